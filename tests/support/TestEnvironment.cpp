@@ -1,0 +1,42 @@
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace hf::test {
+namespace {
+std::unique_ptr<QTemporaryDir> g_home;
+}
+
+QString TestHome() { return g_home ? g_home->path() : QString(); }
+
+QString OdbcConnectString() { return QString::fromLocal8Bit(qgetenv("HORAFLUX_TEST_ODBC")); }
+
+} // namespace hf::test
+
+// Shared main of every test executable: isolated settings and data folders, a pinned
+// locale, and a Qt application (offscreen) for the code that needs one.
+int main(int argc, char** argv) {
+    hf::test::g_home = std::make_unique<QTemporaryDir>();
+    const QByteArray home = hf::test::g_home->path().toLocal8Bit();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/config");
+    qputenv("XDG_DATA_HOME", home + "/data");
+    qputenv("XDG_STATE_HOME", home + "/state");
+    qputenv("XDG_CACHE_HOME", home + "/cache");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    hf::test::g_home.reset();
+    return rc;
+}
