@@ -1,0 +1,94 @@
+#pragma once
+#include "engines/Engine.h"
+#include "services/Localize.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace hf {
+
+class colSummary;
+
+// The time store: one object per program, one connection, all SQL of the system.
+class clsDatabase {
+public:
+    clsDatabase();
+    ~clsDatabase();
+    clsDatabase(const clsDatabase&) = delete;
+    clsDatabase& operator=(const clsDatabase&) = delete;
+
+    // ---- connection ----------------------------------------------------------------
+    void SetDatabasePath(const QString& location);
+    QString GetDatabasePath() const;
+    bool isConnected() const;
+    void CloseDatabase();
+    bool ExistsDatabase(QString& location);
+    int GetDatabaseVersion() const;   // 0 none yet, 1 file, 2 server over ODBC
+    Dialect dialect() const;
+
+    // ---- statements and SQL text helpers ---------------------------------------------
+    // Returns false (and traces) when the statement failed; callers inside a Transaction
+    // must check it so the transaction can roll back.
+    bool ExecSQL(const QString& sql, int indent = 0);
+    ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
+    static QString quote(const QString& text);
+    static QString deQuote(const QVariant& value);
+    QString formatDate(const QDateTime& date) const;
+    static QString replaceSeperator(double value);
+    QString cast(const QString& expression, int typeCode) const;
+    QString sqlWorktime() const;
+    QString sqlWorktime24() const;
+    QString sqlPause24() const;
+
+    // ---- schema and versioning -------------------------------------------------------
+    void CreateNewHolidayTables(bool emptyThem);
+    void SetVersion(const QString& version);
+    bool FirstUse(const QString& user);
+
+    // ---- protection and copy ---------------------------------------------------------
+    QStringList GetStandardPasswords() const;
+    QString GetCurrentPassword() const;
+    QString GetNextPassword() const;
+    void SetPasswordForNextCycle(const QString& password);
+    bool SetPassword(const QString& newPassword);
+    void SetDatabasePathInSecure(const QString& location, const QString& password);
+    bool CopyTo(const QString& targetFile, const QString& user);
+    bool CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser);
+
+    // ---- transactions ----------------------------------------------------------------
+    // Nested calls join the outermost; only its commit reaches the database.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    void RollbackTransaction();
+
+    // ---- time entries ----------------------------------------------------------------
+
+    // ---- accounting queries ----------------------------------------------------------
+
+    // ---- users, rights, rules and presets ----------------------------------------------
+
+    // ---- monthly summaries ---------------------------------------------------------
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// RAII transaction on the store: rolls back unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(clsDatabase& db) : m_db(db), m_active(db.BeginTransaction()) {}
+    ~Transaction() { if (m_active) m_db.RollbackTransaction(); }
+    bool commit() { const bool ok = m_active && m_db.CommitTransaction(); m_active = false; return ok; }
+    bool active() const { return m_active; }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    clsDatabase& m_db;
+    bool m_active;
+};
+
+} // namespace hf

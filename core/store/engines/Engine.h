@@ -1,0 +1,96 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace hf {
+
+// Error numbers the store acts on (the numbering of the original database layer).
+namespace DbErr {
+inline constexpr int None = 0;
+inline constexpr int InvalidPassword = 3031;   // wrong key / not a database
+inline constexpr int ExclusiveByOther = 3356;  // file held exclusively by another process
+inline constexpr int CallFailed = 3146;        // transient failure of the server connection
+inline constexpr int SharedOpen = 3621;        // password change while others have the file open
+} // namespace DbErr
+
+struct DbError {
+    int number = DbErr::None;
+    QString description;
+    QString source;
+    explicit operator bool() const { return number != DbErr::None; }
+};
+
+// A static, fully fetched result set positioned on its first row. Fields are addressed
+// by column name without regard to case; a NULL field is an invalid QVariant.
+class ResultSet {
+public:
+    ResultSet(QStringList columns, QList<QVariantList> rows);
+
+    bool isEOF() const { return m_pos < 0 || m_pos >= m_rows.size(); }
+    void MoveFirst() { m_pos = 0; }
+    void MoveNext() { ++m_pos; }
+    void MoveLast() { m_pos = m_rows.size() - 1; }
+    int RecordCount() const { return int(m_rows.size()); }
+    QVariant Fields(const QString& column) const;
+    QVariant Fields(int index) const;
+    bool hasColumn(const QString& column) const { return columnIndex(column) >= 0; }
+    const QStringList& columns() const { return m_columns; }
+    void Close() { m_rows.clear(); m_pos = -1; }
+
+private:
+    int columnIndex(const QString& column) const;
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+    int m_pos = 0;
+};
+using ResultSetPtr = std::unique_ptr<ResultSet>;
+
+// The SQL dialect the store writes for a connection.
+enum class Dialect {
+    File,       // the embedded SQLCipher file: statements in their Access shape (Month/Year/Day/cdbl, #dates#)
+    SqlServer,  // Microsoft SQL Server over ODBC: T-SQL
+    PostgreSQL  // PostgreSQL over ODBC
+};
+
+// The only layer that talks to a database library. The store (clsDatabase) is its only user.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    // File engine: location is a file path; ODBC engine: location is the connect string
+    // after "ODBC;" and password is ignored. Fails with 3031, 3356 or another number.
+    virtual DbError open(const QString& location, const QString& password, bool exclusive) = 0;
+    // New empty database file, left open (file engine only).
+    virtual DbError create(const QString& path, const QString& password) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    virtual DbError execute(const QString& sql, qint64* rowsAffected = nullptr) = 0;
+    virtual DbError query(const QString& sql, ResultSetPtr& result) = 0;
+
+    // Transactions; the store nests them (only the outermost reaches the engine).
+    virtual DbError begin() = 0;
+    virtual DbError commit() = 0;
+    virtual DbError rollback() = 0;
+
+    // New database password (file engine); 3621 while others hold the file.
+    virtual DbError changePassword(const QString& oldPassword, const QString& newPassword) = 0;
+
+    // Table definitions.
+    virtual QStringList tableNames() = 0;
+    virtual QStringList columnNames(const QString& table) = 0;   // empty when no such table
+    virtual bool viewExists(const QString& name) = 0;
+    virtual QString viewDefinition(const QString& name) = 0;
+
+    virtual Dialect dialect() const = 0;
+    // File path, or the full connect text ("ODBC;..." as the driver completed it).
+    virtual QString connectText() const = 0;
+};
+
+std::unique_ptr<Engine> MakeFileEngine();
+std::unique_ptr<Engine> MakeOdbcEngine();
+
+} // namespace hf
