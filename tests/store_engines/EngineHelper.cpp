@@ -40,10 +40,11 @@ int main(int argc, char** argv) {
         const int count = a.value(5).toInt();
         for (int i = 0; i < count; ++i) {
             if (auto e = engine->begin()) return Fail(e, "begin");
-            if (auto e = engine->execute(QStringLiteral("INSERT INTO Rows (Tag, N) VALUES ('%1', %2)").arg(tag).arg(i))) return Fail(e, "insert");
+            // Read first, then write: the pattern that deadlocks two deferred transactions.
             hf::ResultSetPtr rs;
             if (auto e = engine->query(QStringLiteral("SELECT N FROM Counter"), rs)) return Fail(e, "read");
             const qlonglong n = rs->Fields(QStringLiteral("n")).toLongLong();
+            if (auto e = engine->execute(QStringLiteral("INSERT INTO Rows (Tag, N) VALUES ('%1', %2)").arg(tag).arg(i))) return Fail(e, "insert");
             if (auto e = engine->execute(QStringLiteral("UPDATE Counter SET N = %1").arg(n + 1))) return Fail(e, "update");
             if (auto e = engine->commit()) return Fail(e, "commit");
             // Single statements outside a transaction must wait their turn as well.
