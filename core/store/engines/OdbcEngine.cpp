@@ -242,15 +242,12 @@ void OdbcEngine::close() {
     m_broken = false;
 }
 
-// A lost connection outside a transaction is re-established, so that the caller's retry
+// A lost connection is re-established at the next call outside a transaction (not here:
+// the failed statement's handle still hangs on the old connection), so the caller's retry
 // of the 3146 runs on a live one. Inside a transaction nothing can be retried.
 DbError OdbcEngine::afterFailure(DbError e) {
     if (IsConnectionState(e)) m_broken = true;
-    if (m_inTransaction) {
-        if (e.number == DbErr::CallFailed) e.number = DbErr::Failed;
-        return e;
-    }
-    if (m_broken) connect();  // keeps 3146 either way: the caller tries again
+    if (m_inTransaction && e.number == DbErr::CallFailed) e.number = DbErr::Failed;
     return e;
 }
 
@@ -258,6 +255,7 @@ DbError OdbcEngine::execute(const QString& sql, qint64* rowsAffected) {
     if (DbError e = ensureConnected()) return e;
     Statement stmt;
     if (!Ok(stmt.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
+    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
     std::vector<SQLWCHAR> text = Wide(sql);
     SQLRETURN rc = SQLExecDirectW(stmt.h, text.data(), SQL_NTS);
     if (!Ok(rc) && rc != SQL_NO_DATA) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
@@ -278,6 +276,7 @@ DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
     if (DbError e = ensureConnected()) return e;
     Statement stmt;
     if (!Ok(stmt.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
+    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
     std::vector<SQLWCHAR> text = Wide(sql);
     if (!Ok(SQLExecDirectW(stmt.h, text.data(), SQL_NTS))) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
     SQLSMALLINT n = 0;
