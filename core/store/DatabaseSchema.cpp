@@ -8,6 +8,7 @@
 #include "services/modConst.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -191,7 +192,19 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
     d->kind = 1;
     d->dialect = Dialect::File;
     d->current = password;
-    InitTables();
+    // A new file gets its whole layout in one transaction: complete, or nothing to retry on.
+    bool ok = false;
+    {
+        Transaction tx(*this);
+        InitTables();
+        ok = tx.commit();
+    }
+    if (!ok) {
+        CloseDatabase();
+        QFile::remove(path);
+        ShowMessage(msg(4), Msg::Critical);
+        return false;
+    }
     if (!password.isEmpty()) {
         d->candidates[3] = password;
         if (d->pending && *d->pending == password)
