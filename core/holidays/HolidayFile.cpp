@@ -1,7 +1,8 @@
 #include "HolidayFile.h"
+#include "modHolidays.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "services/Paths.h"
+
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -185,13 +186,7 @@ private:
 
 } // namespace
 
-QString HolidayFilePath() {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QStringLiteral("/holidays/holidays.properties");
-    if (QFileInfo::exists(beside))
-        return beside;
-    return dir + QStringLiteral("/../share/horaflux/holidays/holidays.properties");
-}
+QString HolidayFilePath() { return DataFilePath(QStringLiteral("holidays/holidays.properties")); }
 
 HolidayFileContent ParseHolidayText(const QString& text, int importYear) {
     Parser parser(importYear);

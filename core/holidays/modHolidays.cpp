@@ -2,7 +2,6 @@
 
 #include "HolidayFile.h"
 #include "services/Clock.h"
-#include "services/Localize.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
@@ -146,9 +145,7 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath) {
     if (info.exists() && sameStamp(readImportStamp(db), fileTime))
         return true;
 
-    clsLocalize texts;
-    texts.Init(ProgramName(), QStringLiteral("clsDatabase"));
-    splash.show(texts.getRegisteredString(11));
+    splash.show(db.HelperGetHolidayImportString());
 
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
