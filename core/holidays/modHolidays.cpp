@@ -168,9 +168,16 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath) {
         return false;
     }
 
-    Transaction tx(db);
-    if (!tx.active() || !writeTables(db, content) || !writeImportStamp(db, fileTime.toString(kStampFormat))
-        || !tx.commit()) {
+    bool written = false;
+    {
+        Transaction tx(db);
+        written = tx.active() && writeTables(db, content) && writeImportStamp(db, fileTime.toString(kStampFormat))
+                  && tx.commit();
+    }
+    if (!written) {
+        // Another program opening the same database may have imported this file meanwhile.
+        if (sameStamp(readImportStamp(db), fileTime))
+            return true;
         showInformation(kStoreFailed, QStringLiteral("The holidays could not be written to the database; "
                                                      "the previous holidays stay in place."));
         return false;
