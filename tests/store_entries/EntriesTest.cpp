@@ -245,25 +245,36 @@ TEST_P(Entries, ReadingEntriesAndProjects) {
     EXPECT_EQ(clsDatabase::deQuote(list->Fields(QStringLiteral("Projekt"))), QStringLiteral("Alpha"));
 }
 
-TEST_P(Entries, TwoProcessesWritingTheSameUserLoseNothing) {
+TEST_P(Entries, ConcurrentWritersOfOneUserLoseNothing) {
     const QString user = QStringLiteral("O'Neil");
-    const int n = 30;
-    // Even slots from one process, odd slots from the other: every entry touches two
-    // entries of the other process, so each clears its neighbours' edges while they write.
-    QProcess a, b;
-    a.start(QStringLiteral(HF_ENTRY_WRITER), {location(), user, QStringLiteral("0"), QString::number(n)});
-    b.start(QStringLiteral(HF_ENTRY_WRITER), {location(), user, QStringLiteral("1"), QString::number(n)});
-    ASSERT_TRUE(a.waitForFinished(120000));
-    ASSERT_TRUE(b.waitForFinished(120000));
-    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
-    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
-    const QList<StoredEntry> e = entriesOf(db(), user);
-    ASSERT_EQ(e.size(), 2 * n);
-    const QDateTime base(QDate(2004, 3, 1), QTime(6, 0));
-    for (int i = 0; i < 2 * n; ++i) {
-        EXPECT_EQ(e[i].start, base.addSecs(qint64(i) * 600)) << i;
-        EXPECT_EQ(e[i].end, base.addSecs(qint64(i + 1) * 600)) << i;
+    const int n = 60;
+    // Four writers of 4-minute entries every 5 minutes, each one minute after the previous
+    // writer's: every entry overlaps entries of the others. Whatever the order, the result
+    // must be what some order of the writes gives: no overlap, no gap, nothing twice.
+    QProcess writers[4];
+    for (int k = 0; k < 4; ++k)
+        writers[k].start(QStringLiteral(HF_ENTRY_WRITER), {location(), user, QString::number(k), QString::number(n)});
+    for (QProcess& p : writers) {   // all open, then all go at once
+        QByteArray out;
+        while (!out.contains("ready") && p.waitForReadyRead(60000))
+            out += p.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("ready")) << p.readAllStandardError().toStdString();
     }
+    for (QProcess& p : writers) {
+        p.write("go\n");
+        p.closeWriteChannel();
+    }
+    for (QProcess& p : writers) {
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    const QList<StoredEntry> e = entriesOf(db(), user);
+    ASSERT_GE(e.size(), n);
+    const QDateTime base(QDate(2004, 3, 1), QTime(6, 0));
+    EXPECT_EQ(e.first().start, base);
+    EXPECT_EQ(e.last().end, base.addSecs(qint64(3 + 5 * (n - 1) + 4) * 60));
+    for (qsizetype i = 0; i + 1 < e.size(); ++i)
+        EXPECT_EQ(e[i].end, e[i + 1].start) << span(e[i]).toStdString() << " then " << span(e[i + 1]).toStdString();
 }
 
 HF_INSTANTIATE_STORE_TESTS(Entries);
