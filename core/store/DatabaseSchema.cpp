@@ -159,11 +159,12 @@ void clsDatabase::SetVersion(const QString& version) {
         return;
     FuncTrace t("SetVersion");
     const QString v = quote(version);
-    Transaction tx(*this);
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT version FROM Global WHERE version='") + v + QLatin1Char('\''));
-    if (rs && rs->RecordCount() == 0)
-        ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) values ('") + v + QStringLiteral("')"));
-    if (!tx.commit())
+    if (!rs || rs->RecordCount() > 0)
+        return;
+    // One statement, so a second program opening at the same moment adds no second row.
+    if (!ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) SELECT '") + v
+                 + QStringLiteral("' WHERE NOT EXISTS (SELECT 1 FROM Global WHERE Version='") + v + QStringLiteral("')")))
         LogFunc(1, QStringLiteral("SetVersion"), QStringLiteral("Information: version row not written"));
 }
 
@@ -183,6 +184,8 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     d->engine = GetDBEngine(path);
     if (const DbError err = d->engine->create(path, password)) {
+        if (err.number == DbErr::DatabaseExists)
+            return true;   // another program made it a moment ago: open it as it is
         ShowMessage(msg(4) + QLatin1Char(' ') + err.description, Msg::Critical);
         d->engine->close();
         return false;
@@ -190,7 +193,20 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
     d->kind = 1;
     d->dialect = Dialect::File;
     d->current = password;
-    InitTables();
+    // A new file gets its whole layout in one transaction: complete, or nothing to retry on.
+    bool ok = false;
+    {
+        Transaction tx(*this);
+        InitTables();
+        ok = tx.commit();
+    }
+    if (!ok) {
+        // The file stays: it may be another program's that won the race; the next
+        // opening completes whatever is missing.
+        CloseDatabase();
+        ShowMessage(msg(4), Msg::Critical);
+        return false;
+    }
     if (!password.isEmpty()) {
         d->candidates[3] = password;
         if (d->pending && *d->pending == password)

@@ -148,7 +148,11 @@ DbError SqlCipherEngine::open(const QString& location, const QString& password, 
     // Unavailable: no lock file can be made (read-only folder); go on without the claim.
     // CREATE only because ATTACH inherits these flags (the password change attaches a
     // new file); the file itself was checked to exist above.
-    DbError e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // An unprotected file opens whatever password is given, as with the original engine,
+    // so a saved or typed password never locks anyone out of a plain file.
+    DbError e = connect(location, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (e.number == DbErr::InvalidPassword && !password.isEmpty())
+        e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (e) m_lock.release();
     return e;
 }
@@ -254,7 +258,9 @@ DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassw
 
 DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QString& newPassword) {
     if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
-    if (oldPassword != m_password) return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
+    // A plain file has no password to check (it opened with whatever was given).
+    if (!m_password.isEmpty() && oldPassword != m_password)
+        return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
     if (newPassword == m_password) return {};
     if (!sqlite3_get_autocommit(m_db))
         return {DbErr::Failed, QStringLiteral("The password cannot be changed inside a transaction"), kSource};
