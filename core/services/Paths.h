@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+namespace hf {
+
+// The embedded default database of this user: Horaflux.mdb in the user's data folder
+// (program folders are not writable). The same for every program and tool.
+QString DefaultDatabaseLocation();
+
+// A data file shipped with the programs ("locale/...", "holidays/..."): beside the
+// executable, else in ../share/horaflux/. Returns the first candidate when neither exists.
+QString DataFilePath(const QString& relative);
+
+} // namespace hf
