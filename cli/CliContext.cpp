@@ -2,6 +2,7 @@
 
 #include "services/Crypt.h"
 #include "services/Paths.h"
+#include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 
@@ -144,7 +145,8 @@ clsDatabase& CliContext::store(bool create) {
         QString why = m_ui.shownMessages().join(QLatin1Char(' ')).trimmed();
         if (why.isEmpty())
             why = QStringLiteral("the database could not be opened");
-        Failure(QStringLiteral("%1: %2").arg(m_location, why));
+        // A connect string may carry the server password.
+        Failure(MaskSecrets(QStringLiteral("%1: %2").arg(m_location, why)));
     }
     m_db = std::move(db);
     SetCurrentDatabase(m_db);
