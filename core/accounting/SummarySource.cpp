@@ -1,0 +1,214 @@
+#include "SummarySource.h"
+#include "FieldValues_p.h"
+#include "holidays/modHolidays.h"
+#include "services/Clock.h"
+#include "services/Trace.h"
+#include "store/clsDatabase.h"
+
+#include <cmath>
+
+namespace hf {
+
+using detail::IsNull;
+using detail::ReadDouble;
+using detail::ReadInt;
+using detail::ToDateTime;
+
+namespace {
+
+QString userFilter(const QString& user) {
+    return QStringLiteral("Anwender='") + clsDatabase::quote(user) + QLatin1Char('\'');
+}
+
+// Entries are recorded to the second; the day-number arithmetic of the database leaves
+// noise far below that, which would make a month that exactly meets its target look changed.
+double toSeconds(double hours) { return std::round(hours * 3600.0) / 3600.0; }
+
+PeriodSums toPeriod(const clsDatabase::MonthSums& m) {
+    PeriodSums p;
+    p.work = toSeconds(m.work);
+    p.drive = toSeconds(m.drive);
+    p.takenOver = toSeconds(m.overtimeOff);
+    p.vacation = toSeconds(m.vacation);
+    p.sick = toSeconds(m.sick);
+    p.company = toSeconds(m.companyOff);
+    p.pause = toSeconds(m.pause);
+    p.entries = m.entries;
+    return p;
+}
+
+// Sums of the months from..to (month indexes), one grouped query for the whole range.
+std::map<int, PeriodSums> monthSums(clsDatabase& db, const QString& user, int from, int to) {
+    std::map<int, PeriodSums> result;
+    for (const clsDatabase::MonthSums& m :
+         db.GetMonthlySumsRange(user, MonthOfIndex(from), YearOfIndex(from), MonthOfIndex(to), YearOfIndex(to)))
+        if (m.entries > 0)
+            result[MonthIndex(m.month, m.year)] = toPeriod(m);
+    return result;
+}
+
+PeriodSums total(const std::map<int, PeriodSums>& sums, int from, int to) {
+    PeriodSums t;
+    for (auto it = sums.lower_bound(from); it != sums.end() && it->first <= to; ++it)
+        t += it->second;
+    return t;
+}
+
+// Entries of today's month up to the end of today.
+PeriodSums untilTodaySums(clsDatabase& db, const QString& user) {
+    return toPeriod(db.GetMonthSumsUntil(user, Clock::today()));
+}
+
+StoredSummary readStoredRow(const ResultSet& rs) {
+    StoredSummary row;
+    ReadDouble(rs.Fields(QStringLiteral("Wochenstunden")), row.rules.hoursInWeek);
+    ReadInt(rs.Fields(QStringLiteral("Wochentage")), row.rules.daysInWeek);
+    if (row.rules.daysInWeek <= 0)
+        row.rules.daysInWeek = kDefaultDaysInWeek;
+    ReadInt(rs.Fields(QStringLiteral("Jahresurlaub")), row.rules.holiday);
+    ReadDouble(rs.Fields(QStringLiteral("Fahrtzeitanrechung")), row.rules.driveTimeSetting);
+    const QVariant over = rs.Fields(QStringLiteral("Ueberstunden"));
+    row.hasOverHours = !IsNull(over);
+    ReadDouble(over, row.overHours);
+    ReadInt(rs.Fields(QStringLiteral("Bundesland")), row.rules.bundesland);
+    ReadDouble(rs.Fields(QStringLiteral("MaxUeberstunden")), row.rules.maximumOvertime);
+    row.rules.overtimeKey = OvertimeKeyFromText(clsDatabase::deQuote(rs.Fields(QStringLiteral("KeyUeberstunden"))));
+    return row;
+}
+
+} // namespace
+
+CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user) {
+    CurrentRules r;
+    db.GetRegeln(user, r.hoursInWeek, r.daysInWeek, r.holiday, r.driveTimeSetting, r.bundesland);
+    return r;
+}
+
+OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user) {
+    FuncTrace trace("SummarySource.ReadOpeningBalances");
+    OpeningBalances b;
+    const QDateTime first = db.GetFirstEntry(user);
+    if (first.isValid() && !clsDatabase::IsNoDate(first)) {
+        b.hasEntries = true;
+        b.firstEntry = first.date();
+    }
+    db.GetVorgaben(user, b.restUrlaub, b.restUeberstunden, b.krank);
+    return b;
+}
+
+SummaryInputs FetchSummaryInputs(clsDatabase& db, const QString& user, int month, int year) {
+    FuncTrace trace("SummarySource.FetchSummaryInputs");
+    SummaryInputs in;
+    const int index = MonthIndex(month, year);
+    const std::map<int, PeriodSums> sums = monthSums(db, user, MonthIndex(1, year), index);
+    in.month = total(sums, index, index);
+    in.yearToMonth = total(sums, MonthIndex(1, year), index);
+    in.untilToday = untilTodaySums(db, user);
+    const OpeningBalances b = ReadOpeningBalances(db, user);
+    in.hasEntries = b.hasEntries;
+    in.firstEntry = b.firstEntry;
+    in.restUrlaub = b.restUrlaub;
+    in.restUeberstunden = b.restUeberstunden;
+    in.krank = b.krank;
+    return in;
+}
+
+std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& user, int month, int year) {
+    FuncTrace trace("SummarySource.ReadStoredSummary");
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user) +
+                                  QStringLiteral(" AND Monat = ") + QString::number(month) +
+                                  QStringLiteral(" AND Jahr = ") + QString::number(year));
+    if (!rs) {
+        trace.error(QStringLiteral("Information: recStatus = nothing"));
+        return std::nullopt;
+    }
+    if (rs->isEOF())
+        return std::nullopt;
+    return readStoredRow(*rs);
+}
+
+bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& r,
+                        double overHours, bool rowExists) {
+    FuncTrace trace("SummarySource.WriteStoredSummary");
+    const QString u = clsDatabase::quote(user);
+    const QString m = QString::number(month), y = QString::number(year);
+    const QString key(r.overtimeKey);
+    const auto num = [](double v) { return clsDatabase::replaceSeperator(v); };
+    const QString update =
+        QStringLiteral("UPDATE Zusammenfassung SET monat=") + m + QStringLiteral(", jahr=") + y +
+        QStringLiteral(", Wochenstunden=") + num(r.hoursInWeek) + QStringLiteral(", Wochentage=") +
+        QString::number(r.daysInWeek) + QStringLiteral(", Jahresurlaub=") + QString::number(r.holiday) +
+        QStringLiteral(", fahrtzeitanrechung =") + num(r.driveTimeSetting) + QStringLiteral(", Ueberstunden=") +
+        num(overHours) + QStringLiteral(", Bundesland=") + QString::number(r.bundesland) +
+        QStringLiteral(" ,MaxUeberstunden=") + num(r.maximumOvertime) + QStringLiteral(", KeyUeberstunden='") + key +
+        QStringLiteral("' WHERE Anwender='") + u + QStringLiteral("' And Monat=") + m + QStringLiteral(" AND Jahr=") + y;
+    if (rowExists)
+        return db.ExecSQL(update);
+    const QString insert =
+        QStringLiteral("INSERT INTO Zusammenfassung (Anwender,Monat,Jahr,Wochenstunden,Wochentage,Jahresurlaub,"
+                       "Fahrtzeitanrechung,Ueberstunden, MaxUeberstunden, KeyUeberstunden, Bundesland) VALUES ('") +
+        u + QStringLiteral("', ") + m + QStringLiteral(", ") + y + QStringLiteral(", ") + num(r.hoursInWeek) +
+        QStringLiteral(", ") + QString::number(r.daysInWeek) + QStringLiteral(", ") + QString::number(r.holiday) +
+        QStringLiteral(", ") + num(r.driveTimeSetting) + QStringLiteral(", ") + num(overHours) + QStringLiteral(", ") +
+        num(r.maximumOvertime) + QStringLiteral(", '") + key + QStringLiteral("', ") + QString::number(r.bundesland) +
+        QStringLiteral(") ");
+    // Another program may have stored the month meanwhile: then the row is updated.
+    return db.ExecSQL(insert) || db.ExecSQL(update);
+}
+
+std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const QString& user, int fromMonthIndex,
+                                                        int toMonthIndex) {
+    FuncTrace trace("SummaryPrefetch.Fetch");
+    auto p = std::make_unique<SummaryPrefetch>();
+    p->m_user = user;
+    p->m_from = fromMonthIndex;
+    p->m_to = toMonthIndex;
+    p->m_sums = monthSums(db, user, fromMonthIndex, toMonthIndex);
+    p->m_base.untilToday = untilTodaySums(db, user);
+    const OpeningBalances b = ReadOpeningBalances(db, user);
+    p->m_base.hasEntries = b.hasEntries;
+    p->m_base.firstEntry = b.firstEntry;
+    p->m_base.restUrlaub = b.restUrlaub;
+    p->m_base.restUeberstunden = b.restUeberstunden;
+    p->m_base.krank = b.krank;
+    p->m_rules = ReadCurrentRules(db, user);
+    if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user))) {
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+            int m = 0, y = 0;
+            ReadInt(rs->Fields(QStringLiteral("Monat")), m);
+            ReadInt(rs->Fields(QStringLiteral("Jahr")), y);
+            const int index = MonthIndex(m, y);
+            if (m >= 1 && m <= 12 && index >= fromMonthIndex && index <= toMonthIndex)
+                p->m_rows[index] = readStoredRow(*rs);
+        }
+    }
+    return p;
+}
+
+SummaryInputs SummaryPrefetch::inputs(int monthIndex) const {
+    SummaryInputs in = m_base;
+    in.month = total(m_sums, monthIndex, monthIndex);
+    in.yearToMonth = total(m_sums, MonthIndex(1, YearOfIndex(monthIndex)), monthIndex);
+    return in;
+}
+
+std::optional<StoredSummary> SummaryPrefetch::stored(int monthIndex) const {
+    const auto it = m_rows.find(monthIndex);
+    if (it == m_rows.end())
+        return std::nullopt;
+    return it->second;
+}
+
+HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {
+    if (laenderId <= 0)
+        return {};
+    std::shared_ptr<const clsHolidays> calendar = GetHolidayCalendar(db, laenderId, year);
+    if (!calendar || calendar->Holidays().isEmpty())
+        return {};
+    return [calendar](const QDate& day) {
+        const std::optional<clsHolyday> h = calendar->GetHoliday(day);
+        return h ? h->HolidayFactor() : 0.0;
+    };
+}
+
+} // namespace hf
