@@ -3,6 +3,9 @@
 #include "StoreValues_p.h"
 #include "clsParameter.h"
 
+#include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+
 #include "services/Identity.h"
 #include "services/Localize.h"
 #include "services/Trace.h"
@@ -151,15 +154,33 @@ int clsDatabase::NewProfilesRights() {
     return levels.contains(parameter.Value()) ? parameter.Value().toInt() : 3;
 }
 
-// TODO(services): clsLocalUserInfo::EnumUsers() of the local computer.
-QStringList clsDatabase::LocalAccountNames() {
-    return {};
+// The accounts of this computer, then those of the directory's primary controller in the
+// form logon domain + "\" + account. False when an account list cannot be read.
+bool clsDatabase::AccountNames(QStringList& names) {
+    FuncTrace trace("AccountNames");
+    try {
+        clsLocalUserInfo info;
+        names = info.EnumUsers();
+        const QString pdc = GetPDCName();
+        if (pdc.isEmpty())
+            return true;
+        const std::optional<QStringList> directory = Directory().enumUsers(pdc);
+        if (!directory) {
+            trace.error(QStringLiteral("Information: the accounts of ") + pdc + QStringLiteral(" cannot be listed"));
+            return false;
+        }
+        for (const QString& account : *directory)
+            names << (info.LogonDomain() + QLatin1Char('\\') + account).left(50);
+        return true;
+    } catch (const IdentityError& e) {
+        trace.error(QStringLiteral("Information: ") + e.description + QStringLiteral(" Source : ") + e.source);
+        return false;
+    }
 }
 
 bool clsDatabase::CheckUserRightsAgainstDatabase() {
-    // TODO(services): the directory's accounts (logon domain + "\" + account, cut to 50
-    // characters) once the directory side of the identity exists.
-    return CheckUserRightsAgainstDatabase(LocalAccountNames(), GetWinBenutzer());
+    QStringList accounts;
+    return AccountNames(accounts) && CheckUserRightsAgainstDatabase(accounts, GetWinBenutzer());
 }
 
 bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser) {
@@ -269,12 +290,20 @@ bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vac
     return true;
 }
 
-// TODO(accounting): put hours, days, drive and state into GetSummary(user, current month)
-// and Calculate() it, once the monthly summary exists.
+// The current month follows the new rules at once; stored earlier months keep theirs.
 void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
-    FuncTrace trace("ApplyRulesToCurrentSummary", user + QLatin1Char(' ') + replaceSeperator(hours) + QLatin1Char(' ')
-                                                      + QString::number(days) + QLatin1Char(' ') + replaceSeperator(drive)
-                                                      + QLatin1Char(' ') + QString::number(state));
+    FuncTrace trace("ApplyRulesToCurrentSummary", user);
+    const QDate today = Clock::today();
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const std::shared_ptr<clsSummary> summary = GetSummary(profile, today.month(), today.year());
+    if (!summary)
+        return;
+    summary->setHoursInWeek(hours);
+    summary->setDaysInWeek(days);
+    summary->setDriveTimeSetting(drive);
+    summary->setBundesland(state);
+    summary->Calculate();
 }
 
 void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
