@@ -89,12 +89,15 @@ public:
     // ---- monthly summaries ---------------------------------------------------------
 
 private:
+    struct Catalog;
+    Catalog readCatalog();
     void InitTables();
     bool CreateNewDatabase(const QString& password = {});
+    void holidayTables(bool emptyThem, const Catalog& catalog);
     void createTable(const QString& name);
     bool addMissingColumns(const QString& name, const QStringList& existing);
     void ensureIndexes(const QString& name);
-    void ensureView();
+    void ensureView(const Catalog& catalog);
     void ensurePostgresFunctions();
     // Summary cache and first-user rights: filled in by the issues that build them.
     void DropSummaryCache();
