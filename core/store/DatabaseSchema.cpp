@@ -212,6 +212,20 @@ void clsDatabase::SetVersion(const QString& version) {
         LogFunc(1, QStringLiteral("SetVersion"), QStringLiteral("Information: version row not written"));
 }
 
+void clsDatabase::ResetAutoNumber(const QString& table) {
+    if (!isConnected() || dialect() != Dialect::PostgreSQL)
+        return;
+    const schema::Table* def = schema::FindTable(table);
+    if (!def)
+        return;
+    for (const schema::Column& c : def->columns) {
+        if (c.type != schema::Type::AutoNumber)
+            continue;
+        QuerySQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%3) FROM %4), 0) + 1, false)")
+                     .arg(def->name.toLower(), c.name.toLower(), c.name, def->name));
+    }
+}
+
 bool clsDatabase::FirstUse(const QString& user) {
     if (!isConnected())
         return false;

@@ -54,6 +54,9 @@ public:
     void CreateNewHolidayTables(bool emptyThem);
     void SetVersion(const QString& version);
     bool FirstUse(const QString& user);
+    // Rows written with explicit numbers into an AutoNumber column leave PostgreSQL's
+    // numbering behind them; this moves it past the highest number (elsewhere no-op).
+    void ResetAutoNumber(const QString& table);
     // "<program name> <version>", the row this program keeps in Global.
     static QString VersionText();
 
