@@ -57,6 +57,9 @@ public:
     void CreateNewHolidayTables(bool emptyThem);
     void SetVersion(const QString& version);
     bool FirstUse(const QString& user);
+    // Rows written with explicit numbers into an AutoNumber column leave PostgreSQL's
+    // numbering behind them; this moves it past the highest number (elsewhere no-op).
+    void ResetAutoNumber(const QString& table);
     // "<program name> <version>", the row this program keeps in Global.
     static QString VersionText();
 
@@ -77,7 +80,13 @@ public:
     QString HelperGetHolidayImportString() const;
 
     // ---- transactions ----------------------------------------------------------------
-    // Nested calls join the outermost; only its commit reaches the database.
+    // Every write of more than one statement:
+    //     Transaction tx(db);
+    //     const bool ok = tx.active() && db.ExecSQL(a) && db.ExecSQL(b);
+    //     if (!(ok && tx.commit())) { /* report: nothing of it was written */ }
+    // Nested calls join the outermost; only its commit reaches the database. A failed
+    // statement or query inside dooms the whole (PostgreSQL aborts it anyway), so never
+    // probe with a query that may fail inside a transaction.
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
@@ -274,12 +283,15 @@ private:
 public:
 
 private:
+    struct Catalog;
+    Catalog readCatalog();
     void InitTables();
     bool CreateNewDatabase(const QString& password = {});
+    void holidayTables(bool emptyThem, const Catalog& catalog);
     void createTable(const QString& name);
     bool addMissingColumns(const QString& name, const QStringList& existing);
     void ensureIndexes(const QString& name);
-    void ensureView();
+    void ensureView(const Catalog& catalog);
     void ensurePostgresFunctions();
     // Summary cache and first-user rights: filled in by the issues that build them.
     void DropSummaryCache();
