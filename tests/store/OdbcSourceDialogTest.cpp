@@ -30,7 +30,7 @@ TEST(OdbcSourceDialog, TypedConnectStringIsTriedAndCompleted) {
     EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("lblError"))->text().isEmpty());
     EXPECT_TRUE(dialog.location().isEmpty());
 
-    // A database of its own, so the schema the store makes does not land in the shared one.
+    // A database of its own: the store builds its tables in it.
     hf::test::ScratchLocation scratch(hf::test::Backend::PostgreSQL);
     ASSERT_TRUE(scratch.error().isEmpty()) << scratch.error().toStdString();
     connect->setText(scratch.location());

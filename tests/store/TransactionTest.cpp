@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <QThread>
+
 using namespace hf;
 using hf::test::Backend;
 using hf::test::StoreHelperProcess;
@@ -103,6 +105,41 @@ TEST_P(TransactionTest, ConcurrentWritersBothSucceed) {
     EXPECT_EQ(second.finish(), 0) << second.errors().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Anwender='Eins'")), 150);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Anwender='Zwei'")), 150);
+}
+
+// The server drops the connection (restart, network): a lone statement is retried, a
+// transaction fails as a whole and is reported.
+TEST_P(TransactionTest, LostServerConnection) {
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "server only";
+    auto admin = scratch().rawEngine();
+    auto dropOthers = [&] {
+        const DbError e = admin->execute(QStringLiteral(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        ASSERT_FALSE(e) << e.description.toStdString();
+        // Termination is asynchronous: wait until the store's backend is really gone.
+        const QString others = QStringLiteral(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        for (int i = 0; i < 100; ++i) {
+            ResultSetPtr rs;
+            if (!admin->query(others, rs) && rs && rs->Fields(0).toInt() == 0)
+                return;
+            QThread::msleep(50);
+        }
+        FAIL() << "the store's connection did not end";
+    };
+    dropOthers();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Refferenztage")), 15);
+    dropOthers();
+    EXPECT_TRUE(insert(QStringLiteral("nach dem Abbruch")));
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(insert(QStringLiteral("A")));
+        dropOthers();
+        EXPECT_FALSE(insert(QStringLiteral("B")));
+        EXPECT_FALSE(tx.commit());
+    }
+    EXPECT_EQ(projects(), 1);
 }
 
 HF_INSTANTIATE_STORE_TESTS(TransactionTest);
