@@ -38,6 +38,34 @@ void clsDatabase::RemoveSummary(const QString& user, int month, int year) {
         m_summaryCache->Remove(colSummary::Key(user, month, year));
 }
 
+void clsDatabase::RecalculateSummaryOf(const QString& user, int month, int year) {
+    FuncTrace trace("clsDatabase.RecalculateSummaryOf");
+    if (!isConnected())
+        return;
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const bool cached = m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
+    const std::shared_ptr<clsSummary> s = GetSummary(profile, month, year);
+    if (cached)   // a new one has just been calculated
+        s->Calculate();
+    ClearSummaryFrom(user, month, year);
+}
+
+void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+    FuncTrace trace("clsDatabase.SetRulesOfCurrentSummary");
+    if (!isConnected())
+        return;
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const QDate today = Clock::today();
+    const std::shared_ptr<clsSummary> s = GetSummary(profile, today.month(), today.year());
+    s->setHoursInWeek(hours);
+    s->setDaysInWeek(days);
+    s->setDriveTimeSetting(drive);
+    s->setBundesland(state);
+    s->Calculate();
+}
+
 double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
     FuncTrace trace("clsDatabase.GetUeberstundenBis");
     return overtimeBalance(user, month, year, cut, false);

@@ -244,3 +244,51 @@ TEST_P(SummaryStoreTest, ConversionsRepairAnEmptyWeek) {
 HF_ACCOUNTING_BACKENDS(SummaryStoreTest);
 
 } // namespace
+
+namespace {
+
+class SummaryRecalcTest : public hf::test::AccountingFixture {};
+
+TEST_P(SummaryRecalcTest, ChangedMonthIsRecalculatedAndLaterMonthsDropped) {
+    const QString user = QStringLiteral("lore");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005);
+    fullMonth(user, 2, 2005);
+    const clsCurUser u = profile(user);
+    const auto jan = db().GetSummary(u, 1, 2005);
+    const auto feb = db().GetSummary(u, 2, 2005);
+    const auto mar = db().GetSummary(u, 3, 2005);
+    EXPECT_HOURS(feb->OverHours(), 0);
+
+    day(user, QDate(2005, 2, 5), 3);   // three hours on a Saturday
+    db().RecalculateSummaryOf(user, 2, 2005);
+    EXPECT_EQ(db().GetSummary(u, 2, 2005), feb);   // recalculated in place
+    EXPECT_HOURS(feb->OverHours(), 3);
+    EXPECT_EQ(db().GetSummary(u, 1, 2005), jan);
+    EXPECT_NE(db().GetSummary(u, 3, 2005), mar);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='lore' AND Monat=2 AND Jahr=2005")), 1);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, true), 3 - 23 * 8);
+
+    db().RemoveSummary(user, 2, 2005);
+    EXPECT_NE(db().GetSummary(u, 2, 2005), feb);
+}
+
+TEST_P(SummaryRecalcTest, RulesChangeReachesTheCurrentMonthOnly) {
+    Clock::setNow(QDateTime(QDate(2005, 2, 28), QTime(18, 0)));
+    const QString user = QStringLiteral("max");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005, 2);
+    fullMonth(user, 2, 2005, 2);
+    const clsCurUser u = profile(user);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 4);
+    rules(user, 30, 5);
+    db().SetRulesOfCurrentSummary(user, 30, 5, 0, 0);
+    db().ClearSummary();
+    EXPECT_HOURS(db().GetSummary(u, 1, 2005)->HoursInWeek(), 40);
+    EXPECT_HOURS(db().GetSummary(u, 2, 2005)->HoursInWeek(), 30);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 2 + 20 * 8 + 2 - 20 * 6);
+}
+
+HF_ACCOUNTING_BACKENDS(SummaryRecalcTest);
+
+} // namespace
