@@ -22,6 +22,19 @@ TEST_P(SummaryStoreTest, SummaryIsCachedUnderItsKey) {
     EXPECT_EQ(db().GetSummary(u, 3, 2004), first);
 }
 
+TEST_P(SummaryStoreTest, CalculationIsAnnounced) {
+    const QString user = QStringLiteral("olga");
+    rules(user, 40, 5);
+    ui.splashes.clear();
+    ui.statuses.clear();
+    db().GetSummary(profile(user), 3, 2004);
+    // German texts: the test runs on a German system without a chosen language.
+    ASSERT_FALSE(ui.statuses.isEmpty());
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Berechne Monat 3/2004"));
+    ASSERT_FALSE(ui.splashes.isEmpty());   // no main window shown
+    EXPECT_EQ(ui.splashes.last(), QStringLiteral("Monatsabrechnung wird berechnet: Horaflux 3/2004"));
+}
+
 TEST_P(SummaryStoreTest, TargetAfterPublicHolidays) {
     //        May 2004                 December 2004
     //  Mo Tu We Th Fr Sa Su        Mo Tu We Th Fr Sa Su
