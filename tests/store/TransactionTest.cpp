@@ -107,4 +107,25 @@ TEST_P(TransactionTest, ConcurrentWritersBothSucceed) {
 
 HF_INSTANTIATE_STORE_TESTS(TransactionTest);
 
+// Two programs starting at once on a database that does not exist yet (or is empty).
+class FirstOpeningTest : public hf::test::ScratchFixture {};
+
+TEST_P(FirstOpeningTest, TwoProgramsCreatingAtOnceMakeOneLayout) {
+    StoreHelperProcess first({QStringLiteral("hold"), location()}, false);
+    StoreHelperProcess second({QStringLiteral("hold"), location()}, false);
+    EXPECT_TRUE(first.waitReady()) << first.errors().toStdString();
+    EXPECT_TRUE(second.waitReady()) << second.errors().toStdString();
+    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(second.finish(), 0);
+    clsDatabase db;
+    db.SetDatabasePath(location());
+    ASSERT_TRUE(db.isConnected());
+    EXPECT_EQ(hf::test::QueryCount(db, QStringLiteral("SELECT count(*) FROM Refferenztage")), 15);
+    EXPECT_EQ(hf::test::QueryCount(db, QStringLiteral("SELECT count(*) FROM Global")), 1);
+    EXPECT_TRUE(db.QuerySQL(QStringLiteral("SELECT MaxUeberstunden FROM Anwender")));
+    EXPECT_TRUE(db.QuerySQL(QStringLiteral("SELECT count(*) FROM SimpleProjects")));
+}
+
+HF_INSTANTIATE_STORE_TESTS(FirstOpeningTest);
+
 } // namespace
