@@ -186,7 +186,9 @@ TEST_P(UpgradeTest, OlderLayoutGetsItsColumnsAndANewView) {
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("Wochenstunden")).toDouble(), 40.0);
     EXPECT_EQ(rs->columns().size(), 3);
-    EXPECT_EQ(lower(db.QuerySQL(QStringLiteral("SELECT * FROM Anwender"))->columns()).size(), 18);
+    ResultSetPtr view = db.QuerySQL(QStringLiteral("SELECT * FROM Anwender"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(lower(view->columns()).size(), 18);
 }
 
 HF_INSTANTIATE_STORE_TESTS(UpgradeTest);

@@ -105,6 +105,31 @@ TEST_P(TransactionTest, ConcurrentWritersBothSucceed) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Anwender='Zwei'")), 150);
 }
 
+// The server drops the connection (restart, network): a lone statement is retried, a
+// transaction fails as a whole and is reported.
+TEST_P(TransactionTest, LostServerConnection) {
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "server only";
+    auto admin = scratch().rawEngine();
+    auto dropOthers = [&] {
+        const DbError e = admin->execute(QStringLiteral(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        ASSERT_FALSE(e) << e.description.toStdString();
+    };
+    dropOthers();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Refferenztage")), 15);
+    dropOthers();
+    EXPECT_TRUE(insert(QStringLiteral("nach dem Abbruch")));
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(insert(QStringLiteral("A")));
+        dropOthers();
+        EXPECT_FALSE(insert(QStringLiteral("B")));
+        EXPECT_FALSE(tx.commit());
+    }
+    EXPECT_EQ(projects(), 1);
+}
+
 HF_INSTANTIATE_STORE_TESTS(TransactionTest);
 
 // Two programs starting at once on a database that does not exist yet (or is empty).
