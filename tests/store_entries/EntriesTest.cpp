@@ -110,6 +110,11 @@ TEST_P(Entries, DeclinedCollisionChangesNothing) {
     EXPECT_EQ(db().AddNewEntry(kUser, apr(5, 16), apr(6, 2), QStringLiteral("Neu"), {}, pause, {}, false, true), R::Declined);
     ASSERT_EQ(ui.messages.size(), 1);   // asked once for the whole interval
     EXPECT_EQ(ui.messages[0].flags, int(Msg::YesNo) + int(Msg::Question));
+    const QStringList lines = ui.messages[0].prompt.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("überschneidet"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("fortfahren"))) << lines[1].toStdString();
+    EXPECT_FALSE(ui.messages[0].title.isEmpty());
     EXPECT_EQ(spans(), before);
     EXPECT_EQ(pause, QStringLiteral("2:00"));
 

@@ -1,4 +1,5 @@
 #include "EntryHelpers.h"
+#include "services/Identity.h"
 #include "store/clsParameter.h"
 
 namespace hf::test {
@@ -28,6 +29,15 @@ protected:
     }
 };
 
+TEST_P(Users, CreatorOfANewDatabaseIsAdministrator) {
+    if (backend() != Backend::File)
+        GTEST_SKIP() << "only a file database is created by the store";
+    EXPECT_EQ(count(QStringLiteral("SELECT Rechte FROM AnwenderRechte WHERE Anwender='") + clsDatabase::quote(GetWinBenutzer())
+                    + QLatin1Char('\'')),
+              3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte")), 1);
+}
+
 TEST_P(Users, DefaultLevelOfNewProfiles) {
     EXPECT_EQ(db().NewProfilesRights(), 3);   // no parameter
     addProfile(kUser);
@@ -42,7 +52,7 @@ TEST_P(Users, DefaultLevelOfNewProfiles) {
     EXPECT_EQ(db().GetUserRights(kUser), 2);
     ASSERT_TRUE(db().SetUserRights(kUser, 0));
     EXPECT_EQ(db().GetUserRights(kUser), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte WHERE Anwender='O''Neil'")), 1);
 }
 
 TEST_P(Users, UsersByRightIncludeThoseWithoutRightsForTheDefaultLevel) {
