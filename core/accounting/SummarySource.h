@@ -31,8 +31,9 @@ struct CurrentRules {
 SummaryInputs FetchSummaryInputs(clsDatabase& db, const QString& user, int month, int year);
 std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& user, int month, int year);
 CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user);
+// Writes the month's row, updating it when there is one.
 bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& rules,
-                        double overHours, bool rowExists);
+                        double overHours);
 
 // The figures of a range of months of one user, read in a few grouped queries.
 class SummaryPrefetch {

@@ -119,7 +119,7 @@ void clsSummary::SaveSummary() {
     };
     // A row that already holds these values needs no write.
     if (!(m_stored && sameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
-        if (WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours, m_stored)) {
+        if (WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours)) {
             m_stored = true;
             m_storedRules = m_rules;
             m_storedOverHours = m_res.overHours;

@@ -302,6 +302,29 @@ TEST_P(SummaryRecalcTest, RulesChangeReachesTheCurrentMonthOnly) {
     EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 2 + 20 * 8 + 2 - 20 * 6);
 }
 
+TEST_P(SummaryRecalcTest, MonthStoredMeanwhileByAnotherProgramIsUpdated) {
+    const QString user = QStringLiteral("nora");
+    rules(user, 40, 5);
+    fullMonth(user, 2, 2005);
+    const clsCurUser u = profile(user);
+    const auto mine = db().GetSummary(u, 2, 2005);   // exactly the target: not stored
+    EXPECT_EQ(storedMonths(user), 0);
+
+    day(user, QDate(2005, 2, 5), 2);
+    clsDatabase other;   // a second program on the same database stores the month
+    other.SetDatabasePath(location());
+    ASSERT_TRUE(other.isConnected());
+    other.RecalculateSummaryOf(user, 2, 2005);
+    EXPECT_EQ(storedMonths(user), 1);
+
+    day(user, QDate(2005, 2, 12), 1);
+    Transaction tx(db());   // as when an entry is being stored
+    mine->Calculate();
+    EXPECT_TRUE(tx.commit());
+    EXPECT_HOURS(mine->OverHours(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='nora' AND Ueberstunden > 2.9")), 1);
+}
+
 HF_ACCOUNTING_BACKENDS(SummaryRecalcTest);
 
 } // namespace
