@@ -202,6 +202,17 @@ std::optional<StoredSummary> SummaryPrefetch::stored(int monthIndex) const {
     return it->second;
 }
 
+PrefetchScope::PrefetchScope(clsDatabase& db, std::unique_ptr<SummaryPrefetch> fetched)
+    : m_db(db), m_owner(fetched != nullptr) {
+    if (m_owner)
+        m_db.setSummaryPrefetch(std::move(fetched));
+}
+
+PrefetchScope::~PrefetchScope() {
+    if (m_owner)
+        m_db.setSummaryPrefetch(nullptr);
+}
+
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {
     if (laenderId <= 0)
         return {};

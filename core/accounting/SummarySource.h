@@ -64,6 +64,20 @@ private:
 } // namespace hf
 
 namespace hf {
+// Lends prefetched figures to the store for the length of one walk over months; does
+// nothing when none were fetched (another walk is already lending its own).
+class PrefetchScope {
+public:
+    PrefetchScope(clsDatabase& db, std::unique_ptr<SummaryPrefetch> fetched);
+    ~PrefetchScope();
+    PrefetchScope(const PrefetchScope&) = delete;
+    PrefetchScope& operator=(const PrefetchScope&) = delete;
+
+private:
+    clsDatabase& m_db;
+    bool m_owner;
+};
+
 // Fraction of each day that the public holidays of a state free (0 on ordinary days).
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year);
 } // namespace hf

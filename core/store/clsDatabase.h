@@ -270,6 +270,8 @@ public:
     double GetUeberstundenBisHeute(const clsCurUser& user, bool cut);
     // Figures of the months a balance is walking, fetched at once; null outside a walk.
     SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
+    void setSummaryPrefetch(std::shared_ptr<SummaryPrefetch> p) { m_summaryPrefetch = std::move(p); }
+    bool isSummaryCached(const QString& user, int month, int year) const;
 
 private:
     double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
