@@ -130,6 +130,7 @@ TEST_P(SchemaTest, ViewHasOneRowPerUserWithRules) {
 }
 
 TEST_P(SchemaTest, HolidayTablesAndFirstUse) {
+    db().CreateNewHolidayTables(true);   // opening imported the shipped holiday file
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Laender (ID, Land, Bundesland) VALUES (1, 'Deutschland', 'Bayern')")));
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (Land, Name) VALUES ('Deutschland', 'Neujahr')")));
     db().CreateNewHolidayTables(false);
