@@ -81,7 +81,6 @@ double clsDatabase::GetUeberstundenBisHeute(const clsCurUser& user, bool cut) {
     return overtimeBalance(user, today.month(), today.year(), cut, true);
 }
 
-
 double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday) {
     if (!isConnected())
         return 0;
