@@ -119,13 +119,21 @@ void clsSummary::SaveSummary() {
     };
     // A row that already holds these values needs no write.
     if (!(m_stored && sameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
-        if (WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours, m_stored)) {
+        const int index = MonthIndex(m_month, m_year);
+        SummaryPrefetch* pre = m_db->summaryPrefetch();
+        if (pre && !pre->covers(User(), index))
+            pre = nullptr;
+        // In a walk over months, new rows are written together at its end.
+        bool written = pre && pre->queueInsert(index, m_rules, m_res.overHours);
+        if (!written) {
+            written = WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours);
+            if (written && pre)
+                pre->markStored(index, StoredSummary{m_rules, m_res.overHours, true});
+        }
+        if (written) {
             m_stored = true;
             m_storedRules = m_rules;
             m_storedOverHours = m_res.overHours;
-            if (SummaryPrefetch* pre = m_db->summaryPrefetch())
-                if (pre->covers(User(), MonthIndex(m_month, m_year)))
-                    pre->markStored(MonthIndex(m_month, m_year), StoredSummary{m_rules, m_res.overHours, true});
         }
     }
     m_changed = false;
@@ -168,6 +176,12 @@ void clsSummary::Calculate() {
 
     double previousDecemberRest = 0;
     if (in.hasEntries && in.firstEntry.year() < m_year) {
+        // The rest of vacation comes through every December since the first entry: fetch
+        // those years at once rather than a handful of queries per December.
+        std::unique_ptr<SummaryPrefetch> years;
+        if (!pre && connected() && !m_db->summaryPrefetch() && !m_db->isSummaryCached(User(), 12, m_year - 1))
+            years = SummaryPrefetch::Fetch(*m_db, User(), MonthIndex(1, in.firstEntry.year()), MonthIndex(12, m_year - 1));
+        PrefetchScope scope(*m_db, std::move(years));
         if (std::shared_ptr<clsSummary> december = m_db->GetSummary(m_profile, 12, m_year - 1))
             previousDecemberRest = december->HolidayRestUntilNow();
     }

@@ -1,4 +1,5 @@
 #include "AccountingFixture.h"
+#include "services/modConst.h"
 
 using namespace hf;
 
@@ -40,6 +41,19 @@ TEST_P(ProfileTest, ReadsRulesPresetsAndEntries) {
     EXPECT_EQ(u.ErsteAnmeldung(), QDateTime(QDate(2004, 3, 1), QTime(8, 0)));
     EXPECT_EQ(u.LetzteAbmeldung(), QDateTime(QDate(2004, 4, 2), QTime(17, 30)));
     EXPECT_EQ(u.Angemeldet(), QDateTime(QDate(1111, 11, 11), QTime(0, 0)));   // no logon yet
+    EXPECT_EQ(u.Rechte(), db().NewProfilesRights());                            // no rights row
+
+    // The same profile from a row the caller already holds.
+    ResultSetPtr rs = db().QuerySQL(QStringLiteral("SELECT * FROM Anwender WHERE Anwender='O''Neill'"));
+    ASSERT_TRUE(rs && !rs->isEOF());
+    clsCurUser fromRow;
+    fromRow.InitFromRecord(db(), *rs);
+    EXPECT_TRUE(fromRow.hasRegeln());
+    EXPECT_EQ(fromRow.User(), user);
+    EXPECT_EQ(fromRow.UserName(), u.UserName());
+    EXPECT_HOURS(fromRow.Wochenstunden(), 38.5);
+    EXPECT_EQ(fromRow.OvertimeKey(), QChar('P'));
+    EXPECT_EQ(fromRow.LetzteAbmeldung(), u.LetzteAbmeldung());
 }
 
 TEST_P(ProfileTest, SettersWriteThrough) {
@@ -116,6 +130,26 @@ TEST_P(ProfileTest, LastEntryInMonth) {
     const clsCurUser u = profile(user);
     EXPECT_EQ(u.GetLastEntryInMonth(2004, 4), QDateTime(QDate(2004, 5, 1), QTime(1, 0)));
     EXPECT_EQ(u.GetLastEntryInMonth(2004, 5), QDateTime(QDate(1111, 11, 11), QTime(0, 0)));
+}
+
+TEST_P(ProfileTest, CurrentUserIsLoadedFromTheCurrentStore) {
+    rules(QStringLiteral("O'Neill"), 38.5, 5);
+    auto store = std::make_shared<clsDatabase>();
+    store->SetDatabasePath(location());
+    ASSERT_TRUE(store->isConnected());
+    SetCurrentDatabase(store);
+    InitCurrentUser(QStringLiteral("O'Neill"));
+    const std::shared_ptr<clsCurUser> current = CurrentUser();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->User(), QStringLiteral("O'Neill"));
+    EXPECT_TRUE(current->hasRegeln());
+    EXPECT_HOURS(current->EstimatedWorktime(), 7.7);
+    EXPECT_EQ(current->database(), store.get());
+    // Only the watcher's globals let go of the store; the scratch database goes with the test.
+    SetProgram(Program::Watcher);
+    SetCurrentDatabase(nullptr);
+    SetProgram(Program::Tool);
+    EXPECT_FALSE(CurrentDatabase());
 }
 
 HF_ACCOUNTING_BACKENDS(ProfileTest);
