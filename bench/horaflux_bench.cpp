@@ -4,7 +4,8 @@
 //
 //   horaflux_bench [--odbc "ODBC;..."] [--runs N] [--years N] [--seed S] [--accounts N]
 //
-// Without --odbc it works on a fresh SQLCipher file in a temporary folder. The data is the
+// Without --odbc it works on a fresh SQLCipher file in a temporary folder; a server database
+// must be a throwaway one (the demo user and the bench.* profiles are rewritten). The data is the
 // one of `hfctl demo --users 1 --years N --seed S` with "now" in mid-January after the
 // last year, so the same rows can be compared with other tools.
 #include "DemoData.h"
