@@ -112,3 +112,23 @@ jq -r --arg kind "$kind" '
    ($r["balance-no-stored-months"].cpu / $r["grouped-sql"].cpu * 10 | round / 10)],
   ["month summary ms (target <= 50 process time)", ($r["month-summary"].wall | ms), ($r["month-summary"].cpu | ms)]
   | @tsv' "$work/result.json" | column -t -s $'\t'
+
+# On a local throwaway server (HORAFLUX_PG_DIR of scripts/pg-test-server.sh) also the server's
+# share: the CPU time of the backends that served the runs, reaped by the postmaster.
+pidfile="${HORAFLUX_PG_DIR:-}/data/postmaster.pid"
+if [ -n "$odbc" ] && [ -r "$pidfile" ]; then
+  pm=$(head -n 1 "$pidfile")
+  tick=$(getconf CLK_TCK)
+  reaped() { awk -v t="$tick" '{ printf "%d", ($16 + $17) * 1000 / t }' "/proc/$pm/stat"; }
+  server_ms() {   # NAME, then the command; runs it $runs times
+    local name=$1; shift
+    local before after
+    before=$(reaped)
+    for _ in $(seq "$runs"); do "$@" >/dev/null; done
+    after=$(reaped)
+    echo "$name: server CPU $(( (after - before) / runs )) ms a run (10 ms resolution over $runs runs)"
+  }
+  server_ms "hfctl balance" "$hfctl" --db "$db" balance "$user" $last_year-12
+  server_ms "grouped query (psql)" psql -X -q -A -t -c "$grouped"
+  server_ms "hfctl summary" "$hfctl" --db "$db" summary "$user" $last_year-06
+fi
