@@ -28,10 +28,18 @@ public:
     int GetDatabaseVersion() const;   // 0 none yet, 1 file, 2 server over ODBC
     Dialect dialect() const;
 
+    // Pins the SQL dialect of the text helpers without a connection (SQL text for another
+    // back end, tests of the text). The next opening sets it again from the connection.
+    void ForceDialect(Dialect d);
+
     // ---- statements and SQL text helpers ---------------------------------------------
     // Returns false (and traces) when the statement failed; callers inside a Transaction
-    // must check it so the transaction can roll back.
+    // must check it so the transaction can roll back. A failure inside a transaction also
+    // dooms it: its outermost commit rolls back and returns false.
     bool ExecSQL(const QString& sql, int indent = 0);
+    // Rows affected by the last successful ExecSQL.
+    qint64 RowsAffected() const;
+    // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
     static QString quote(const QString& text);
     static QString deQuote(const QVariant& value);
@@ -46,22 +54,31 @@ public:
     void CreateNewHolidayTables(bool emptyThem);
     void SetVersion(const QString& version);
     bool FirstUse(const QString& user);
+    // "<program name> <version>", the row this program keeps in Global.
+    static QString VersionText();
 
     // ---- protection and copy ---------------------------------------------------------
     QStringList GetStandardPasswords() const;
     QString GetCurrentPassword() const;
     QString GetNextPassword() const;
-    void SetPasswordForNextCycle(const QString& password);
+    bool SetPasswordForNextCycle(const QString& password);
     bool SetPassword(const QString& newPassword);
-    void SetDatabasePathInSecure(const QString& location, const QString& password);
+    // Opens a file database with the given key (empty: a plain file) and no candidates,
+    // creating it when needed; for export and import files. Not remembered in the settings.
+    void SetDatabasePathInSecure(const QString& location, const QString& password = {});
+    // Copies one user's rows from this file database into the plain file targetFile
+    // (created when missing), replacing the target's rows of that user; all or nothing.
     bool CopyTo(const QString& targetFile, const QString& user);
+    // The same, the copied rows carrying newUser in the target. The source is not touched.
     bool CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser);
+    QString HelperGetHolidayImportString() const;
 
     // ---- transactions ----------------------------------------------------------------
     // Nested calls join the outermost; only its commit reaches the database.
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+    bool inTransaction() const;
 
     // ---- time entries ----------------------------------------------------------------
 
@@ -72,6 +89,18 @@ public:
     // ---- monthly summaries ---------------------------------------------------------
 
 private:
+    void InitTables();
+    bool CreateNewDatabase(const QString& password = {});
+    void createTable(const QString& name);
+    bool addMissingColumns(const QString& name, const QStringList& existing);
+    void ensureIndexes(const QString& name);
+    void ensureView();
+    void ensurePostgresFunctions();
+    // Summary cache and first-user rights: filled in by the issues that build them.
+    void DropSummaryCache();
+    void GrantCreatorRights();
+    QString msg(int n) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };
