@@ -10,6 +10,9 @@
 namespace hf {
 
 class colSummary;
+class clsSummary;
+class clsCurUser;
+class SummaryPrefetch;
 
 // The time store: one object per program, one connection, all SQL of the system.
 class clsDatabase {
@@ -81,12 +84,192 @@ public:
     bool inTransaction() const;
 
     // ---- time entries ----------------------------------------------------------------
+    // A user's entries never overlap: storing an interval removes or trims what lies under
+    // it. Each operation is one transaction; on failure the entries stay as they were.
+    enum class EntryResult {
+        Stored,    // written
+        Ignored,   // end not after start: nothing to do
+        Declined,  // the user declined to overwrite colliding entries
+        Failed     // nothing changed; the reason is traced
+    };
+    // pause: time text in and out; replaced by the capped text when it was longer than the
+    // interval (or than a day's piece of it). kind: "" work, "F", "K", "U", "Ü", "B".
+    EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                            const QString& project, const QString& remark, QString& pause,
+                            const QString& kind, bool bolRecalc = true, bool bolCollision = true);
+    EntryResult ModifyEntry(int id, const QString& user, const QDateTime& start, const QDateTime& end,
+                            const QString& project, const QString& remark, QString& pause,
+                            const QString& kind, bool bolCollision = true);
+    // Cuts the first entry of the user strictly containing the interval (other than
+    // excludedId) into the parts before and after it. False on failure.
+    bool SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId = 0);
+    // False on failure; deleting an entry that does not exist is no failure.
+    bool DeleteItem(int id, const QString& user, bool bolRecalc = true);
+    // True when an entry other than excludedId overlaps the interval (also when the check fails).
+    bool CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end,
+                            int excludedId = 0);
+    ResultSetPtr GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to);
+    // Start of the user's earliest entry; NoDate() when there is none.
+    QDateTime GetFirstEntry(const QString& user);
+    QString GetLastProjectID(const QString& user, const QDateTime& before);
+    QStringList GetProjects();      // distinct projects of the entries, trimmed
+    QStringList GetProjectList();   // the project list
+    // The shared "no date": 11 Nov 1111 00:00.
+    static QDateTime NoDate();
+    static bool IsNoDate(const QDateTime& d) { return d == NoDate(); }
+
+private:
+    // Seams to the monthly summaries: recalculate the month and forget the cached later
+    // months; forget a month whose entries are all gone.
+    void RecalcSummaries(const QString& user, int month, int year);
+    void ForgetSummary(const QString& user, int month, int year, bool laterToo);
+    // Serialises writers of entries on back ends whose transactions do not already do so.
+    bool LockEntries();
+    bool ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId);
+    bool InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                     const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
+    QString pauseLiteral(int seconds) const;
+    bool AskOverwrite();
+
+public:
 
     // ---- accounting queries ----------------------------------------------------------
+    // All figures are hours unless said otherwise; each is one grouped query. An entry
+    // belongs wholly to the day and month in which it starts.
+    double GetTimeInDay(const QString& user, const QDate& day);   // every kind
+    double GetWorkInDay(const QString& user, const QDate& day);   // work + credited drive
+    struct ProjectHours {
+        QString project;
+        double hours = 0;
+    };
+    // Work plus credited drive time per project; projects with work first, then those with
+    // drive time only.
+    QList<ProjectHours> GetWorkInMonthByProject(const QString& user, int month, int year);
+
+    // Raw sums of one month (or part of it), per kind, in hours.
+    struct MonthSums {
+        int month = 0;
+        int year = 0;
+        double work = 0;         // Spezial NULL
+        double drive = 0;        // 'F', uncredited
+        double vacation = 0;     // 'U'
+        double sick = 0;         // 'K'
+        double overtimeOff = 0;  // 'Ü'
+        double companyOff = 0;   // 'B'
+        double pause = 0;        // pause of every kind
+        int entries = 0;         // entries of every kind
+        double spare() const { return overtimeOff + vacation + sick + companyOff; }
+        double credited(double drivePercent) const { return work + drive * drivePercent / 100.0; }
+    };
+    MonthSums GetMonthSums(const QString& user, int month, int year);
+    // Day 1 to `day` of day's month; NoDate() or an invalid date means today.
+    MonthSums GetMonthSumsUntil(const QString& user, const QDate& day);
+    // One item per month from (fromMonth, fromYear) to (toMonth, toYear), both included, in
+    // order, months without entries as zeros; one query for the whole range.
+    QList<MonthSums> GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
+                                         int toMonth, int toYear);
+
+    // The monthly sums of the summary, each one query. Days = hours / (hoursInWeek / daysInWeek).
+    double GetWorkInMonth(const QString& user, int month, int year, double drivePercent,
+                          double* workNetto = nullptr);
+    double GetWorkInMonthUntil(const QString& user, const QDate& day, double drivePercent);
+    double GetSpareTimeInMonth(const QString& user, int month, int year);
+    double GetSpareTimeInMonthUntil(const QString& user, const QDate& day);
+    double GetTakenOverHoursInMonth(const QString& user, int month, int year);
+    double GetTakenOverHoursInMonthUntil(const QString& user, const QDate& day);
+    double GetDriveTimeInMonth(const QString& user, int month, int year);
+    double GetPauseInMonth(const QString& user, int month, int year);
+    double GetHolidayInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    double GetHolidayUntilNow(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    double GetSickInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    double GetSickInYear(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    bool CanBeSaved(const QString& user, int month, int year);
+
+private:
+    // Entries starting in [from, to): one query grouped by month and kind.
+    QList<MonthSums> sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
+                                 const char* label);
+    QString sqlPauseDays() const;
+    // Drive-time percentage in force for a month: the stored month's, else the user's rules.
+    double DriveTimeSettingOf(const QString& user, int month, int year);
+
+public:
 
     // ---- users, rights, rules and presets ----------------------------------------------
+    // A profile as the view Anwender lists it. Dates are invalid where the column is NULL;
+    // rechte is -2 where the user has no rights row (the default level applies).
+    struct UserRecord {
+        QString Anwender;
+        QString Name;
+        QString Computer;
+        QDateTime Anmeldung;
+        QDateTime Abmeldung;
+        int Rechte = -2;
+        double Wochenstunden = 0;
+        double Wochentage = 0;
+        double Fahrtzeitanrechung = 0;
+        double Jahresurlaub = 0;
+        int LaenderID = 0;
+        QString Land;
+        QString Bundesland;
+        bool Selbststaendig = false;
+        QDateTime ErsteAnmeldung;
+        QDateTime LetzteAbmeldung;
+        double MaxUeberstunden = 0;
+        QString KeyUeberstunden;
+    };
+    static constexpr int kNoRightsRow = -2;
+    QStringList GetUsers();
+    QList<UserRecord> GetUserObjets();
+    QList<UserRecord> GetUsersByRight(int level);
+    QList<UserRecord> GetCurrentUsers();          // only name, logon, logoff, computer filled
+    QList<UserRecord> GetCurrentUsersLoggedOn();
+    int GetUserRights(const QString& user);
+    bool SetUserRights(const QString& user, int level);
+    int NewProfilesRights();
+    // Profiles (rules row, rights) for every local account that lacks one; the account
+    // running the program gets level 3, the others the default level. False on failure.
+    bool CheckUserRightsAgainstDatabase();
+    // The same for a given list of account names and the account running the program.
+    bool CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser);
+    void GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state);
+    bool SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state);
+    // Outputs left as passed where the column is NULL; without a row the remaining vacation
+    // is the annual vacation of the rules and the remaining overtime 0.
+    void GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank);
+    bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
+    bool deleteUser(const QString& user);
+    bool RenameUser(const QString& oldName, const QString& newName);
+    bool SetChange(const QString& user);
+    bool UserDataChanged(const QString& user);
+    bool RemoveChange(const QString& user);
+
+private:
+    QList<UserRecord> userRecords(const QString& sql, const char* label);
+    static QStringList LocalAccountNames();
+    // Seam to the monthly summary of the current month after a rules change.
+    void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
+
+public:
 
     // ---- monthly summaries ---------------------------------------------------------
+    // The cached summary of the profile's month, loaded or calculated on first use.
+    std::shared_ptr<clsSummary> GetSummary(const clsCurUser& user, int month, int year);
+    void ClearSummary();
+    // Drops the cached summaries of the login name after month/year; that month stays.
+    void ClearSummaryFrom(const QString& user, int month, int year);
+    // Overtime balance at the end of month/year; `cut` applies that month's cap too.
+    double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
+    double GetUeberstundenBisHeute(const clsCurUser& user, bool cut);
+    // Figures of the months a balance is walking, fetched at once; null outside a walk.
+    SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
+
+private:
+    double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
+    std::shared_ptr<colSummary> m_summaryCache;          // made on first use
+    std::shared_ptr<SummaryPrefetch> m_summaryPrefetch;
+
+public:
 
 private:
     void InitTables();
