@@ -28,10 +28,18 @@ public:
     int GetDatabaseVersion() const;   // 0 none yet, 1 file, 2 server over ODBC
     Dialect dialect() const;
 
+    // Pins the SQL dialect of the text helpers without a connection (SQL text for another
+    // back end, tests of the text). The next opening sets it again from the connection.
+    void ForceDialect(Dialect d);
+
     // ---- statements and SQL text helpers ---------------------------------------------
     // Returns false (and traces) when the statement failed; callers inside a Transaction
-    // must check it so the transaction can roll back.
+    // must check it so the transaction can roll back. A failure inside a transaction also
+    // dooms it: its outermost commit rolls back and returns false.
     bool ExecSQL(const QString& sql, int indent = 0);
+    // Rows affected by the last successful ExecSQL.
+    qint64 RowsAffected() const;
+    // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
     static QString quote(const QString& text);
     static QString deQuote(const QVariant& value);
@@ -46,32 +54,216 @@ public:
     void CreateNewHolidayTables(bool emptyThem);
     void SetVersion(const QString& version);
     bool FirstUse(const QString& user);
+    // "<program name> <version>", the row this program keeps in Global.
+    static QString VersionText();
 
     // ---- protection and copy ---------------------------------------------------------
     QStringList GetStandardPasswords() const;
     QString GetCurrentPassword() const;
     QString GetNextPassword() const;
-    void SetPasswordForNextCycle(const QString& password);
+    bool SetPasswordForNextCycle(const QString& password);
     bool SetPassword(const QString& newPassword);
-    void SetDatabasePathInSecure(const QString& location, const QString& password);
+    // Opens a file database with the given key (empty: a plain file) and no candidates,
+    // creating it when needed; for export and import files. Not remembered in the settings.
+    void SetDatabasePathInSecure(const QString& location, const QString& password = {});
+    // Copies one user's rows from this file database into the plain file targetFile
+    // (created when missing), replacing the target's rows of that user; all or nothing.
     bool CopyTo(const QString& targetFile, const QString& user);
+    // The same, the copied rows carrying newUser in the target. The source is not touched.
     bool CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser);
+    QString HelperGetHolidayImportString() const;
 
     // ---- transactions ----------------------------------------------------------------
     // Nested calls join the outermost; only its commit reaches the database.
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+    bool inTransaction() const;
 
     // ---- time entries ----------------------------------------------------------------
+    // A user's entries never overlap: storing an interval removes or trims what lies under
+    // it. Each operation is one transaction; on failure the entries stay as they were.
+    enum class EntryResult {
+        Stored,    // written
+        Ignored,   // end not after start: nothing to do
+        Declined,  // the user declined to overwrite colliding entries
+        Failed     // nothing changed; the reason is traced
+    };
+    // pause: time text in and out; replaced by the capped text when it was longer than the
+    // interval (or than a day's piece of it). kind: "" work, "F", "K", "U", "Ü", "B".
+    EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                            const QString& project, const QString& remark, QString& pause,
+                            const QString& kind, bool bolRecalc = true, bool bolCollision = true);
+    EntryResult ModifyEntry(int id, const QString& user, const QDateTime& start, const QDateTime& end,
+                            const QString& project, const QString& remark, QString& pause,
+                            const QString& kind, bool bolCollision = true);
+    // Cuts the first entry of the user strictly containing the interval (other than
+    // excludedId) into the parts before and after it. False on failure.
+    bool SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId = 0);
+    // False on failure; deleting an entry that does not exist is no failure.
+    bool DeleteItem(int id, const QString& user, bool bolRecalc = true);
+    // True when an entry other than excludedId overlaps the interval (also when the check fails).
+    bool CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end,
+                            int excludedId = 0);
+    ResultSetPtr GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to);
+    // Start of the user's earliest entry; NoDate() when there is none.
+    QDateTime GetFirstEntry(const QString& user);
+    QString GetLastProjectID(const QString& user, const QDateTime& before);
+    QStringList GetProjects();      // distinct projects of the entries, trimmed
+    QStringList GetProjectList();   // the project list
+    // The shared "no date": 11 Nov 1111 00:00.
+    static QDateTime NoDate();
+    static bool IsNoDate(const QDateTime& d) { return d == NoDate(); }
+
+private:
+    // Seams to the monthly summaries: recalculate the month and forget the cached later
+    // months; forget a month whose entries are all gone.
+    void RecalcSummaries(const QString& user, int month, int year);
+    void ForgetSummary(const QString& user, int month, int year, bool laterToo);
+    // Serialises writers of entries on back ends whose transactions do not already do so.
+    bool LockEntries();
+    bool ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId);
+    bool InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                     const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
+    QString pauseLiteral(int seconds) const;
+    bool AskOverwrite();
+
+public:
 
     // ---- accounting queries ----------------------------------------------------------
+    // All figures are hours unless said otherwise; each is one grouped query. An entry
+    // belongs wholly to the day and month in which it starts.
+    double GetTimeInDay(const QString& user, const QDate& day);   // every kind
+    double GetWorkInDay(const QString& user, const QDate& day);   // work + credited drive
+    struct ProjectHours {
+        QString project;
+        double hours = 0;
+    };
+    // Work plus credited drive time per project; projects with work first, then those with
+    // drive time only.
+    QList<ProjectHours> GetWorkInMonthByProject(const QString& user, int month, int year);
+
+    // Raw sums of one month (or part of it), per kind, in hours.
+    struct MonthSums {
+        int month = 0;
+        int year = 0;
+        double work = 0;         // Spezial NULL
+        double drive = 0;        // 'F', uncredited
+        double vacation = 0;     // 'U'
+        double sick = 0;         // 'K'
+        double overtimeOff = 0;  // 'Ü'
+        double companyOff = 0;   // 'B'
+        double pause = 0;        // pause of every kind
+        int entries = 0;         // entries of every kind
+        double spare() const { return overtimeOff + vacation + sick + companyOff; }
+        double credited(double drivePercent) const { return work + drive * drivePercent / 100.0; }
+    };
+    MonthSums GetMonthSums(const QString& user, int month, int year);
+    // Day 1 to `day` of day's month; NoDate() or an invalid date means today.
+    MonthSums GetMonthSumsUntil(const QString& user, const QDate& day);
+    // One item per month from (fromMonth, fromYear) to (toMonth, toYear), both included, in
+    // order, months without entries as zeros; one query for the whole range.
+    QList<MonthSums> GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
+                                         int toMonth, int toYear);
+
+    // The monthly sums of the summary, each one query. Days = hours / (hoursInWeek / daysInWeek).
+    double GetWorkInMonth(const QString& user, int month, int year, double drivePercent,
+                          double* workNetto = nullptr);
+    double GetWorkInMonthUntil(const QString& user, const QDate& day, double drivePercent);
+    double GetSpareTimeInMonth(const QString& user, int month, int year);
+    double GetSpareTimeInMonthUntil(const QString& user, const QDate& day);
+    double GetTakenOverHoursInMonth(const QString& user, int month, int year);
+    double GetTakenOverHoursInMonthUntil(const QString& user, const QDate& day);
+    double GetDriveTimeInMonth(const QString& user, int month, int year);
+    double GetPauseInMonth(const QString& user, int month, int year);
+    double GetHolidayInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    double GetHolidayUntilNow(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    double GetSickInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    double GetSickInYear(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
+    bool CanBeSaved(const QString& user, int month, int year);
+
+private:
+    // Entries starting in [from, to): one query grouped by month and kind.
+    QList<MonthSums> sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
+                                 const char* label);
+    QString sqlPauseDays() const;
+    // Drive-time percentage in force for a month: the stored month's, else the user's rules.
+    double DriveTimeSettingOf(const QString& user, int month, int year);
+
+public:
 
     // ---- users, rights, rules and presets ----------------------------------------------
+    // A profile as the view Anwender lists it. Dates are invalid where the column is NULL;
+    // rechte is -2 where the user has no rights row (the default level applies).
+    struct UserRecord {
+        QString Anwender;
+        QString Name;
+        QString Computer;
+        QDateTime Anmeldung;
+        QDateTime Abmeldung;
+        int Rechte = -2;
+        double Wochenstunden = 0;
+        double Wochentage = 0;
+        double Fahrtzeitanrechung = 0;
+        double Jahresurlaub = 0;
+        int LaenderID = 0;
+        QString Land;
+        QString Bundesland;
+        bool Selbststaendig = false;
+        QDateTime ErsteAnmeldung;
+        QDateTime LetzteAbmeldung;
+        double MaxUeberstunden = 0;
+        QString KeyUeberstunden;
+    };
+    static constexpr int kNoRightsRow = -2;
+    QStringList GetUsers();
+    QList<UserRecord> GetUserObjets();
+    QList<UserRecord> GetUsersByRight(int level);
+    QList<UserRecord> GetCurrentUsers();          // only name, logon, logoff, computer filled
+    QList<UserRecord> GetCurrentUsersLoggedOn();
+    int GetUserRights(const QString& user);
+    bool SetUserRights(const QString& user, int level);
+    int NewProfilesRights();
+    // Profiles (rules row, rights) for every local account that lacks one; the account
+    // running the program gets level 3, the others the default level. False on failure.
+    bool CheckUserRightsAgainstDatabase();
+    // The same for a given list of account names and the account running the program.
+    bool CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser);
+    void GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state);
+    bool SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state);
+    // Outputs left as passed where the column is NULL; without a row the remaining vacation
+    // is the annual vacation of the rules and the remaining overtime 0.
+    void GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank);
+    bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
+    bool deleteUser(const QString& user);
+    bool RenameUser(const QString& oldName, const QString& newName);
+    bool SetChange(const QString& user);
+    bool UserDataChanged(const QString& user);
+    bool RemoveChange(const QString& user);
+
+private:
+    QList<UserRecord> userRecords(const QString& sql, const char* label);
+    static QStringList LocalAccountNames();
+    // Seam to the monthly summary of the current month after a rules change.
+    void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
+
+public:
 
     // ---- monthly summaries ---------------------------------------------------------
 
 private:
+    void InitTables();
+    bool CreateNewDatabase(const QString& password = {});
+    void createTable(const QString& name);
+    bool addMissingColumns(const QString& name, const QStringList& existing);
+    void ensureIndexes(const QString& name);
+    void ensureView();
+    void ensurePostgresFunctions();
+    // Summary cache and first-user rights: filled in by the issues that build them.
+    void DropSummaryCache();
+    void GrantCreatorRights();
+    QString msg(int n) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -14,6 +14,10 @@ inline constexpr int InvalidPassword = 3031;   // wrong key / not a database
 inline constexpr int ExclusiveByOther = 3356;  // file held exclusively by another process
 inline constexpr int CallFailed = 3146;        // transient failure of the server connection
 inline constexpr int SharedOpen = 3621;        // password change while others have the file open
+inline constexpr int Failed = 3000;            // any other failure; the description says what
+inline constexpr int FileNotFound = 3024;      // no database file at the path
+inline constexpr int DatabaseExists = 3204;    // create on a path that holds a non-empty file
+inline constexpr int NotOpen = 3420;           // operation on an engine without a connection
 } // namespace DbErr
 
 struct DbError {

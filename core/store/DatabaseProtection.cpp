@@ -1,0 +1,161 @@
+// Database password and copying one user's data into another file.
+#include "clsDatabase_p.h"
+#include "Schema.h"
+#include "modDAO.h"
+#include "services/Trace.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+
+#include <QFileInfo>
+
+namespace hf {
+namespace {
+
+// A user's rows: these tables are emptied for the user in the target ...
+const QStringList& userTables() {
+    static const QStringList t = {QStringLiteral("STATUS"), QStringLiteral("REGELN"), QStringLiteral("VORGABEN"),
+                                  QStringLiteral("ZUSAMMENFASSUNG"), QStringLiteral("ANWENDERRECHTE"),
+                                  QStringLiteral("GESPERRTEANWENDER")};
+    return t;
+}
+// ... and these follow a renamed user (rights and exclusion stay with the old name).
+const QStringList& renamedTables() {
+    static const QStringList t = {QStringLiteral("STATUS"), QStringLiteral("REGELN"), QStringLiteral("VORGABEN"),
+                                  QStringLiteral("ZUSAMMENFASSUNG")};
+    return t;
+}
+
+QString sqlPath(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return p;
+}
+
+// Copies user's rows into the attached file, named newUser there, in one transaction.
+bool copyUser(clsDatabase& db, const QString& targetFile, const QString& user, const QString& newUser, bool rename) {
+    if (!db.isConnected() || db.dialect() != Dialect::File) {
+        LogFunc(1, QStringLiteral("CopyTo"), QStringLiteral("Information: copying needs an open file database"));
+        return false;
+    }
+    if (db.inTransaction()) {   // a file cannot be attached inside a transaction
+        LogFunc(1, QStringLiteral("CopyTo"), QStringLiteral("Information: copy called inside a transaction"));
+        return false;
+    }
+    {
+        // The target gets the current layout, and is made when missing.
+        clsDatabase target;
+        target.SetDatabasePathInSecure(targetFile);
+        if (!target.isConnected())
+            return false;
+    }
+    if (!db.ExecSQL(QStringLiteral("ATTACH DATABASE '") + sqlPath(targetFile) + QStringLiteral("' AS hfcopy KEY ''")))
+        return false;
+    const QString u = clsDatabase::quote(user);
+    const QString n = clsDatabase::quote(newUser);
+    bool ok = false;
+    {
+        Transaction tx(db);
+        ok = tx.active();
+        for (const QString& table : userTables())
+            ok = ok && db.ExecSQL(QStringLiteral("DELETE FROM hfcopy.") + table + QStringLiteral(" WHERE Anwender='") + n + QLatin1Char('\''));
+        for (const QString& table : rename ? renamedTables() : userTables()) {
+            QStringList into, from;
+            for (const schema::Column& c : schema::FindTable(table)->columns) {
+                if (c.type == schema::Type::AutoNumber)
+                    continue;   // the target numbers copied entries anew
+                into << c.name;
+                from << (c.name == QLatin1String("Anwender") ? QLatin1Char('\'') + n + QLatin1Char('\'') : c.name);
+            }
+            ok = ok && db.ExecSQL(QStringLiteral("INSERT INTO hfcopy.") + table + QStringLiteral(" (") + into.join(QLatin1Char(','))
+                                  + QStringLiteral(") SELECT ") + from.join(QLatin1Char(',')) + QStringLiteral(" FROM main.")
+                                  + table + QStringLiteral(" WHERE Anwender='") + u + QLatin1Char('\''));
+        }
+        ok = ok && tx.commit();
+    }
+    db.ExecSQL(QStringLiteral("DETACH DATABASE hfcopy"));
+    return ok;
+}
+
+} // namespace
+
+QStringList clsDatabase::GetStandardPasswords() const {
+    return {d->candidates[0], d->candidates[1], d->candidates[2], d->candidates[3]};
+}
+
+QString clsDatabase::GetCurrentPassword() const { return d->current; }
+QString clsDatabase::GetNextPassword() const { return d->pending.value_or(QString()); }
+
+bool clsDatabase::SetPasswordForNextCycle(const QString& password) {
+    if (password == d->current)
+        return false;
+    if (d->kind != 2)   // servers have no database password here
+        d->pending = password;
+    return true;
+}
+
+bool clsDatabase::SetPassword(const QString& newPassword) {
+    if (!isConnected() || newPassword == d->current)
+        return false;
+    if (d->kind == 2)
+        return true;
+    FuncTrace t("SetPassword", QStringLiteral("strNewPwd = ***"));
+    DbError err = d->engine->changePassword(d->current, newPassword);
+    if (!err) {
+        // Prove the new key by opening with it; an engine that could not rekey because
+        // others read the file is caught here.
+        d->engine->close();
+        if (!d->engine->open(d->location, newPassword, false)) {
+            d->current = newPassword;
+            d->pending.reset();
+            return true;
+        }
+        d->engine->open(d->location, d->current, false);
+        err = {DbErr::SharedOpen, QStringLiteral("the new password did not take effect"), QStringLiteral("SetPassword")};
+    }
+    if (err.number == DbErr::SharedOpen)
+        return SetPasswordForNextCycle(newPassword);
+    LogFunc(2, QStringLiteral("SetPassword"),
+            QStringLiteral("Information ") + QString::number(err.number) + QStringLiteral(", ") + err.description);
+    ShowMessage(msg(2) + QStringLiteral(" \nInformation ") + QString::number(err.number) + QStringLiteral(": ") + err.description,
+                Msg::Information);
+    return false;
+}
+
+void clsDatabase::SetDatabasePathInSecure(const QString& location, const QString& password) {
+    FuncTrace t("SetDatabasePathInSecure");
+    if (isConnected())
+        CloseDatabase();
+    d->location = location;
+    if (QFileInfo(location).size() == 0 && !CreateNewDatabase(password))
+        return;
+    d->candidates[3].clear();
+    LogSQL(QStringLiteral("Open DB: ") + location + QStringLiteral(" PWD: ---"));
+    d->engine = GetDBEngine(QString());   // always a file, whatever the name holds
+    d->kind = 1;
+    d->dialect = Dialect::File;
+    if (const DbError err = d->engine->open(location, password, false)) {
+        d->engine->close();
+        ShowMessage(msg(1) + QLatin1Char(' ') + err.description, Msg::Critical);
+        return;
+    }
+    d->current = password;
+    DropSummaryCache();
+    InitTables();
+}
+
+bool clsDatabase::CopyTo(const QString& targetFile, const QString& user) {
+    FuncTrace t("CopyTo", QStringLiteral("strUser->") + user);
+    const bool ok = copyUser(*this, targetFile, user, user, false);
+    if (!ok)
+        LogFunc(1, QStringLiteral("CopyTo"), QStringLiteral("Information: copy failed, the target is unchanged"));
+    return ok;
+}
+
+bool clsDatabase::CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser) {
+    FuncTrace t("CopyToAndRename", QStringLiteral("strUser->") + user);
+    return copyUser(*this, targetFile, user, newUser, true);
+}
+
+QString clsDatabase::HelperGetHolidayImportString() const { return msg(11); }
+
+} // namespace hf

@@ -1,0 +1,204 @@
+// Schema and versioning of the time database: every opening brings it up to the
+// current layout, idempotently.
+#include "clsDatabase_p.h"
+#include "Schema.h"
+#include "modDAO.h"
+#include "services/Trace.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace hf {
+namespace {
+
+QSet<QString> lowerSet(const QStringList& names) {
+    QSet<QString> s;
+    for (const QString& n : names)
+        s.insert(n.toLower());
+    return s;
+}
+
+void logStep(const QString& text) {
+    LogSQL(text);
+    LogFunc(2, QStringLiteral("InitTables"), text);
+}
+
+} // namespace
+
+QString clsDatabase::VersionText() {
+    return ProgramName() + QLatin1Char(' ')
+        + (CurrentProgram() == Program::Profiles ? QStringLiteral("v1.30") : QStringLiteral("v1.72"));
+}
+
+void clsDatabase::InitTables() {
+    if (!isConnected())
+        return;
+    FuncTrace t("InitTables");
+    if (dialect() == Dialect::PostgreSQL)
+        ensurePostgresFunctions();
+    const QSet<QString> existing = lowerSet(d->engine->tableNames());
+    for (const QString& name : schema::CoreTableNames()) {
+        if (!existing.contains(name.toLower())) {
+            createTable(name);
+        } else {
+            addMissingColumns(name, d->engine->columnNames(name));
+            ensureIndexes(name);
+        }
+    }
+    CreateNewHolidayTables(false);
+    ensureView();
+    const QString projects = QStringLiteral("SimpleProjects");
+    if (!existing.contains(projects.toLower()))
+        createTable(projects);
+    else
+        addMissingColumns(projects, d->engine->columnNames(projects));
+    SetVersion(VersionText());
+}
+
+void clsDatabase::createTable(const QString& name) {
+    const schema::Table* table = schema::FindTable(name);
+    if (!table)
+        return;
+    logStep(QStringLiteral("Create Table: ") + name);
+    const Dialect dl = dialect();
+    // Table, indexes and reference rows land together or not at all.
+    Transaction tx(*this);
+    bool ok = tx.active() && ExecSQL(schema::CreateTableSql(dl, *table));
+    for (const QString& sql : schema::CreateIndexSql(dl, *table))
+        ok = ok && ExecSQL(sql);
+    if (ok && name == QLatin1String("Refferenztage")) {
+        const QStringList& days = schema::ReferenceDays();
+        for (int i = 0; i < days.size() && ok; ++i)
+            ok = ExecSQL(QStringLiteral("INSERT INTO Refferenztage VALUES(%1,'%2')").arg(i + 1).arg(days[i]));
+    }
+    if (!(ok && tx.commit()))
+        LogFunc(2, QStringLiteral("InitTables"), QStringLiteral("Information: creating ") + name + QStringLiteral(" failed"));
+}
+
+bool clsDatabase::addMissingColumns(const QString& name, const QStringList& existing) {
+    const schema::Table* table = schema::FindTable(name);
+    if (!table || existing.isEmpty())
+        return false;
+    const QSet<QString> have = lowerSet(existing);
+    bool added = false;
+    for (const schema::Column& c : table->columns) {
+        if (have.contains(c.name.toLower()))
+            continue;
+        logStep(QStringLiteral("Add Column: ") + name + QLatin1Char('.') + c.name);
+        // A second program may have added it a moment ago: that failure is harmless.
+        added = ExecSQL(schema::AddColumnSql(dialect(), *table, c)) || added;
+    }
+    return added;
+}
+
+void clsDatabase::ensureIndexes(const QString& name) {
+    const schema::Table* table = schema::FindTable(name);
+    if (!table || table->indexes.empty())
+        return;
+    const QStringList create = schema::CreateIndexSql(dialect(), *table);
+    for (size_t i = 0; i < table->indexes.size(); ++i) {
+        ResultSetPtr rs = QuerySQL(schema::IndexExistsSql(dialect(), table->indexes[i].name));
+        if (rs && rs->RecordCount() == 0) {
+            logStep(QStringLiteral("Create Index: ") + table->indexes[i].name);
+            ExecSQL(create[int(i)]);
+        }
+    }
+}
+
+void clsDatabase::ensureView() {
+    const Dialect dl = dialect();
+    if (!d->engine->viewExists(schema::ViewName())) {
+        logStep(QStringLiteral("Create View: Anwender"));
+        ExecSQL(schema::CreateViewSql(dl));
+        return;
+    }
+    const QSet<QString> have = lowerSet(d->engine->columnNames(schema::ViewName()));
+    bool current = !have.isEmpty();
+    for (const QString& c : schema::ViewColumns())
+        current = current && have.contains(c.toLower());
+    if (have.isEmpty())   // the engine cannot list a view's columns: probe it
+        current = QuerySQL(QStringLiteral("Select MaxUeberstunden from Anwender where Anwender='XXX'")) != nullptr;
+    if (current)
+        return;
+    logStep(QStringLiteral("Replace View: Anwender"));
+    Transaction tx(*this);
+    if (!(tx.active() && ExecSQL(schema::DropViewSql(dl)) && ExecSQL(schema::CreateViewSql(dl)) && tx.commit()))
+        LogFunc(2, QStringLiteral("InitTables"), QStringLiteral("Information: replacing the view Anwender failed"));
+}
+
+void clsDatabase::ensurePostgresFunctions() {
+    ResultSetPtr rs = QuerySQL(schema::PostgresFunctionsProbeSql());
+    if (rs && !rs->isEOF() && rs->Fields(QStringLiteral("n")).toInt() >= schema::PostgresFunctionCount())
+        return;
+    logStep(QStringLiteral("Create Functions: month, year, day, cdbl"));
+    for (const QString& sql : schema::PostgresFunctionsSql())
+        ExecSQL(sql);
+}
+
+void clsDatabase::CreateNewHolidayTables(bool emptyThem) {
+    if (!isConnected())
+        return;
+    FuncTrace t("CreateNewHolidayTables");
+    const QSet<QString> existing = lowerSet(d->engine->tableNames());
+    for (const QString& name : schema::HolidayTableNames()) {
+        if (!existing.contains(name.toLower())) {
+            createTable(name);
+        } else if (emptyThem) {
+            ExecSQL(QStringLiteral("DELETE FROM ") + (name == QLatin1String("Laender") ? QStringLiteral("LAENDER") : name));
+        } else {
+            addMissingColumns(name, d->engine->columnNames(name));
+        }
+    }
+}
+
+void clsDatabase::SetVersion(const QString& version) {
+    if (!isConnected())
+        return;
+    FuncTrace t("SetVersion");
+    const QString v = quote(version);
+    Transaction tx(*this);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT version FROM Global WHERE version='") + v + QLatin1Char('\''));
+    if (rs && rs->RecordCount() == 0)
+        ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) values ('") + v + QStringLiteral("')"));
+    if (!tx.commit())
+        LogFunc(1, QStringLiteral("SetVersion"), QStringLiteral("Information: version row not written"));
+}
+
+bool clsDatabase::FirstUse(const QString& user) {
+    if (!isConnected())
+        return false;
+    FuncTrace t("FirstUse");
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT count(*) as counter FROM Regeln WHERE Anwender='") + quote(user) + QLatin1Char('\''));
+    if (!rs || rs->isEOF())
+        return false;
+    return rs->Fields(QStringLiteral("counter")).toInt() == 0;
+}
+
+bool clsDatabase::CreateNewDatabase(const QString& password) {
+    FuncTrace t("CreateNewDatabase");
+    const QString path = d->location;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    d->engine = GetDBEngine(path);
+    if (const DbError err = d->engine->create(path, password)) {
+        ShowMessage(msg(4) + QLatin1Char(' ') + err.description, Msg::Critical);
+        d->engine->close();
+        return false;
+    }
+    d->kind = 1;
+    d->dialect = Dialect::File;
+    d->current = password;
+    InitTables();
+    if (!password.isEmpty()) {
+        d->candidates[3] = password;
+        if (d->pending && *d->pending == password)
+            d->pending.reset();
+    }
+    GrantCreatorRights();
+    CloseDatabase();
+    return true;
+}
+
+} // namespace hf

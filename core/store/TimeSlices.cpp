@@ -1,0 +1,125 @@
+#include "TimeSlices.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace hf::slices {
+
+namespace {
+QDateTime at(const QDate& day, int hour, int minute) {
+    return QDateTime(day, QTime(hour, minute));
+}
+QDateTime minutePrecision(const QDateTime& t) {
+    return at(t.date(), t.time().hour(), t.time().minute());
+}
+} // namespace
+
+QList<Interval> SplitAtMidnight(const QDateTime& start, const QDateTime& end) {
+    QList<Interval> pieces;
+    if (!start.isValid() || !end.isValid() || end <= start)
+        return pieces;
+    const QDate first = start.date();
+    const QDate last = end.date();
+    if (first == last) {
+        pieces.append({start, end});
+        return pieces;
+    }
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const QDateTime from = day == first ? minutePrecision(start) : at(day, 0, 1);
+        const QDateTime to = day == last ? minutePrecision(end) : at(day, 23, 59);
+        if (to > from)
+            pieces.append({from, to});
+    }
+    return pieces;
+}
+
+std::optional<int> ParsePause(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    static const QRegularExpression hms(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)"));
+    const auto m = hms.match(t);
+    if (m.hasMatch()) {
+        const int h = m.captured(1).toInt();
+        const int min = m.captured(2).toInt();
+        const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+        if (h < 24 && min < 60 && s < 60)
+            return h * 3600 + min * 60 + s;
+        return std::nullopt;
+    }
+    const QLocale locale;
+    for (const auto format : {QLocale::LongFormat, QLocale::ShortFormat, QLocale::NarrowFormat}) {
+        const QTime time = locale.toTime(t, format);
+        if (time.isValid())
+            return time.msecsSinceStartOfDay() / 1000;
+    }
+    return std::nullopt;
+}
+
+QString PauseText(int seconds) {
+    return QTime(0, 0).addSecs(qBound(0, seconds, 24 * 3600 - 1)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+EntryPlan PlanEntry(const QDateTime& start, const QDateTime& end, int pauseSeconds) {
+    EntryPlan plan;
+    plan.finalPauseSeconds = pauseSeconds;
+    for (const Interval& piece : SplitAtMidnight(start, end)) {
+        const int capped = CapPause(plan.finalPauseSeconds, piece.start.secsTo(piece.end));
+        if (capped != plan.finalPauseSeconds) {
+            plan.finalPauseSeconds = capped;
+            plan.pauseCapped = true;
+        }
+        plan.pieces.append({piece, capped});
+    }
+    return plan;
+}
+
+Collision Collides(const Interval& existing, const Interval& added) {
+    const QDateTime& a = existing.start;
+    const QDateTime& b = existing.end;
+    const QDateTime& s = added.start;
+    const QDateTime& e = added.end;
+    if (a < s && b > e)
+        return Collision::Contains;
+    if (a > s && b < e)
+        return Collision::Inside;
+    if (a < s && b > s && b < e)
+        return Collision::OverlapsStart;
+    if (a < e && b > e)
+        return Collision::OverlapsEnd;
+    return Collision::None;
+}
+
+QList<Overlap> PlanOverlaps(const QList<Existing>& entries, const Interval& added) {
+    const QDateTime& s = added.start;
+    const QDateTime& e = added.end;
+    QList<Overlap> plan;
+    bool splitDone = false;
+    for (const Existing& x : entries) {
+        const QDateTime& a = x.interval.start;
+        const QDateTime& b = x.interval.end;
+        Overlap o{x.id, Fate::Keep, x.interval, {}};
+        if (a >= s && b <= e) {
+            o.fate = Fate::Delete;
+        } else if (!splitDone && a < s && b > e) {
+            splitDone = true;
+            o.fate = Fate::Split;
+            o.kept = {a, s};
+            o.keptAfter = {e, b};
+        } else if (a <= s && b >= s && b <= e) {
+            if (b != s) {
+                o.fate = Fate::TrimEnd;
+                o.kept = {a, s};
+            }
+        } else if (a <= e && b >= e) {
+            if (a != e) {
+                o.fate = Fate::TrimStart;
+                o.kept = {e, b};
+            }
+        }
+        plan.append(o);
+    }
+    return plan;
+}
+
+} // namespace hf::slices

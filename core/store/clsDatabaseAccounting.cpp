@@ -1,0 +1,291 @@
+// Accounting queries: every figure is summed by the database in one grouped query. Periods
+// are written as ranges of Angemeldet, so the (Anwender, Angemeldet) index serves them;
+// they select exactly the entries that Month()/Year()/Day() equality would.
+#include "clsDatabase.h"
+#include "StoreValues_p.h"
+
+#include "services/Trace.h"
+#include "services/Clock.h"
+
+namespace hf {
+
+using namespace storevalues;
+
+namespace {
+
+enum class Kind { Work, Drive, Vacation, Sick, OvertimeOff, CompanyOff, Other };
+
+Kind kindOf(const QVariant& spezial) {
+    if (isNull(spezial))
+        return Kind::Work;
+    const QString k = clsDatabase::deQuote(spezial);
+    if (k == QLatin1String("F"))
+        return Kind::Drive;
+    if (k == QLatin1String("U"))
+        return Kind::Vacation;
+    if (k == QLatin1String("K"))
+        return Kind::Sick;
+    if (k == QString(QChar(0xDC)))
+        return Kind::OvertimeOff;
+    if (k == QLatin1String("B"))
+        return Kind::CompanyOff;
+    return Kind::Other;
+}
+
+void add(clsDatabase::MonthSums& s, Kind kind, double hours) {
+    switch (kind) {
+    case Kind::Work: s.work += hours; break;
+    case Kind::Drive: s.drive += hours; break;
+    case Kind::Vacation: s.vacation += hours; break;
+    case Kind::Sick: s.sick += hours; break;
+    case Kind::OvertimeOff: s.overtimeOff += hours; break;
+    case Kind::CompanyOff: s.companyOff += hours; break;
+    case Kind::Other: break;
+    }
+}
+
+QDate untilDay(const QDate& day) {
+    if (!day.isValid() || clsDatabase::IsNoDate(QDateTime(day, QTime(0, 0))))
+        return Clock::today();
+    return day;
+}
+
+int monthIndex(int month, int year) { return year * 12 + (month - 1); }
+
+} // namespace
+
+QString clsDatabase::sqlPauseDays() const {
+    switch (dialect()) {
+    case Dialect::SqlServer:
+        return QLatin1Char('(') + cast(QStringLiteral("[Pause]"), 7) + QStringLiteral("+2)");
+    case Dialect::PostgreSQL:
+        return QStringLiteral("cdbl(Pause)");
+    case Dialect::File:
+        break;
+    }
+    return cast(QStringLiteral("[Pause]"), 7);
+}
+
+QList<clsDatabase::MonthSums> clsDatabase::sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
+                                                        const char* label) {
+    FuncTrace trace(label);
+    QList<MonthSums> result;
+    if (!isConnected() || !from.isValid() || !to.isValid() || to <= from)
+        return result;
+    const int first = monthIndex(from.date().month(), from.date().year());
+    const int last = monthIndex(to.addSecs(-1).date().month(), to.addSecs(-1).date().year());
+    for (int i = first; i <= last; ++i) {
+        MonthSums s;
+        s.year = i / 12;
+        s.month = i % 12 + 1;
+        result.append(s);
+    }
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, Spezial, ")
+                               + sqlWorktime() + QStringLiteral(", sum(") + sqlPauseDays()
+                               + QStringLiteral(") AS PauseSumme, count(*) AS Anzahl FROM Status WHERE Anwender='")
+                               + quote(user) + QStringLiteral("' AND Angemeldet >= ") + formatDate(from)
+                               + QStringLiteral(" AND Angemeldet < ") + formatDate(to)
+                               + QStringLiteral(" GROUP BY Year(Angemeldet), Month(Angemeldet), Spezial"));
+    if (!rs) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return result;
+    }
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const int i = monthIndex(rs->Fields(QStringLiteral("Monat")).toInt(), rs->Fields(QStringLiteral("Jahr")).toInt());
+        if (i < first || i > last)
+            continue;
+        MonthSums& s = result[i - first];
+        add(s, kindOf(rs->Fields(QStringLiteral("Spezial"))), 24.0 * toDouble(rs->Fields(QStringLiteral("Summe"))));
+        s.pause += 24.0 * toDouble(rs->Fields(QStringLiteral("PauseSumme")));
+        s.entries += rs->Fields(QStringLiteral("Anzahl")).toInt();
+    }
+    return result;
+}
+
+QList<clsDatabase::MonthSums> clsDatabase::GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
+                                                                int toMonth, int toYear) {
+    return sumsBetween(user, monthStart(fromMonth, fromYear), nextMonthStart(toMonth, toYear), "GetMonthlySumsRange");
+}
+
+clsDatabase::MonthSums clsDatabase::GetMonthSums(const QString& user, int month, int year) {
+    const QList<MonthSums> sums =
+        sumsBetween(user, monthStart(month, year), nextMonthStart(month, year), "GetMonthSums");
+    MonthSums s = sums.value(0);
+    s.month = month;
+    s.year = year;
+    return s;
+}
+
+clsDatabase::MonthSums clsDatabase::GetMonthSumsUntil(const QString& user, const QDate& day) {
+    const QDate d = untilDay(day);
+    const QList<MonthSums> sums =
+        sumsBetween(user, monthStart(d.month(), d.year()), dayStart(d.addDays(1)), "GetMonthSumsUntil");
+    MonthSums s = sums.value(0);
+    s.month = d.month();
+    s.year = d.year();
+    return s;
+}
+
+double clsDatabase::GetWorkInMonth(const QString& user, int month, int year, double drivePercent, double* workNetto) {
+    const MonthSums s = GetMonthSums(user, month, year);
+    if (workNetto)
+        *workNetto = s.work;
+    return s.credited(drivePercent);
+}
+
+double clsDatabase::GetWorkInMonthUntil(const QString& user, const QDate& day, double drivePercent) {
+    return GetMonthSumsUntil(user, day).credited(drivePercent);
+}
+
+double clsDatabase::GetSpareTimeInMonth(const QString& user, int month, int year) {
+    return GetMonthSums(user, month, year).spare();
+}
+
+double clsDatabase::GetSpareTimeInMonthUntil(const QString& user, const QDate& day) {
+    return GetMonthSumsUntil(user, day).spare();
+}
+
+double clsDatabase::GetTakenOverHoursInMonth(const QString& user, int month, int year) {
+    return GetMonthSums(user, month, year).overtimeOff;
+}
+
+double clsDatabase::GetTakenOverHoursInMonthUntil(const QString& user, const QDate& day) {
+    return GetMonthSumsUntil(user, day).overtimeOff;
+}
+
+double clsDatabase::GetDriveTimeInMonth(const QString& user, int month, int year) {
+    return GetMonthSums(user, month, year).drive;
+}
+
+double clsDatabase::GetPauseInMonth(const QString& user, int month, int year) {
+    return GetMonthSums(user, month, year).pause;
+}
+
+double clsDatabase::GetHolidayInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    return GetMonthSums(user, month, year).vacation / hoursPerDay(hoursInWeek, daysInWeek);
+}
+
+double clsDatabase::GetSickInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    return GetMonthSums(user, month, year).sick / hoursPerDay(hoursInWeek, daysInWeek);
+}
+
+double clsDatabase::GetHolidayUntilNow(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    double hours = 0;
+    for (const MonthSums& s : sumsBetween(user, monthStart(1, year), nextMonthStart(month, year), "GetHolidayUntilNow"))
+        hours += s.vacation;
+    return hours / hoursPerDay(hoursInWeek, daysInWeek);
+}
+
+double clsDatabase::GetSickInYear(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    double hours = 0;
+    for (const MonthSums& s : sumsBetween(user, monthStart(1, year), nextMonthStart(month, year), "GetSickInYear"))
+        hours += s.sick;
+    return hours / hoursPerDay(hoursInWeek, daysInWeek);
+}
+
+bool clsDatabase::CanBeSaved(const QString& user, int month, int year) {
+    FuncTrace trace("CanBeSaved");
+    if (!isConnected())
+        return false;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT COUNT(*) as Anzahl FROM Status WHERE Anwender='") + quote(user)
+                               + QStringLiteral("' AND Angemeldet >= ") + formatDate(monthStart(month, year))
+                               + QStringLiteral(" AND Angemeldet < ") + formatDate(nextMonthStart(month, year)));
+    if (!rs || rs->isEOF()) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return false;
+    }
+    return rs->Fields(QStringLiteral("Anzahl")).toLongLong() > 0;
+}
+
+double clsDatabase::GetTimeInDay(const QString& user, const QDate& day) {
+    FuncTrace trace("GetTimeInDay");
+    if (!isConnected() || !day.isValid())
+        return 0;
+    // Both bounds exclusive: an entry starting at midnight sharp is no entry of the day.
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ") + sqlWorktime() + QStringLiteral(" FROM Status WHERE Anwender='")
+                               + quote(user) + QStringLiteral("' AND Angemeldet > ") + formatDate(dayStart(day))
+                               + QStringLiteral(" AND Angemeldet < ") + formatDate(dayStart(day.addDays(1))));
+    if (!rs || rs->isEOF()) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return 0;
+    }
+    return 24.0 * toDouble(rs->Fields(QStringLiteral("Summe")));
+}
+
+double clsDatabase::GetWorkInDay(const QString& user, const QDate& day) {
+    FuncTrace trace("GetWorkInDay");
+    if (!isConnected() || !day.isValid())
+        return 0;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Spezial, ") + sqlWorktime()
+                               + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
+                               + QStringLiteral("' AND Angemeldet > ") + formatDate(dayStart(day))
+                               + QStringLiteral(" AND Angemeldet < ") + formatDate(dayStart(day.addDays(1)))
+                               + QStringLiteral(" AND (Spezial IS NULL OR Spezial = 'F') GROUP BY Spezial"));
+    if (!rs) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return 0;
+    }
+    double work = 0, drive = 0;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const double hours = 24.0 * toDouble(rs->Fields(QStringLiteral("Summe")));
+        (kindOf(rs->Fields(QStringLiteral("Spezial"))) == Kind::Work ? work : drive) += hours;
+    }
+    if (drive != 0)
+        work += drive * DriveTimeSettingOf(user, day.month(), day.year()) / 100.0;
+    return work;
+}
+
+QList<clsDatabase::ProjectHours> clsDatabase::GetWorkInMonthByProject(const QString& user, int month, int year) {
+    FuncTrace trace("GetWorkInMonthByProject");
+    QList<ProjectHours> list;
+    if (!isConnected())
+        return list;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Projekt, Spezial, ") + sqlWorktime()
+                               + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
+                               + QStringLiteral("' AND Angemeldet >= ") + formatDate(monthStart(month, year))
+                               + QStringLiteral(" AND Angemeldet < ") + formatDate(nextMonthStart(month, year))
+                               + QStringLiteral(" AND (Spezial IS NULL OR Spezial = 'F') GROUP BY Projekt, Spezial"
+                                                " ORDER BY Projekt"));
+    if (!rs) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return list;
+    }
+    QList<ProjectHours> drive;
+    auto addTo = [](QList<ProjectHours>& l, const QString& project, double hours) {
+        for (ProjectHours& p : l)
+            if (p.project == project) {
+                p.hours += hours;
+                return;
+            }
+        l.append({project, hours});
+    };
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const QString project = deQuote(rs->Fields(QStringLiteral("Projekt")));
+        const double hours = 24.0 * toDouble(rs->Fields(QStringLiteral("Summe")));
+        addTo(kindOf(rs->Fields(QStringLiteral("Spezial"))) == Kind::Work ? list : drive, project, hours);
+    }
+    if (!drive.isEmpty()) {
+        // Projects with work keep their place; those with drive time only follow them.
+        const double factor = DriveTimeSettingOf(user, month, year) / 100.0;
+        for (const ProjectHours& d : drive)
+            addTo(list, d.project, d.hours * factor);
+    }
+    return list;
+}
+
+// TODO(accounting): read DriveTimeSetting of GetSummary(user, month, year) once the summary
+// cache exists; it holds the same value, taken from the same two places.
+double clsDatabase::DriveTimeSettingOf(const QString& user, int month, int year) {
+    FuncTrace trace("DriveTimeSettingOf");
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Fahrtzeitanrechung FROM Zusammenfassung WHERE Anwender='")
+                               + quote(user) + QStringLiteral("' AND Monat = ") + QString::number(month)
+                               + QStringLiteral(" AND Jahr = ") + QString::number(year));
+    if (rs && !rs->isEOF() && !isNull(rs->Fields(QStringLiteral("Fahrtzeitanrechung"))))
+        return rs->Fields(QStringLiteral("Fahrtzeitanrechung")).toDouble();
+    double hours = 40, drive = 0;
+    int days = 5, vacation = 30, state = 0;
+    GetRegeln(user, hours, days, vacation, drive, state);
+    return drive;
+}
+
+} // namespace hf

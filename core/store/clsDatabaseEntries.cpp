@@ -1,0 +1,467 @@
+// Time entries: adding, changing, splitting, deleting and reading a user's intervals.
+#include "clsDatabase.h"
+#include "StoreValues_p.h"
+#include "TimeSlices.h"
+
+#include "services/Localize.h"
+#include "services/Trace.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace hf {
+
+using namespace storevalues;
+namespace sl = slices;
+
+namespace {
+
+QString localText(const QDateTime& d) {
+    return QLocale().toString(d, QLocale::ShortFormat);
+}
+
+QString message(int n) {
+    clsLocalize strings;
+    strings.Init(ProgramName(), QStringLiteral("clsDatabase"));
+    return strings.getRegisteredString(n);
+}
+
+// One existing entry as the clearing step needs it.
+struct Row {
+    int id = 0;
+    sl::Interval interval;
+    QString project;
+    QString remark;
+    QString kind;
+    int pause = 0;
+};
+
+// Column values of an entry's texts: no project is "NN", an empty remark or kind NULL.
+QString projectLiteral(const QString& project) {
+    const QString p = clsDatabase::quote(project);
+    return p.isEmpty() ? QStringLiteral("'NN'") : QLatin1Char('\'') + p + QLatin1Char('\'');
+}
+QString textOrNull(const QString& text) {
+    const QString t = clsDatabase::quote(text);
+    return t.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+void addMonth(QList<std::pair<int, int>>& months, const QDateTime& d) {
+    const std::pair<int, int> m{d.date().month(), d.date().year()};
+    if (!months.contains(m))
+        months.append(m);
+}
+
+} // namespace
+
+QDateTime clsDatabase::NoDate() {
+    return QDateTime(QDate(1111, 11, 11), QTime(0, 0));
+}
+
+QString clsDatabase::pauseLiteral(int seconds) const {
+    return formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(qMax(0, seconds))));
+}
+
+bool clsDatabase::InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                              const QString& project, const QString& remark, const QString& kind,
+                              int pauseSeconds) {
+    return ExecSQL(QStringLiteral("insert into status (anwender,angemeldet,abgemeldet,projekt,bemerkung,spezial,pause"
+                                  ") values ('")
+                   + quote(user) + QStringLiteral("', ") + formatDate(start) + QStringLiteral(", ") + formatDate(end)
+                   + QStringLiteral(", ") + projectLiteral(project) + QStringLiteral(", ") + textOrNull(remark)
+                   + QStringLiteral(", ") + textOrNull(kind) + QStringLiteral(", ")
+                   + pauseLiteral(pauseSeconds) + QLatin1Char(')'));
+}
+
+bool clsDatabase::LockEntries() {
+    switch (dialect()) {
+    case Dialect::PostgreSQL:
+        // Conflicts with itself, not with readers: two writers of entries take turns.
+        return ExecSQL(QStringLiteral("LOCK TABLE Status IN SHARE ROW EXCLUSIVE MODE"));
+    case Dialect::SqlServer:
+        return QuerySQL(QStringLiteral("SELECT count(*) AS n FROM Status WITH (TABLOCKX, HOLDLOCK) WHERE 1=0")) != nullptr;
+    case Dialect::File:
+        // A write as the first statement takes the file's write lock before anything is
+        // read, so a second writer waits instead of failing on a lock upgrade.
+        return ExecSQL(QStringLiteral("DELETE FROM Status WHERE 1=0"));
+    }
+    return false;
+}
+
+// Removes, cuts or trims the user's entries under [start, end], excludedId aside. Runs
+// inside the caller's transaction.
+bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
+    FuncTrace trace("ClearUnder");
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ID, Angemeldet, Abgemeldet, Projekt, Bemerkung, Spezial, Pause "
+                                              "FROM Status WHERE Anwender='")
+                               + quote(user) + QStringLiteral("' AND Angemeldet <= ") + formatDate(end)
+                               + QStringLiteral(" AND Abgemeldet >= ") + formatDate(start)
+                               + QStringLiteral(" AND ID <> ") + QString::number(excludedId)
+                               + QStringLiteral(" ORDER BY Angemeldet, ID"));
+    if (!rs)
+        return false;
+    QList<Row> rows;
+    QList<sl::Existing> existing;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        Row r;
+        r.id = rs->Fields(QStringLiteral("ID")).toInt();
+        r.interval = {toDateTime(rs->Fields(QStringLiteral("Angemeldet"))),
+                      toDateTime(rs->Fields(QStringLiteral("Abgemeldet")))};
+        r.project = deQuote(rs->Fields(QStringLiteral("Projekt")));
+        r.remark = deQuote(rs->Fields(QStringLiteral("Bemerkung")));
+        r.kind = deQuote(rs->Fields(QStringLiteral("Spezial")));
+        r.pause = pauseSeconds(rs->Fields(QStringLiteral("Pause")));
+        rows.append(r);
+        existing.append({r.id, r.interval});
+    }
+    rs.reset();
+
+    const QList<sl::Overlap> plan = sl::PlanOverlaps(existing, {start, end});
+    QStringList gone;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const sl::Overlap& o = plan[i];
+        const Row& r = rows[i];
+        switch (o.fate) {
+        case sl::Fate::Keep:
+            break;
+        case sl::Fate::Delete:
+            gone << QString::number(o.id);
+            break;
+        case sl::Fate::Split:
+            // Each part keeps the whole old pause, capped at its own length.
+            gone << QString::number(o.id);
+            if (!InsertEntry(user, o.kept.start, o.kept.end, r.project, r.remark, r.kind,
+                             sl::CapPause(r.pause, o.kept.start.secsTo(o.kept.end)))
+                || !InsertEntry(user, o.keptAfter.start, o.keptAfter.end, r.project, r.remark, r.kind,
+                                sl::CapPause(r.pause, o.keptAfter.start.secsTo(o.keptAfter.end))))
+                return false;
+            break;
+        case sl::Fate::TrimEnd:
+        case sl::Fate::TrimStart: {
+            const bool atEnd = o.fate == sl::Fate::TrimEnd;
+            QString sql = QStringLiteral("UPDATE Status SET ")
+                          + (atEnd ? QStringLiteral("Abgemeldet=") + formatDate(o.kept.end)
+                                   : QStringLiteral("Angemeldet=") + formatDate(o.kept.start));
+            // A trimmed entry must not keep a pause longer than what is left of it.
+            const int capped = sl::CapPause(r.pause, o.kept.start.secsTo(o.kept.end));
+            if (capped != r.pause)
+                sql += QStringLiteral(", Pause=") + pauseLiteral(capped);
+            if (!ExecSQL(sql + QStringLiteral(" WHERE ID=") + QString::number(o.id)))
+                return false;
+            break;
+        }
+        }
+    }
+    if (!gone.isEmpty()
+        && !ExecSQL(QStringLiteral("DELETE FROM Status WHERE ID IN (") + gone.join(QLatin1Char(',')) + QLatin1Char(')')))
+        return false;
+    return true;
+}
+
+bool clsDatabase::AskOverwrite() {
+    const int answer = ShowMessage(message(8) + QLatin1Char('\n') + message(9), int(Msg::YesNo) + int(Msg::Question), message(12));
+    return answer == Msg::Yes;
+}
+
+clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                  const QString& project, const QString& remark, QString& pause,
+                                                  const QString& kind, bool bolRecalc, bool bolCollision) {
+    if (!start.isValid() || !end.isValid() || end <= start)
+        return EntryResult::Ignored;
+    FuncTrace trace("AddNewEntry", QStringLiteral("pUser->") + user + QStringLiteral(", pLoggedOn->") + localText(start)
+                                       + QStringLiteral(", pLoggedOff->") + localText(end));
+    if (!isConnected()) {
+        trace.error(QStringLiteral("Information: not connected"));
+        return EntryResult::Failed;
+    }
+    const std::optional<int> pauseSecs = sl::ParsePause(pause);
+    if (!pauseSecs) {
+        trace.error(QStringLiteral("Information: no time: ") + pause);
+        return EntryResult::Failed;
+    }
+    ShowStatus(QStringLiteral("Neuer Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
+
+    if (bolCollision && CollisionDetection(user, start, end, 0) && !AskOverwrite())
+        return EntryResult::Declined;
+
+    const sl::EntryPlan plan = sl::PlanEntry(start, end, *pauseSecs);
+    if (plan.pieces.isEmpty())
+        return EntryResult::Ignored;
+
+    QList<std::pair<int, int>> months;
+    {
+        Transaction tx(*this);
+        if (!tx.active() || !LockEntries())
+            return EntryResult::Failed;
+        for (const sl::PlannedPiece& piece : plan.pieces) {
+            if (!ClearUnder(user, piece.interval.start, piece.interval.end, 0)
+                || !InsertEntry(user, piece.interval.start, piece.interval.end, project, remark, kind,
+                                piece.pauseSeconds)) {
+                trace.error(QStringLiteral("Information: entry not stored, nothing changed"));
+                return EntryResult::Failed;
+            }
+            addMonth(months, piece.interval.start);
+        }
+        if (!tx.commit()) {
+            trace.error(QStringLiteral("Information: commit failed, nothing changed"));
+            return EntryResult::Failed;
+        }
+    }
+    if (plan.pauseCapped)
+        pause = sl::PauseText(plan.finalPauseSeconds);
+    if (bolRecalc)
+        for (const auto& [m, y] : months)
+            RecalcSummaries(user, m, y);
+    return EntryResult::Stored;
+}
+
+clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, const QDateTime& start,
+                                                  const QDateTime& end, const QString& project,
+                                                  const QString& remark, QString& pause, const QString& kind,
+                                                  bool bolCollision) {
+    if (!start.isValid() || !end.isValid() || end <= start)
+        return EntryResult::Ignored;
+    FuncTrace trace("ModifyEntry", QStringLiteral("pUser->") + user + QStringLiteral(", intID->") + QString::number(id)
+                                       + QStringLiteral(", pLoggedOn->") + localText(start)
+                                       + QStringLiteral(", pLoggedOff->") + localText(end));
+    if (!isConnected())
+        return EntryResult::Failed;
+    const std::optional<int> pauseSecs = sl::ParsePause(pause);
+    if (!pauseSecs) {
+        trace.error(QStringLiteral("Information: no time: ") + pause);
+        return EntryResult::Failed;
+    }
+    ResultSetPtr old = QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM Status WHERE ID=") + QString::number(id));
+    if (!old || old->isEOF()) {
+        trace.error(QStringLiteral("Information: no entry ") + QString::number(id));
+        return EntryResult::Failed;
+    }
+    const QString oldUser = deQuote(old->Fields(QStringLiteral("Anwender")));
+    const QDateTime oldStart = toDateTime(old->Fields(QStringLiteral("Angemeldet")));
+    old.reset();
+
+    if (bolCollision && CollisionDetection(user, start, end, id) && !AskOverwrite())
+        return EntryResult::Declined;
+    ShowStatus(QStringLiteral("Modifiziere Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
+
+    const int capped = sl::CapPause(*pauseSecs, start.secsTo(end));
+    const bool leftOldMonth = oldUser != user || oldStart.date().month() != start.date().month()
+                              || oldStart.date().year() != start.date().year();
+    bool oldMonthEmpty = false;
+    {
+        Transaction tx(*this);
+        if (!tx.active() || !LockEntries() || !ClearUnder(user, start, end, id)
+            || !ExecSQL(QStringLiteral("UPDATE STATUS SET Anwender='") + quote(user) + QStringLiteral("', Angemeldet=")
+                        + formatDate(start) + QStringLiteral(", Abgemeldet=") + formatDate(end)
+                        + QStringLiteral(", Projekt=") + projectLiteral(project) + QStringLiteral(", Bemerkung=")
+                        + textOrNull(remark) + QStringLiteral(", Spezial=") + textOrNull(kind)
+                        + QStringLiteral(", Pause=") + pauseLiteral(capped)
+                        + QStringLiteral(" WHERE ID=") + QString::number(id))) {
+            trace.error(QStringLiteral("Information: entry not changed"));
+            return EntryResult::Failed;
+        }
+        // An entry moved out of its month may leave that month empty: its stored
+        // summary goes with its last entry.
+        if (leftOldMonth && oldStart.isValid()) {
+            const int m = oldStart.date().month(), y = oldStart.date().year();
+            if (!CanBeSaved(oldUser, m, y)) {
+                oldMonthEmpty = true;
+                if (!ExecSQL(QStringLiteral("DELETE FROM ZUSAMMENFASSUNG WHERE Anwender = '") + quote(oldUser)
+                             + QStringLiteral("' AND Monat = ") + QString::number(m) + QStringLiteral(" AND Jahr = ")
+                             + QString::number(y)))
+                    return EntryResult::Failed;
+            }
+        }
+        if (!tx.commit())
+            return EntryResult::Failed;
+    }
+    if (capped != *pauseSecs)
+        pause = sl::PauseText(capped);
+    RecalcSummaries(user, start.date().month(), start.date().year());
+    if (leftOldMonth && oldStart.isValid()) {
+        if (oldMonthEmpty)
+            ForgetSummary(oldUser, oldStart.date().month(), oldStart.date().year(), true);
+        else
+            RecalcSummaries(oldUser, oldStart.date().month(), oldStart.date().year());
+    }
+    return EntryResult::Stored;
+}
+
+bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
+    FuncTrace trace("SplitEntry");
+    if (!isConnected() || !start.isValid() || !end.isValid() || end <= start)
+        return false;
+    {
+        Transaction tx(*this);
+        if (!tx.active() || !LockEntries())
+            return false;
+        ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Status WHERE Anwender='") + quote(user)
+                                   + QStringLiteral("' AND Angemeldet < ") + formatDate(start)
+                                   + QStringLiteral(" AND Abgemeldet > ") + formatDate(end) + QStringLiteral(" AND ID <> ")
+                                   + QString::number(excludedId) + QStringLiteral(" ORDER BY Angemeldet, ID"));
+        if (!rs)
+            return false;
+        if (rs->isEOF())
+            return true;
+        const int id = rs->Fields(QStringLiteral("ID")).toInt();
+        const QDateTime a = toDateTime(rs->Fields(QStringLiteral("Angemeldet")));
+        const QDateTime b = toDateTime(rs->Fields(QStringLiteral("Abgemeldet")));
+        const QString project = deQuote(rs->Fields(QStringLiteral("Projekt")));
+        const QString remark = deQuote(rs->Fields(QStringLiteral("Bemerkung")));
+        const QString kind = deQuote(rs->Fields(QStringLiteral("Spezial")));
+        const int pause = pauseSeconds(rs->Fields(QStringLiteral("Pause")));
+        rs.reset();
+        if (!ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id))
+            || !InsertEntry(user, a, start, project, remark, kind, sl::CapPause(pause, a.secsTo(start)))
+            || !InsertEntry(user, end, b, project, remark, kind, sl::CapPause(pause, end.secsTo(b))) || !tx.commit())
+            return false;
+    }
+    RecalcSummaries(user, start.date().month(), start.date().year());
+    return true;
+}
+
+bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
+    FuncTrace trace("DeleteItem", QStringLiteral("intID->") + QString::number(id) + QStringLiteral(", bolRecalc->")
+                                      + (bolRecalc ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!isConnected())
+        return false;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM STATUS WHERE ID=") + QString::number(id));
+    if (!rs)
+        return false;
+    if (rs->isEOF())
+        return true;
+    // The month's summaries are those of the entry's owner, whoever asks.
+    const QString owner = deQuote(rs->Fields(QStringLiteral("Anwender")));
+    const QDate day = toDateTime(rs->Fields(QStringLiteral("Angemeldet"))).date();
+    rs.reset();
+    if (owner != user)
+        trace.error(QStringLiteral("Information: entry of ") + owner + QStringLiteral(" deleted for ") + user);
+    const int m = day.month(), y = day.year();
+    bool emptied = false;
+    {
+        Transaction tx(*this);
+        if (!tx.active() || !LockEntries() || !ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id)))
+            return false;
+        if (day.isValid()) {
+            emptied = !CanBeSaved(owner, m, y);
+            if (emptied
+                && !ExecSQL(QStringLiteral("DELETE FROM ZUSAMMENFASSUNG WHERE Anwender = '") + quote(owner)
+                            + QStringLiteral("' AND Monat = ") + QString::number(m) + QStringLiteral(" AND Jahr = ")
+                            + QString::number(y)))
+                return false;
+        }
+        if (!tx.commit())
+            return false;
+    }
+    if (!day.isValid())
+        return true;
+    if (emptied)
+        ForgetSummary(owner, m, y, bolRecalc);
+    else if (bolRecalc)
+        RecalcSummaries(owner, m, y);
+    return true;
+}
+
+bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
+    FuncTrace trace("CollisionDectection", QStringLiteral("pUser->") + user + QStringLiteral(" pLoggedOn->")
+                                               + localText(start) + QStringLiteral(" pLoggedOff->") + localText(end));
+    if (!isConnected())
+        return false;
+    const QString s = formatDate(start), e = formatDate(end);
+    // The four shapes in one count: containing, inside, over the start, over the end.
+    ResultSetPtr rs = QuerySQL(
+        QStringLiteral("SELECT count(*) as Summe FROM Status WHERE Anwender='") + quote(user)
+        + QStringLiteral("' AND ID <> ") + QString::number(excludedId) + QStringLiteral(" AND ((Angemeldet < ") + s
+        + QStringLiteral(" AND Abgemeldet > ") + e + QStringLiteral(") OR (Angemeldet > ") + s
+        + QStringLiteral(" AND Abgemeldet < ") + e + QStringLiteral(") OR (Angemeldet < ") + s
+        + QStringLiteral(" AND Abgemeldet > ") + s + QStringLiteral(" AND Abgemeldet < ") + e
+        + QStringLiteral(") OR (Angemeldet < ") + e + QStringLiteral(" AND Abgemeldet > ") + e + QStringLiteral("))"));
+    if (!rs || rs->isEOF()) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return true;
+    }
+    return rs->Fields(QStringLiteral("Summe")).toLongLong() > 0;
+}
+
+ResultSetPtr clsDatabase::GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to) {
+    FuncTrace trace("GetWorkList");
+    if (!isConnected())
+        return nullptr;
+    return QuerySQL(QStringLiteral("SELECT * FROM STATUS WHERE Anwender='") + quote(user) + QStringLiteral("' AND")
+                    + QStringLiteral(" Angemeldet >= ") + formatDate(from) + QStringLiteral(" AND Abgemeldet < ")
+                    + formatDate(to) + QStringLiteral(" ORDER BY Angemeldet"));
+}
+
+QDateTime clsDatabase::GetFirstEntry(const QString& user) {
+    FuncTrace trace("GetFirstEntry");
+    if (!isConnected())
+        return NoDate();
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT min(Angemeldet) as ErsterEintrag FROM Status WHERE Anwender='")
+                               + quote(user) + QLatin1Char('\''));
+    if (!rs || rs->isEOF())
+        return NoDate();
+    const QDateTime first = toDateTime(rs->Fields(QStringLiteral("ErsterEintrag")));
+    return first.isValid() ? first : NoDate();
+}
+
+QString clsDatabase::GetLastProjectID(const QString& user, const QDateTime& before) {
+    FuncTrace trace("GetLastProjectID");
+    const QString none = QStringLiteral("NN");
+    if (!isConnected())
+        return none;
+    const QString u = quote(user);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Projekt FROM Status WHERE Anwender='") + u
+                               + QStringLiteral("' AND Angemeldet = (SELECT max(Angemeldet) FROM Status WHERE Anwender='")
+                               + u + QStringLiteral("' AND Angemeldet < ") + formatDate(before)
+                               + QStringLiteral(") ORDER BY ID"));
+    if (!rs || rs->isEOF())
+        return none;
+    return deQuote(rs->Fields(QStringLiteral("Projekt")));
+}
+
+namespace {
+QStringList distinctTrimmed(ResultSetPtr rs, const QString& column) {
+    QStringList list;
+    if (!rs)
+        return list;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const QString p = clsDatabase::deQuote(rs->Fields(column));
+        if (!p.isEmpty() && !list.contains(p))
+            list << p;
+    }
+    return list;
+}
+} // namespace
+
+QStringList clsDatabase::GetProjects() {
+    FuncTrace trace("GetProjects");
+    if (!isConnected())
+        return {};
+    return distinctTrimmed(QuerySQL(QStringLiteral("SELECT DISTINCT Projekt from STATUS")), QStringLiteral("Projekt"));
+}
+
+QStringList clsDatabase::GetProjectList() {
+    FuncTrace trace("GetProjectList");
+    if (!isConnected())
+        return {};
+    return distinctTrimmed(QuerySQL(QStringLiteral("SELECT Project from SimpleProjects")), QStringLiteral("Project"));
+}
+
+// TODO(accounting): GetSummary(user, month, year)->Calculate(), then ClearSummaryFrom(user,
+// month, year), once the monthly summary and its cache exist. Until then nothing is cached
+// and nothing is stored in Zusammenfassung, so there is nothing to bring up to date.
+void clsDatabase::RecalcSummaries(const QString& user, int month, int year) {
+    FuncTrace trace("RecalcSummaries", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
+                                           + QString::number(year));
+}
+
+// TODO(accounting): remove the cached summary "user month/year" and, when laterToo,
+// ClearSummaryFrom(user, month, year).
+void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
+    FuncTrace trace("ForgetSummary", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
+                                         + QString::number(year) + (laterToo ? QStringLiteral(" +") : QString()));
+}
+
+} // namespace hf

@@ -1,0 +1,387 @@
+// Users, rights, rules, opening balances and change stamps.
+#include "clsDatabase.h"
+#include "StoreValues_p.h"
+#include "clsParameter.h"
+
+#include "services/Identity.h"
+#include "services/Localize.h"
+#include "services/Trace.h"
+#include "services/Clock.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+
+#include <QSet>
+
+namespace hf {
+
+using namespace storevalues;
+
+namespace {
+
+QString whereUser(const QString& user) {
+    return QStringLiteral(" WHERE Anwender='") + clsDatabase::quote(user) + QLatin1Char('\'');
+}
+
+bool readDouble(const ResultSet& rs, const QString& column, double& out) {
+    const QVariant v = rs.Fields(column);
+    if (isNull(v))
+        return false;
+    out = v.toDouble();
+    return true;
+}
+
+} // namespace
+
+QList<clsDatabase::UserRecord> clsDatabase::userRecords(const QString& sql, const char* label) {
+    FuncTrace trace(label);
+    QList<UserRecord> list;
+    if (!isConnected())
+        return list;
+    ResultSetPtr rs = QuerySQL(sql);
+    if (!rs) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return list;
+    }
+    auto text = [&](const char* c) { return rs->hasColumn(QLatin1String(c)) ? deQuote(rs->Fields(QLatin1String(c))) : QString(); };
+    auto date = [&](const char* c) { return rs->hasColumn(QLatin1String(c)) ? toDateTime(rs->Fields(QLatin1String(c))) : QDateTime(); };
+    auto number = [&](const char* c) { return rs->hasColumn(QLatin1String(c)) ? toDouble(rs->Fields(QLatin1String(c))) : 0.0; };
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        UserRecord r;
+        r.Anwender = text("Anwender");
+        r.Name = text("Name");
+        r.Computer = text("Computer");
+        r.Anmeldung = date("Anmeldung");
+        r.Abmeldung = date("Abmeldung");
+        if (rs->hasColumn(QStringLiteral("Rechte")) && !isNull(rs->Fields(QStringLiteral("Rechte"))))
+            r.Rechte = rs->Fields(QStringLiteral("Rechte")).toInt();
+        r.Wochenstunden = number("Wochenstunden");
+        r.Wochentage = number("Wochentage");
+        r.Fahrtzeitanrechung = number("Fahrtzeitanrechung");
+        r.Jahresurlaub = number("Jahresurlaub");
+        r.LaenderID = int(number("LaenderID"));
+        r.Land = text("Land");
+        r.Bundesland = text("Bundesland");
+        if (rs->hasColumn(QStringLiteral("Selbststaendig"))) {
+            const QVariant v = rs->Fields(QStringLiteral("Selbststaendig"));
+            const QString t = v.toString().trimmed().toLower();
+            r.Selbststaendig = !isNull(v) && t != QLatin1String("0") && t != QLatin1String("false") && !t.isEmpty();
+        }
+        r.ErsteAnmeldung = date("ErsteAnmeldung");
+        r.LetzteAbmeldung = date("LetzteAbmeldung");
+        r.MaxUeberstunden = number("MaxUeberstunden");
+        r.KeyUeberstunden = text("KeyUeberstunden");
+        list.append(r);
+    }
+    return list;
+}
+
+QStringList clsDatabase::GetUsers() {
+    FuncTrace trace("GetUsers");
+    QStringList users;
+    if (!isConnected())
+        return users;
+    for (const char* sql : {"SELECT DISTINCT Anwender from STATUS", "SELECT DISTINCT Anwender from REGELN"}) {
+        ResultSetPtr rs = QuerySQL(QLatin1String(sql));
+        for (; rs && !rs->isEOF(); rs->MoveNext()) {
+            const QString u = deQuote(rs->Fields(QStringLiteral("Anwender")));
+            if (!u.isEmpty() && !users.contains(u))
+                users << u;
+        }
+    }
+    return users;
+}
+
+QList<clsDatabase::UserRecord> clsDatabase::GetUserObjets() {
+    return userRecords(QStringLiteral("SELECT * FROM ANWENDER"), "GetUserObjets");
+}
+
+QList<clsDatabase::UserRecord> clsDatabase::GetUsersByRight(int level) {
+    QString sql = QStringLiteral("SELECT * FROM ANWENDER WHERE (((Rechte)=") + QString::number(level);
+    sql += level == NewProfilesRights() ? QStringLiteral(")) OR (((Rechte) Is Null))") : QStringLiteral("))");
+    return userRecords(sql, "GetUsersByRight");
+}
+
+QList<clsDatabase::UserRecord> clsDatabase::GetCurrentUsers() {
+    return userRecords(QStringLiteral("SELECT * FROM AktAnwender"), "GetCurrentUsers");
+}
+
+QList<clsDatabase::UserRecord> clsDatabase::GetCurrentUsersLoggedOn() {
+    return userRecords(QStringLiteral("SELECT * FROM AktAnwender WHERE Abmeldung is NULL"), "GetCurrentUsersLoggedOn");
+}
+
+int clsDatabase::GetUserRights(const QString& user) {
+    FuncTrace trace("GetUserRights");
+    if (!isConnected())
+        return 0;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte") + whereUser(user));
+    if (!rs)
+        return 0;
+    if (rs->isEOF() || isNull(rs->Fields(QStringLiteral("Rechte"))))
+        return NewProfilesRights();
+    return rs->Fields(QStringLiteral("Rechte")).toInt();
+}
+
+bool clsDatabase::SetUserRights(const QString& user, int level) {
+    FuncTrace trace("SetUserRights");
+    if (!isConnected())
+        return false;
+    Transaction tx(*this);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte") + whereUser(user));
+    return tx.active() && rs
+           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (")
+                                        + QString::number(level) + QStringLiteral(", '") + quote(user)
+                                        + QStringLiteral("')")
+                                  : QStringLiteral("UPDATE AnwenderRechte SET Rechte=") + QString::number(level)
+                                        + whereUser(user))
+           && tx.commit();
+}
+
+// Read from this store, not from the program's current one: a store being set up, or a
+// second database opened by Profiles, has its own default.
+int clsDatabase::NewProfilesRights() {
+    FuncTrace trace("NewProfilesRights");
+    if (!isConnected())
+        return 0;
+    clsParameter parameter;
+    parameter.Init(*this, QStringLiteral("NewProfiles"));
+    if (parameter.failed())
+        return 0;
+    static const QStringList levels{QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("1"),
+                                    QStringLiteral("2"), QStringLiteral("3")};
+    return levels.contains(parameter.Value()) ? parameter.Value().toInt() : 3;
+}
+
+// TODO(services): clsLocalUserInfo::EnumUsers() of the local computer.
+QStringList clsDatabase::LocalAccountNames() {
+    return {};
+}
+
+bool clsDatabase::CheckUserRightsAgainstDatabase() {
+    // TODO(services): the directory's accounts (logon domain + "\" + account, cut to 50
+    // characters) once the directory side of the identity exists.
+    return CheckUserRightsAgainstDatabase(LocalAccountNames(), GetWinBenutzer());
+}
+
+bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser) {
+    FuncTrace trace("CheckUserRightsAgainstDatabase");
+    if (!isConnected())
+        return false;
+    UserInterface* ui = GetUserInterface();
+    const bool splash = ui && !ui->isMainWindowVisible() && CurrentProgram() != Program::Watcher;
+    if (splash) {
+        clsLocalize strings;
+        strings.Init(ProgramName(), QStringLiteral("clsDatabase"));
+        ui->showSplash(strings.getRegisteredString(10));
+    }
+    struct HideSplash {
+        UserInterface* ui;
+        ~HideSplash() { if (ui) ui->hideSplash(); }
+    } hide{splash ? ui : nullptr};
+
+    const int level = NewProfilesRights();
+    // A profile is known once it has rules; an account with rights but no rules is new.
+    QSet<QString> known, withRights;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln"));
+    ResultSetPtr rr = QuerySQL(QStringLiteral("SELECT Anwender FROM AnwenderRechte"));
+    if (!rs || !rr) {
+        trace.error(QStringLiteral("Information: profiles not readable"));
+        return false;
+    }
+    for (; !rs->isEOF(); rs->MoveNext())
+        known.insert(deQuote(rs->Fields(QStringLiteral("Anwender"))));
+    for (; !rr->isEOF(); rr->MoveNext())
+        withRights.insert(deQuote(rr->Fields(QStringLiteral("Anwender"))));
+
+    Transaction tx(*this);
+    if (!tx.active())
+        return false;
+    for (const QString& account : accounts) {
+        const QString name = account.trimmed().left(50);
+        if (name.isEmpty() || known.contains(name))
+            continue;
+        const int rights = name == runningUser ? 3 : level;
+        const bool ok = ExecSQL(withRights.contains(name)
+                                    ? QStringLiteral("UPDATE AnwenderRechte SET Rechte=") + QString::number(rights) + whereUser(name)
+                                    : QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (")
+                                          + QString::number(rights) + QStringLiteral(", '") + quote(name) + QStringLiteral("')"))
+                        && ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ('") + quote(name) + QStringLiteral("')"));
+        if (!ok) {
+            trace.error(QStringLiteral("Information: profile not created: ") + name);
+            return false;
+        }
+        known.insert(name);
+        withRights.insert(name);
+    }
+    return tx.commit();
+}
+
+void clsDatabase::GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state) {
+    FuncTrace trace("GetRegeln");
+    hours = 40;
+    days = 5;
+    vacation = 30;
+    drive = 0;
+    state = 0;
+    if (!isConnected())
+        return;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Regeln") + whereUser(user));
+    if (!rs || rs->isEOF())
+        return;
+    double v = 0;
+    if (readDouble(*rs, QStringLiteral("Wochenstunden"), v))
+        hours = v;
+    if (readDouble(*rs, QStringLiteral("Wochentage"), v))
+        days = int(v);
+    if (readDouble(*rs, QStringLiteral("Jahresurlaub"), v))
+        vacation = int(v);
+    if (readDouble(*rs, QStringLiteral("Fahrtzeitanrechung"), v))
+        drive = v;
+    if (readDouble(*rs, QStringLiteral("Bundesland"), v))
+        state = int(v);
+}
+
+bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state) {
+    FuncTrace trace("SetRegeln");
+    if (!isConnected())
+        return false;
+    {
+        Transaction tx(*this);
+        ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Regeln") + whereUser(user));
+        const bool ok =
+            tx.active() && rs
+            && ExecSQL(rs->isEOF()
+                           ? QStringLiteral("INSERT INTO REGELN (Anwender,Wochenstunden,Wochentage,Jahresurlaub,"
+                                            "fahrtzeitanrechung,bundesland) VALUES ('")
+                                 + quote(user) + QStringLiteral("', ") + replaceSeperator(hours) + QStringLiteral(", ")
+                                 + QString::number(days) + QStringLiteral(", ") + QString::number(vacation)
+                                 + QStringLiteral(", ") + replaceSeperator(drive) + QStringLiteral(", ")
+                                 + QString::number(state) + QLatin1Char(')')
+                           : QStringLiteral("UPDATE REGELN SET Wochenstunden = ") + replaceSeperator(hours)
+                                 + QStringLiteral(", Wochentage = ") + QString::number(days)
+                                 + QStringLiteral(", Jahresurlaub = ") + QString::number(vacation)
+                                 + QStringLiteral(", Fahrtzeitanrechung = ") + replaceSeperator(drive)
+                                 + QStringLiteral(", Bundesland = ") + QString::number(state) + whereUser(user))
+            && tx.commit();
+        if (!ok)
+            return false;
+    }
+    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
+    return true;
+}
+
+// TODO(accounting): put hours, days, drive and state into GetSummary(user, current month)
+// and Calculate() it, once the monthly summary exists.
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+    FuncTrace trace("ApplyRulesToCurrentSummary", user + QLatin1Char(' ') + replaceSeperator(hours) + QLatin1Char(' ')
+                                                      + QString::number(days) + QLatin1Char(' ') + replaceSeperator(drive)
+                                                      + QLatin1Char(' ') + QString::number(state));
+}
+
+void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
+    FuncTrace trace("GetVorgaben");
+    if (!isConnected())
+        return;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
+    if (!rs)
+        return;
+    if (rs->isEOF()) {
+        double hours = 40, drive = 0;
+        int days = 5, vacation = 30, state = 0;
+        GetRegeln(user, hours, days, vacation, drive, state);
+        restUrlaub = vacation;
+        restUeberstunden = 0;
+        return;
+    }
+    readDouble(*rs, QStringLiteral("RestUrlaub"), restUrlaub);
+    readDouble(*rs, QStringLiteral("RestUeberstunden"), restUeberstunden);
+    readDouble(*rs, QStringLiteral("Krank"), krank);
+}
+
+bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank) {
+    FuncTrace trace("SetVorgaben");
+    if (!isConnected())
+        return false;
+    Transaction tx(*this);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
+    return tx.active() && rs
+           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO VORGABEN (Anwender, restUrlaub, restUeberstunden, krank) VALUES ('")
+                                        + quote(user) + QStringLiteral("', ") + replaceSeperator(restUrlaub)
+                                        + QStringLiteral(", ") + replaceSeperator(restUeberstunden) + QStringLiteral(", ")
+                                        + replaceSeperator(krank) + QLatin1Char(')')
+                                  : QStringLiteral("UPDATE VORGABEN SET restUrlaub = ") + replaceSeperator(restUrlaub)
+                                        + QStringLiteral(", restUeberstunden = ") + replaceSeperator(restUeberstunden)
+                                        + QStringLiteral(", krank = ") + replaceSeperator(krank) + whereUser(user))
+           && tx.commit();
+}
+
+bool clsDatabase::deleteUser(const QString& user) {
+    FuncTrace trace("DeleteUser", user);
+    if (!isConnected())
+        return false;
+    {
+        Transaction tx(*this);
+        if (!tx.active())
+            return false;
+        for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG", "ANWENDERRECHTE", "GESPERRTEANWENDER"})
+            if (!ExecSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table) + whereUser(user))) {
+                trace.error(QStringLiteral("Information: user not deleted"));
+                return false;
+            }
+        if (!tx.commit())
+            return false;
+    }
+    ForgetSummary(user, 1, 1, true);   // January of year 1 and every month after it
+    return true;
+}
+
+bool clsDatabase::RenameUser(const QString& oldName, const QString& newName) {
+    FuncTrace trace("RenameUser", oldName + QStringLiteral(" -> ") + newName);
+    if (!isConnected())
+        return false;
+    {
+        Transaction tx(*this);
+        if (!tx.active())
+            return false;
+        for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG"})
+            if (!ExecSQL(QStringLiteral("UPDATE ") + QLatin1String(table) + QStringLiteral(" SET Anwender='")
+                         + quote(newName) + QStringLiteral("' WHERE Anwender = '") + quote(oldName) + QLatin1Char('\''))) {
+                trace.error(QStringLiteral("Information: user not renamed"));
+                return false;
+            }
+        if (!tx.commit())
+            return false;
+    }
+    ForgetSummary(oldName, 1, 1, true);
+    return true;
+}
+
+bool clsDatabase::SetChange(const QString& user) {
+    FuncTrace trace("SetChange");
+    if (!isConnected())
+        return false;
+    const QString now = formatDate(Clock::now());
+    Transaction tx(*this);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Aenderungsliste") + whereUser(user));
+    return tx.active() && rs
+           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Aenderungsliste (Zeit, Anwender) VALUES (") + now
+                                        + QStringLiteral(", '") + quote(user) + QStringLiteral("')")
+                                  : QStringLiteral("UPDATE Aenderungsliste SET Zeit=") + now + whereUser(user))
+           && tx.commit();
+}
+
+bool clsDatabase::UserDataChanged(const QString& user) {
+    FuncTrace trace("UserDataChanged");
+    if (!isConnected())
+        return false;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Aenderungsliste") + whereUser(user));
+    return rs && !rs->isEOF();
+}
+
+bool clsDatabase::RemoveChange(const QString& user) {
+    FuncTrace trace("RemoveChange");
+    if (!isConnected())
+        return false;
+    return ExecSQL(QStringLiteral("DELETE FROM Aenderungsliste") + whereUser(user));
+}
+
+} // namespace hf

@@ -1,0 +1,31 @@
+#pragma once
+#include "clsDatabase.h"
+#include "SqlText.h"
+
+#include <array>
+#include <optional>
+
+namespace hf {
+
+struct clsDatabase::Private {
+    std::unique_ptr<Engine> engine;
+    QString location;
+    int kind = 0;                          // 0 none yet, 1 file, 2 server
+    std::optional<Dialect> dialect;        // follows the connection, or ForceDialect
+    std::array<QString, 4> candidates;     // [3] is the password for one opening
+    QString current;
+    std::optional<QString> pending;        // new password for the next exclusive opening
+    clsLocalize strings;
+    qint64 rowsAffected = 0;
+    int txDepth = 0;
+    bool txFailed = false;
+
+    bool connected() const { return engine && engine->isOpen(); }
+};
+
+// Error line of the log-and-go-on handlers.
+inline QString ErrorText(const DbError& e) {
+    return QStringLiteral("Information: ") + e.description + QStringLiteral(" Source : ") + e.source;
+}
+
+} // namespace hf

@@ -1,0 +1,325 @@
+#include "SqlCipherEngine.h"
+#include "DateText.h"
+#include "SqlFunctions.h"
+
+#include <sqlite3.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+#include <unistd.h>
+
+namespace hf {
+namespace {
+
+const QString kSource = QStringLiteral("SQLCipher");
+constexpr int kLockWaitMs = 1000;
+// Marks a file as one of ours in the header ("HFlx"); also forces the first page to disk,
+// so a newly created database is never a zero-length file.
+constexpr int kApplicationId = 0x48466C78;
+
+QString Literal(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+QString Identifier(QString text) { return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+bool IsDateType(const char* decltype_) {
+    if (!decltype_) return false;
+    const QByteArray t = QByteArray(decltype_).toUpper();
+    return t.contains("DATE") || t.contains("TIME");
+}
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
+    const char* decl = sqlite3_column_decltype(stmt, i);
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (IsDateType(decl)) return FromDayNumber(double(sqlite3_column_int64(stmt, i)));
+        return qlonglong(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        if (IsDateType(decl)) return FromDayNumber(sqlite3_column_double(stmt, i));
+        return sqlite3_column_double(stmt, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+    default: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                               sqlite3_column_bytes(stmt, i));
+        // Declared date columns, and expressions over them (Max(Angemeldet)) whose
+        // value has exactly the stored date form, come back as dates.
+        if (IsDateType(decl)) {
+            if (auto d = ParseIsoDateTime(text)) return *d;
+        } else if (!decl) {
+            if (auto d = ParseStoredDateTime(text)) return *d;
+        }
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+SqlCipherEngine::~SqlCipherEngine() { close(); }
+
+DbError SqlCipherEngine::error(int rc, const QString& context) const {
+    DbError e;
+    e.number = DbErr::Failed;
+    e.source = kSource;
+    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    e.description = context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')');
+    return e;
+}
+
+DbError SqlCipherEngine::runScalar(const QString& sql, QVariant* value) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &raw, nullptr);
+    Stmt stmt(raw);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) {
+            if (value) *value = ColumnValue(stmt.get(), 0);
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc == SQLITE_OK) return {};
+    DbError e = error(rc, {});
+    if ((rc & 0xff) == SQLITE_NOTADB) e.number = DbErr::InvalidPassword;
+    if ((rc & 0xff) == SQLITE_BUSY) e.number = DbErr::ExclusiveByOther;
+    return e;
+}
+
+DbError SqlCipherEngine::connect(const QString& path, const QString& password, int flags) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    m_db = db;
+    DbError e;
+    if (rc != SQLITE_OK) e = error(rc, path);
+    if (!e && !password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        rc = sqlite3_key(m_db, key.constData(), key.size());
+        if (rc != SQLITE_OK) e = error(rc, QStringLiteral("key"));
+    }
+    if (!e) {
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        // A wrong key is only noticed at the first read of the file.
+        e = runScalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), nullptr);
+        if (e.number == DbErr::InvalidPassword)
+            e.description = QStringLiteral("Not a valid password, or not a database file: ") + path;
+        else if (e.number == DbErr::ExclusiveByOther)
+            e.description = QStringLiteral("The database is locked by another process: ") + path;
+    }
+    if (!e && RegisterSqlFunctions(m_db) != SQLITE_OK) e = error(SQLITE_ERROR, QStringLiteral("functions"));
+    if (e) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return e;
+    }
+    m_path = path;
+    m_password = password;
+    return {};
+}
+
+DbError SqlCipherEngine::open(const QString& location, const QString& password, bool exclusive) {
+    close();
+    if (!QFileInfo(location).isFile())
+        return {DbErr::FileNotFound, QStringLiteral("Could not find the database file ") + location, kSource};
+    const auto lock = m_lock.acquire(location, exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared, kLockWaitMs);
+    if (lock == FileLock::Result::HeldExclusively)
+        return {DbErr::ExclusiveByOther, QStringLiteral("The database is opened exclusively by another user: ") + location, kSource};
+    if (lock == FileLock::Result::HeldShared)
+        return {DbErr::ExclusiveByOther, QStringLiteral("The database cannot be opened exclusively; other users have it open: ") + location, kSource};
+    // Unavailable: no lock file can be made (read-only folder); go on without the claim.
+    // CREATE only because ATTACH inherits these flags (the password change attaches a
+    // new file); the file itself was checked to exist above.
+    DbError e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (e) m_lock.release();
+    return e;
+}
+
+DbError SqlCipherEngine::create(const QString& path, const QString& password) {
+    close();
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > 0)
+        return {DbErr::DatabaseExists, QStringLiteral("The database already exists: ") + path, kSource};
+    m_lock.acquire(path, FileLock::Mode::Shared, kLockWaitMs);
+    DbError e = connect(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!e) e = execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+    if (e) {
+        close();
+        return e;
+    }
+    return {};
+}
+
+void SqlCipherEngine::close() {
+    if (m_db) {
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+    m_db = nullptr;
+    m_lock.release();
+}
+
+DbError SqlCipherEngine::execute(const QString& sql, qint64* rowsAffected) {
+    if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
+    const QByteArray text = sql.toUtf8();
+    const char* tail = text.constData();
+    const int before = sqlite3_total_changes(m_db);
+    while (tail && *tail) {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tail, -1, &raw, &tail);
+        Stmt stmt(raw);
+        if (rc != SQLITE_OK) return error(rc, sql);
+        if (!stmt) continue;  // whitespace or a comment
+        do rc = sqlite3_step(stmt.get());
+        while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) return error(rc, sql);
+    }
+    if (rowsAffected) *rowsAffected = sqlite3_total_changes(m_db) - before;
+    return {};
+}
+
+DbError SqlCipherEngine::query(const QString& sql, ResultSetPtr& result) {
+    result.reset();
+    if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &raw, nullptr);
+    Stmt stmt(raw);
+    if (rc != SQLITE_OK) return error(rc, sql);
+    if (!stmt) return {DbErr::Failed, QStringLiteral("Empty statement"), kSource};
+    const int n = sqlite3_column_count(stmt.get());
+    QStringList columns;
+    for (int i = 0; i < n; ++i) columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
+    QList<QVariantList> rows;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << ColumnValue(stmt.get(), i);
+        rows << std::move(row);
+    }
+    if (rc != SQLITE_DONE) return error(rc, sql);
+    result = std::make_unique<ResultSet>(std::move(columns), std::move(rows));
+    return {};
+}
+
+DbError SqlCipherEngine::begin() {
+    // IMMEDIATE takes the write lock at once (waiting up to the busy timeout), so two
+    // writers queue instead of one failing in a read-to-write upgrade deadlock.
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+DbError SqlCipherEngine::commit() { return execute(QStringLiteral("COMMIT")); }
+
+DbError SqlCipherEngine::rollback() {
+    if (m_db && sqlite3_get_autocommit(m_db)) return {};  // already undone (SQLite rolls back on some errors)
+    return execute(QStringLiteral("ROLLBACK"));
+}
+
+DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassword) {
+    QFile::remove(target);
+    DbError e = execute(QStringLiteral("ATTACH DATABASE %1 AS hf_rekey KEY %2").arg(Literal(target), Literal(newPassword)));
+    if (e) return e;
+    QVariant userVersion;
+    e = runScalar(QStringLiteral("SELECT sqlcipher_export('hf_rekey')"), nullptr);
+    if (!e) e = runScalar(QStringLiteral("PRAGMA main.user_version"), &userVersion);
+    if (!e)
+        e = execute(QStringLiteral("PRAGMA hf_rekey.user_version = %1; PRAGMA hf_rekey.application_id = %2")
+                        .arg(userVersion.toLongLong()).arg(kApplicationId));
+    const DbError detach = execute(QStringLiteral("DETACH DATABASE hf_rekey"));
+    if (!e) e = detach;
+    if (e) QFile::remove(target);
+    return e;
+}
+
+DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QString& newPassword) {
+    if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
+    if (oldPassword != m_password) return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
+    if (newPassword == m_password) return {};
+    if (!sqlite3_get_autocommit(m_db))
+        return {DbErr::Failed, QStringLiteral("The password cannot be changed inside a transaction"), kSource};
+    const bool upgraded = !isExclusive();
+    if (upgraded && m_lock.upgrade() != FileLock::Result::Ok)
+        return {DbErr::SharedOpen, QStringLiteral("The password cannot be changed while other users have the database open"), kSource};
+
+    DbError e;
+    const QString path = m_path;
+    if (!m_password.isEmpty() && !newPassword.isEmpty()) {
+        const QByteArray key = newPassword.toUtf8();
+        const int rc = sqlite3_rekey(m_db, key.constData(), key.size());
+        if (rc != SQLITE_OK) e = error(rc, QStringLiteral("rekey"));
+    } else {
+        // Plain <-> encrypted cannot be rekeyed in place: copy into a new file and swap it in.
+        const QString temp = path + QStringLiteral(".rekey-%1").arg(::getpid());
+        e = exportTo(temp, newPassword);
+        if (!e) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+                QFile::remove(temp);
+                e = {DbErr::Failed, QStringLiteral("Could not replace the database file ") + path, kSource};
+                if (DbError again = connect(path, m_password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) e.description += QStringLiteral("; ") + again.description;
+            } else if (DbError again = connect(path, newPassword, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+                e = again;
+            }
+        }
+    }
+    if (!e) {
+        // Verify with a fresh connection: a rekey can report success and change nothing.
+        SqlCipherEngine probe;
+        if (probe.connect(path, newPassword, SQLITE_OPEN_READWRITE))
+            e = {DbErr::Failed, QStringLiteral("The new password did not take effect"), kSource};
+        probe.close();
+    }
+    if (!e) m_password = newPassword;
+    if (upgraded) m_lock.downgrade();
+    return e;
+}
+
+QStringList SqlCipherEngine::tableNames() {
+    ResultSetPtr rs;
+    QStringList names;
+    if (query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"), rs))
+        return names;
+    for (; !rs->isEOF(); rs->MoveNext()) names << rs->Fields(0).toString();
+    return names;
+}
+
+QStringList SqlCipherEngine::columnNames(const QString& table) {
+    ResultSetPtr rs;
+    QStringList names;
+    if (query(QStringLiteral("PRAGMA table_info(%1)").arg(Identifier(table)), rs)) return names;
+    for (; !rs->isEOF(); rs->MoveNext()) names << rs->Fields(QStringLiteral("name")).toString();
+    return names;
+}
+
+bool SqlCipherEngine::viewExists(const QString& name) {
+    QVariant n;
+    if (!m_db) return false;
+    if (runScalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = %1 COLLATE NOCASE").arg(Literal(name)), &n))
+        return false;
+    return n.toLongLong() > 0;
+}
+
+QString SqlCipherEngine::viewDefinition(const QString& name) {
+    QVariant sql;
+    if (!m_db) return {};
+    if (runScalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = %1 COLLATE NOCASE").arg(Literal(name)), &sql))
+        return {};
+    // The stored text is the whole CREATE statement; hand back the query after AS.
+    static const QRegularExpression head(QStringLiteral(
+        R"(^\s*CREATE\s+(?:TEMP(?:ORARY)?\s+)?VIEW\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:"[^"]*"|\[[^\]]*\]|`[^`]*`|[^\s(]+)\s*(?:\([^)]*\)\s*)?AS\s+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = sql.toString();
+    const auto m = head.match(text);
+    return m.hasMatch() ? text.mid(m.capturedLength()) : text;
+}
+
+std::unique_ptr<Engine> MakeFileEngine() { return std::make_unique<SqlCipherEngine>(); }
+
+} // namespace hf

@@ -1,0 +1,53 @@
+#pragma once
+#include "Engine.h"
+#include "FileLock.h"
+
+struct sqlite3;
+
+namespace hf {
+
+// The embedded database file: SQLite through SQLCipher. The key is the database
+// password; an empty password leaves a plain SQLite file.
+class SqlCipherEngine final : public Engine {
+public:
+    SqlCipherEngine() = default;
+    ~SqlCipherEngine() override;
+
+    DbError open(const QString& location, const QString& password, bool exclusive) override;
+    DbError create(const QString& path, const QString& password) override;
+    void close() override;
+    bool isOpen() const override { return m_db != nullptr; }
+
+    DbError execute(const QString& sql, qint64* rowsAffected = nullptr) override;
+    DbError query(const QString& sql, ResultSetPtr& result) override;
+
+    DbError begin() override;
+    DbError commit() override;
+    DbError rollback() override;
+
+    DbError changePassword(const QString& oldPassword, const QString& newPassword) override;
+
+    QStringList tableNames() override;
+    QStringList columnNames(const QString& table) override;
+    bool viewExists(const QString& name) override;
+    QString viewDefinition(const QString& name) override;
+
+    Dialect dialect() const override { return Dialect::File; }
+    QString connectText() const override { return m_path; }
+
+    bool isExclusive() const { return m_lock.mode() == FileLock::Mode::Exclusive; }
+    static constexpr int kBusyTimeoutMs = 30000;
+
+private:
+    DbError connect(const QString& path, const QString& password, int flags);
+    DbError error(int rc, const QString& context) const;
+    DbError exportTo(const QString& target, const QString& newPassword);
+    DbError runScalar(const QString& sql, QVariant* value);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_password;
+    FileLock m_lock;
+};
+
+} // namespace hf

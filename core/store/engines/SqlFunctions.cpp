@@ -1,0 +1,78 @@
+#include "SqlFunctions.h"
+#include "DateText.h"
+
+#include <sqlite3.h>
+#include <QString>
+#include <optional>
+
+namespace hf {
+namespace {
+
+QString ArgText(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+std::optional<QDateTime> ArgDate(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return FromDayNumber(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const QString text = ArgText(v);
+        if (auto d = ParseIsoDateTime(text)) return d;
+        bool ok = false;
+        const double n = text.trimmed().toDouble(&ok);
+        if (ok) return FromDayNumber(n);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+enum class Part { Year, Month, Day };
+
+template <Part P>
+void DatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto d = ArgDate(argv[0]);
+    if (!d) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+    const QDate date = d->date();
+    sqlite3_result_int(ctx, P == Part::Year ? date.year() : P == Part::Month ? date.month() : date.day());
+}
+
+void Cdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_result_double(ctx, sqlite3_value_double(v));
+    default: {
+        const QString text = ArgText(v);
+        if (const auto d = ParseIsoDateTime(text)) return sqlite3_result_double(ctx, ToDayNumber(*d));
+        bool ok = false;
+        const double n = text.trimmed().toDouble(&ok);
+        if (ok) return sqlite3_result_double(ctx, n);
+        return sqlite3_result_error(ctx, "Type mismatch: cdbl of a value that is neither a number nor a date", -1);
+    }
+    }
+}
+
+} // namespace
+
+int RegisterSqlFunctions(sqlite3* db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function_v2(db, "Month", 1, flags, nullptr, &DatePart<Part::Month>, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "Year", 1, flags, nullptr, &DatePart<Part::Year>, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "Day", 1, flags, nullptr, &DatePart<Part::Day>, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "cdbl", 1, flags, nullptr, &Cdbl, nullptr, nullptr, nullptr);
+    return rc;
+}
+
+} // namespace hf
