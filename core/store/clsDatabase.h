@@ -10,6 +10,9 @@
 namespace hf {
 
 class colSummary;
+class clsSummary;
+class clsCurUser;
+class SummaryPrefetch;
 
 // The time store: one object per program, one connection, all SQL of the system.
 class clsDatabase {
@@ -250,6 +253,23 @@ private:
 public:
 
     // ---- monthly summaries ---------------------------------------------------------
+    // The cached summary of the profile's month, loaded or calculated on first use.
+    std::shared_ptr<clsSummary> GetSummary(const clsCurUser& user, int month, int year);
+    void ClearSummary();
+    // Drops the cached summaries of the login name after month/year; that month stays.
+    void ClearSummaryFrom(const QString& user, int month, int year);
+    // Overtime balance at the end of month/year; `cut` applies that month's cap too.
+    double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
+    double GetUeberstundenBisHeute(const clsCurUser& user, bool cut);
+    // Figures of the months a balance is walking, fetched at once; null outside a walk.
+    SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
+
+private:
+    double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
+    std::shared_ptr<colSummary> m_summaryCache;          // made on first use
+    std::shared_ptr<SummaryPrefetch> m_summaryPrefetch;
+
+public:
 
 private:
     void InitTables();

@@ -1,0 +1,253 @@
+#include "SummarySource.h"
+#include "FieldValues_p.h"
+#include "services/Clock.h"
+#include "services/Trace.h"
+#include "store/clsDatabase.h"
+
+namespace hf {
+
+using detail::IsNull;
+using detail::ReadDouble;
+using detail::ReadInt;
+using detail::ToDateTime;
+
+namespace {
+
+QString userFilter(const QString& user) {
+    return QStringLiteral("Anwender='") + clsDatabase::quote(user) + QLatin1Char('\'');
+}
+
+// Adds one grouped row (one kind of entry in one month) to its period.
+void addRow(PeriodSums& p, const QVariant& kind, double hours, double pause, qint64 count) {
+    p.pause += pause;
+    p.entries += count;
+    if (IsNull(kind)) {
+        p.work += hours;
+        return;
+    }
+    const QString k = kind.toString();
+    if (k == QLatin1String("F"))
+        p.drive += hours;
+    else if (k == QStringLiteral("Ü"))
+        p.takenOver += hours;
+    else if (k == QLatin1String("U"))
+        p.vacation += hours;
+    else if (k == QLatin1String("K"))
+        p.sick += hours;
+    else if (k == QLatin1String("B"))
+        p.company += hours;
+}
+
+// Sums of the user's entries starting in [from, to), per month and kind, in one grouped
+// query. The range on Angemeldet lets the index on (Anwender, Angemeldet) serve.
+std::map<int, PeriodSums> monthSums(clsDatabase& db, const QString& user, const QDate& from, const QDate& to) {
+    FuncTrace trace("SummarySource.monthSums");
+    std::map<int, PeriodSums> result;
+    QString pause = db.sqlPause24();
+    pause.replace(QStringLiteral("as Summe"), QStringLiteral("as Pausen"), Qt::CaseInsensitive);
+    const QString sql = QStringLiteral("SELECT Spezial, Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, ") +
+                        db.sqlWorktime24() + QStringLiteral(", ") + pause + QStringLiteral(", count(*) AS Anzahl") +
+                        QStringLiteral(" FROM Status WHERE ") + userFilter(user) + QStringLiteral(" AND Angemeldet >= ") +
+                        db.formatDate(QDateTime(from, QTime(0, 0))) + QStringLiteral(" AND Angemeldet < ") +
+                        db.formatDate(QDateTime(to, QTime(0, 0))) +
+                        QStringLiteral(" GROUP BY Spezial, Year(Angemeldet), Month(Angemeldet)");
+    ResultSetPtr rs = db.QuerySQL(sql);
+    if (!rs) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return result;
+    }
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+        int y = 0, m = 0;
+        double hours = 0, pauseHours = 0, count = 0;
+        ReadInt(rs->Fields(QStringLiteral("Jahr")), y);
+        ReadInt(rs->Fields(QStringLiteral("Monat")), m);
+        ReadDouble(rs->Fields(QStringLiteral("Summe")), hours);
+        ReadDouble(rs->Fields(QStringLiteral("Pausen")), pauseHours);
+        ReadDouble(rs->Fields(QStringLiteral("Anzahl")), count);
+        if (m < 1 || m > 12)
+            continue;
+        addRow(result[MonthIndex(m, y)], rs->Fields(QStringLiteral("Spezial")), hours, pauseHours, qint64(count));
+    }
+    return result;
+}
+
+PeriodSums total(const std::map<int, PeriodSums>& sums, int from, int to) {
+    PeriodSums t;
+    for (auto it = sums.lower_bound(from); it != sums.end() && it->first <= to; ++it)
+        t += it->second;
+    return t;
+}
+
+// Entries of today's month up to the end of today.
+PeriodSums untilTodaySums(clsDatabase& db, const QString& user) {
+    const QDate today = Clock::today();
+    const QDate first(today.year(), today.month(), 1);
+    return total(monthSums(db, user, first, today.addDays(1)), MonthIndex(today.month(), today.year()),
+                 MonthIndex(today.month(), today.year()));
+}
+
+StoredSummary readStoredRow(const ResultSet& rs) {
+    StoredSummary row;
+    ReadDouble(rs.Fields(QStringLiteral("Wochenstunden")), row.rules.hoursInWeek);
+    ReadInt(rs.Fields(QStringLiteral("Wochentage")), row.rules.daysInWeek);
+    if (row.rules.daysInWeek <= 0)
+        row.rules.daysInWeek = kDefaultDaysInWeek;
+    ReadInt(rs.Fields(QStringLiteral("Jahresurlaub")), row.rules.holiday);
+    ReadDouble(rs.Fields(QStringLiteral("Fahrtzeitanrechung")), row.rules.driveTimeSetting);
+    const QVariant over = rs.Fields(QStringLiteral("Ueberstunden"));
+    row.hasOverHours = !IsNull(over);
+    ReadDouble(over, row.overHours);
+    ReadInt(rs.Fields(QStringLiteral("Bundesland")), row.rules.bundesland);
+    ReadDouble(rs.Fields(QStringLiteral("MaxUeberstunden")), row.rules.maximumOvertime);
+    row.rules.overtimeKey = OvertimeKeyFromText(clsDatabase::deQuote(rs.Fields(QStringLiteral("KeyUeberstunden"))));
+    return row;
+}
+
+} // namespace
+
+CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user) {
+    FuncTrace trace("SummarySource.ReadCurrentRules");
+    CurrentRules r;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Regeln WHERE ") + userFilter(user) + QLatin1Char(';'));
+    if (!rs || rs->isEOF())
+        return r;
+    ReadDouble(rs->Fields(QStringLiteral("Wochenstunden")), r.hoursInWeek);
+    ReadInt(rs->Fields(QStringLiteral("Wochentage")), r.daysInWeek);
+    ReadInt(rs->Fields(QStringLiteral("Jahresurlaub")), r.holiday);
+    ReadDouble(rs->Fields(QStringLiteral("Fahrtzeitanrechung")), r.driveTimeSetting);
+    ReadInt(rs->Fields(QStringLiteral("Bundesland")), r.bundesland);
+    return r;
+}
+
+OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user) {
+    FuncTrace trace("SummarySource.ReadOpeningBalances");
+    OpeningBalances b;
+    if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT min(Angemeldet) as First FROM Status WHERE ") +
+                                      userFilter(user));
+        rs && !rs->isEOF() && !IsNull(rs->Fields(QStringLiteral("First")))) {
+        b.hasEntries = true;
+        b.firstEntry = ToDateTime(rs->Fields(QStringLiteral("First"))).date();
+    }
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Vorgaben WHERE ") + userFilter(user) + QLatin1Char(';'));
+    if (rs && !rs->isEOF()) {
+        ReadDouble(rs->Fields(QStringLiteral("RestUrlaub")), b.restUrlaub);
+        ReadDouble(rs->Fields(QStringLiteral("RestUeberstunden")), b.restUeberstunden);
+        ReadDouble(rs->Fields(QStringLiteral("Krank")), b.krank);
+    } else {
+        b.restUrlaub = ReadCurrentRules(db, user).holiday;
+    }
+    return b;
+}
+
+SummaryInputs FetchSummaryInputs(clsDatabase& db, const QString& user, int month, int year) {
+    FuncTrace trace("SummarySource.FetchSummaryInputs");
+    SummaryInputs in;
+    const std::map<int, PeriodSums> sums = monthSums(db, user, QDate(year, 1, 1), QDate(year, month, 1).addMonths(1));
+    const int index = MonthIndex(month, year);
+    in.month = total(sums, index, index);
+    in.yearToMonth = total(sums, MonthIndex(1, year), index);
+    in.untilToday = untilTodaySums(db, user);
+    const OpeningBalances b = ReadOpeningBalances(db, user);
+    in.hasEntries = b.hasEntries;
+    in.firstEntry = b.firstEntry;
+    in.restUrlaub = b.restUrlaub;
+    in.restUeberstunden = b.restUeberstunden;
+    in.krank = b.krank;
+    return in;
+}
+
+std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& user, int month, int year) {
+    FuncTrace trace("SummarySource.ReadStoredSummary");
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user) +
+                                  QStringLiteral(" AND Monat = ") + QString::number(month) +
+                                  QStringLiteral(" AND Jahr = ") + QString::number(year));
+    if (!rs) {
+        trace.error(QStringLiteral("Information: recStatus = nothing"));
+        return std::nullopt;
+    }
+    if (rs->isEOF())
+        return std::nullopt;
+    return readStoredRow(*rs);
+}
+
+bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& r,
+                        double overHours, bool rowExists) {
+    FuncTrace trace("SummarySource.WriteStoredSummary");
+    const QString u = clsDatabase::quote(user);
+    const QString m = QString::number(month), y = QString::number(year);
+    const QString key(r.overtimeKey);
+    const auto num = [](double v) { return clsDatabase::replaceSeperator(v); };
+    const QString update =
+        QStringLiteral("UPDATE Zusammenfassung SET monat=") + m + QStringLiteral(", jahr=") + y +
+        QStringLiteral(", Wochenstunden=") + num(r.hoursInWeek) + QStringLiteral(", Wochentage=") +
+        QString::number(r.daysInWeek) + QStringLiteral(", Jahresurlaub=") + QString::number(r.holiday) +
+        QStringLiteral(", fahrtzeitanrechung =") + num(r.driveTimeSetting) + QStringLiteral(", Ueberstunden=") +
+        num(overHours) + QStringLiteral(", Bundesland=") + QString::number(r.bundesland) +
+        QStringLiteral(" ,MaxUeberstunden=") + num(r.maximumOvertime) + QStringLiteral(", KeyUeberstunden='") + key +
+        QStringLiteral("' WHERE Anwender='") + u + QStringLiteral("' And Monat=") + m + QStringLiteral(" AND Jahr=") + y;
+    if (rowExists)
+        return db.ExecSQL(update);
+    const QString insert =
+        QStringLiteral("INSERT INTO Zusammenfassung (Anwender,Monat,Jahr,Wochenstunden,Wochentage,Jahresurlaub,"
+                       "Fahrtzeitanrechung,Ueberstunden, MaxUeberstunden, KeyUeberstunden, Bundesland) VALUES ('") +
+        u + QStringLiteral("', ") + m + QStringLiteral(", ") + y + QStringLiteral(", ") + num(r.hoursInWeek) +
+        QStringLiteral(", ") + QString::number(r.daysInWeek) + QStringLiteral(", ") + QString::number(r.holiday) +
+        QStringLiteral(", ") + num(r.driveTimeSetting) + QStringLiteral(", ") + num(overHours) + QStringLiteral(", ") +
+        num(r.maximumOvertime) + QStringLiteral(", '") + key + QStringLiteral("', ") + QString::number(r.bundesland) +
+        QStringLiteral(") ");
+    // Another program may have stored the month meanwhile: then the row is updated.
+    return db.ExecSQL(insert) || db.ExecSQL(update);
+}
+
+std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const QString& user, int fromMonthIndex,
+                                                        int toMonthIndex) {
+    FuncTrace trace("SummaryPrefetch.Fetch");
+    auto p = std::make_unique<SummaryPrefetch>();
+    p->m_user = user;
+    p->m_from = fromMonthIndex;
+    p->m_to = toMonthIndex;
+    p->m_sums = monthSums(db, user, QDate(YearOfIndex(fromMonthIndex), MonthOfIndex(fromMonthIndex), 1),
+                          QDate(YearOfIndex(toMonthIndex), MonthOfIndex(toMonthIndex), 1).addMonths(1));
+    p->m_base.untilToday = untilTodaySums(db, user);
+    const OpeningBalances b = ReadOpeningBalances(db, user);
+    p->m_base.hasEntries = b.hasEntries;
+    p->m_base.firstEntry = b.firstEntry;
+    p->m_base.restUrlaub = b.restUrlaub;
+    p->m_base.restUeberstunden = b.restUeberstunden;
+    p->m_base.krank = b.krank;
+    p->m_rules = ReadCurrentRules(db, user);
+    if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user))) {
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+            int m = 0, y = 0;
+            ReadInt(rs->Fields(QStringLiteral("Monat")), m);
+            ReadInt(rs->Fields(QStringLiteral("Jahr")), y);
+            const int index = MonthIndex(m, y);
+            if (m >= 1 && m <= 12 && index >= fromMonthIndex && index <= toMonthIndex)
+                p->m_rows[index] = readStoredRow(*rs);
+        }
+    }
+    return p;
+}
+
+SummaryInputs SummaryPrefetch::inputs(int monthIndex) const {
+    SummaryInputs in = m_base;
+    in.month = total(m_sums, monthIndex, monthIndex);
+    in.yearToMonth = total(m_sums, MonthIndex(1, YearOfIndex(monthIndex)), monthIndex);
+    return in;
+}
+
+std::optional<StoredSummary> SummaryPrefetch::stored(int monthIndex) const {
+    const auto it = m_rows.find(monthIndex);
+    if (it == m_rows.end())
+        return std::nullopt;
+    return it->second;
+}
+
+HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {
+    (void)db;
+    (void)laenderId;
+    (void)year;
+    return {};   // wired to the holiday calendar when it lands
+}
+
+} // namespace hf

@@ -1,0 +1,80 @@
+#pragma once
+#include "clsSummary.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+// Where the monthly accounting gets its figures from the store. One month on its own
+// costs a handful of grouped queries; a walk over many months (the overtime balance)
+// fetches the sums of the whole range at once and serves every month from memory.
+namespace hf {
+
+class clsDatabase;
+
+// A row of Zusammenfassung: the rules frozen for a month and its stored overtime.
+struct StoredSummary {
+    SummaryRules rules;   // NULL columns keep the defaults of SummaryRules
+    double overHours = 0;
+    bool hasOverHours = false;
+};
+
+// The user's current rules (Regeln) with their defaults (40, 5, 30, 0, 0).
+struct CurrentRules {
+    double hoursInWeek = 40;
+    int daysInWeek = 5;
+    int holiday = 30;
+    double driveTimeSetting = 0;
+    int bundesland = 0;
+};
+
+SummaryInputs FetchSummaryInputs(clsDatabase& db, const QString& user, int month, int year);
+std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& user, int month, int year);
+CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user);
+bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& rules,
+                        double overHours, bool rowExists);
+
+// The figures of a range of months of one user, read in a few grouped queries.
+class SummaryPrefetch {
+public:
+    static std::unique_ptr<SummaryPrefetch> Fetch(clsDatabase& db, const QString& user, int fromMonthIndex,
+                                                  int toMonthIndex);
+    bool covers(const QString& user, int monthIndex) const {
+        return user == m_user && monthIndex >= m_from && monthIndex <= m_to;
+    }
+    SummaryInputs inputs(int monthIndex) const;
+    std::optional<StoredSummary> stored(int monthIndex) const;
+    void markStored(int monthIndex, const StoredSummary& row) { m_rows[monthIndex] = row; }
+    const CurrentRules& currentRules() const { return m_rules; }
+    bool hasEntries() const { return m_base.hasEntries; }
+    QDate firstEntry() const { return m_base.firstEntry; }
+    double restUeberstunden() const { return m_base.restUeberstunden; }
+
+private:
+    QString m_user;
+    int m_from = 0;
+    int m_to = -1;
+    SummaryInputs m_base;                  // first entry, opening balances, today's sums
+    std::map<int, PeriodSums> m_sums;      // by month index; months without entries absent
+    std::map<int, StoredSummary> m_rows;
+    CurrentRules m_rules;
+};
+
+} // namespace hf
+
+namespace hf {
+// Fraction of each day that the public holidays of a state free (0 on ordinary days).
+HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year);
+} // namespace hf
+
+namespace hf {
+// The user's opening balances (Vorgaben) and first entry, as the balance starts from them.
+struct OpeningBalances {
+    bool hasEntries = false;
+    QDate firstEntry;
+    double restUrlaub = 0;
+    double restUeberstunden = 0;
+    double krank = 0;
+};
+OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user);
+} // namespace hf

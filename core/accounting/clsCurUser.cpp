@@ -1,0 +1,196 @@
+#include "clsCurUser.h"
+#include "FieldValues_p.h"
+#include "modAccounting.h"
+#include "store/clsDatabase.h"
+#include "services/Trace.h"
+
+namespace hf {
+
+using detail::IsNull;
+using detail::NoDateValue;
+using detail::ReadBool;
+using detail::ReadDouble;
+using detail::ReadInt;
+using detail::ToDateTime;
+
+clsCurUser::clsCurUser()
+    : m_angemeldet(NoDateValue()), m_abgemeldet(NoDateValue()), m_ersteAnmeldung(NoDateValue()),
+      m_letzteAbmeldung(NoDateValue()) {}
+
+bool clsCurUser::connected() const { return m_db && m_db->isConnected(); }
+
+bool clsCurUser::Init(clsDatabase& db, const QString& user) {
+    FuncTrace trace("clsCurUser.Init", user);
+    m_db = &db;
+    m_user = user;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Anwender WHERE Anwender = '") + clsDatabase::quote(user) +
+                                  QStringLiteral("'"));
+    if (!rs || rs->isEOF()) {
+        m_hasRegeln = false;
+        m_userName = user;
+        return false;
+    }
+    readRow(*rs);
+    m_hasRegeln = true;
+    return true;
+}
+
+void clsCurUser::InitFromRecord(clsDatabase& db, const ResultSet& row) {
+    FuncTrace trace("clsCurUser.InitFromRecord");
+    m_db = &db;
+    m_user = clsDatabase::deQuote(row.Fields(QStringLiteral("Anwender")));
+    readRow(row);
+    m_hasRegeln = true;
+}
+
+void clsCurUser::readRow(const ResultSet& row) {
+    auto f = [&row](const char* column) { return row.Fields(QString::fromLatin1(column)); };
+    m_userName = clsDatabase::deQuote(f("Name"));
+    m_computer = clsDatabase::deQuote(f("Computer"));
+    m_angemeldet = ToDateTime(f("Anmeldung"));
+    m_abgemeldet = ToDateTime(f("Abmeldung"));
+    const QVariant rights = f("Rechte");
+    if (IsNull(rights))
+        m_rechte = 0;   // until the default level of new profiles is wired
+    else
+        ReadInt(rights, m_rechte);
+    ReadDouble(f("Wochenstunden"), m_wochenstunden);
+    ReadDouble(f("Wochentage"), m_wochentage);
+    ReadDouble(f("Fahrtzeitanrechung"), m_fahrtzeit);
+    ReadDouble(f("Jahresurlaub"), m_jahresurlaub);
+    ReadInt(f("LaenderID"), m_laenderId);
+    m_land = clsDatabase::deQuote(f("Land"));
+    m_bundesland = clsDatabase::deQuote(f("Bundesland"));
+    ReadBool(f("Selbststaendig"), m_selbststaendig);
+    m_ersteAnmeldung = ToDateTime(f("ErsteAnmeldung"));
+    m_letzteAbmeldung = ToDateTime(f("LetzteAbmeldung"));
+    ReadDouble(f("MaxUeberstunden"), m_maxOvertime);
+    m_overtimeKey = clsDatabase::deQuote(f("KeyUeberstunden"));
+}
+
+double clsCurUser::Wochenstunden() const { return m_wochenstunden == 0 ? kDefaultHoursInWeek : m_wochenstunden; }
+double clsCurUser::Wochentage() const { return m_wochentage == 0 ? kDefaultDaysInWeek : m_wochentage; }
+
+QChar clsCurUser::OvertimeKey() const { return OvertimeKeyFromText(m_overtimeKey); }
+
+void clsCurUser::setUserName(const QString& name) {
+    FuncTrace trace("clsCurUser.UserName");
+    m_userName = name;
+    if (m_db)
+        m_db->ExecSQL(QStringLiteral("UPDATE Vorgaben SET Name = '") + clsDatabase::quote(name) +
+                      QStringLiteral("' WHERE Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+}
+
+void clsCurUser::setMaximumOvertime(double hours) {
+    FuncTrace trace("clsCurUser.MaximumOvertime");
+    m_maxOvertime = hours;
+    if (m_db)
+        m_db->ExecSQL(QStringLiteral("UPDATE Regeln SET MaxUeberstunden = ") + clsDatabase::replaceSeperator(hours) +
+                      QStringLiteral(" WHERE Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+}
+
+void clsCurUser::setOvertimeKey(int code) {
+    FuncTrace trace("clsCurUser.OvertimeKey");
+    m_overtimeKey = QString(OvertimeKeyFromCode(code));
+    if (m_db)
+        m_db->ExecSQL(QStringLiteral("UPDATE Regeln SET KeyUeberstunden = '") + m_overtimeKey +
+                      QStringLiteral("' WHERE Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+}
+
+void clsCurUser::setSelbststaendig(bool value) {
+    FuncTrace trace("clsCurUser.Selbststaendig");
+    m_selbststaendig = value;
+    if (m_db)
+        m_db->ExecSQL(QStringLiteral("UPDATE Regeln SET Selbststaendig = '") +
+                      (value ? QStringLiteral("1") : QStringLiteral("0")) +
+                      QStringLiteral("' WHERE  Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+}
+
+void clsCurUser::setRechte(int rights) {
+    FuncTrace trace("clsCurUser.Rechte");
+    if (!connected())
+        return;
+    const QString user = clsDatabase::quote(m_user);
+    ResultSetPtr rs = m_db->QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte WHERE Anwender='") + user +
+                                     QStringLiteral("'"));
+    if (!rs || rs->isEOF())
+        m_db->ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (") + QString::number(rights) +
+                      QStringLiteral(", '") + user + QStringLiteral("')"));
+    else
+        m_db->ExecSQL(QStringLiteral("UPDATE AnwenderRechte SET Rechte=") + QString::number(rights) +
+                      QStringLiteral(" WHERE Anwender='") + user + QStringLiteral("'"));
+    m_rechte = rights;
+}
+
+void clsCurUser::Update() {
+    FuncTrace trace("clsCurUser.Update");
+    if (m_hasRegeln || !m_db)
+        return;
+    if (m_db->ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ('") + clsDatabase::quote(m_user) +
+                      QStringLiteral("');")))
+        m_hasRegeln = true;
+}
+
+void clsCurUser::SetAngemeldet(const QDateTime& at, const QString& computer) {
+    FuncTrace trace("clsCurUser.SetAngemeldet");
+    if (!connected())
+        return;
+    m_angemeldet = at;
+    m_computer = computer;
+    const QString user = clsDatabase::quote(m_user);
+    Transaction tx(*m_db);
+    ResultSetPtr rs = m_db->QuerySQL(QStringLiteral("SELECT * FROM AktAnwender WHERE Anwender='") + user +
+                                     QStringLiteral("'"));
+    bool ok;
+    if (!rs || rs->isEOF())
+        ok = m_db->ExecSQL(QStringLiteral("INSERT INTO AktAnwender (Anwender,Anmeldung,Computer,Abmeldung) VALUES ('") +
+                           user + QStringLiteral("', ") + m_db->formatDate(at) + QStringLiteral(", '") +
+                           clsDatabase::quote(computer) + QStringLiteral("', null)"));
+    else
+        ok = m_db->ExecSQL(QStringLiteral("UPDATE AktAnwender SET Anmeldung =") + m_db->formatDate(at) +
+                           QStringLiteral(", Computer = '") + clsDatabase::quote(computer) +
+                           QStringLiteral("', Abmeldung=null WHERE Anwender='") + user + QStringLiteral("'"));
+    if (ok)
+        tx.commit();
+}
+
+void clsCurUser::SetAbgemeldet(const QDateTime& at) {
+    FuncTrace trace("clsCurUser.SetAbgemeldet");
+    if (!connected())
+        return;
+    m_abgemeldet = at;
+    const QString user = clsDatabase::quote(m_user);
+    Transaction tx(*m_db);
+    ResultSetPtr rs = m_db->QuerySQL(QStringLiteral("SELECT * FROM AktAnwender WHERE Anwender='") + user +
+                                     QStringLiteral("'"));
+    bool ok;
+    if (!rs || rs->isEOF())
+        ok = m_db->ExecSQL(QStringLiteral("INSERT INTO AktAnwender (Anwender,Abmeldung) VALUES ('") + user +
+                           QStringLiteral("',") + m_db->formatDate(at) + QStringLiteral(")"));
+    else
+        ok = m_db->ExecSQL(QStringLiteral("UPDATE AktAnwender SET Abmeldung=") + m_db->formatDate(at) +
+                           QStringLiteral(" WHERE Anwender='") + user + QStringLiteral("'"));
+    if (ok)
+        tx.commit();
+}
+
+double clsCurUser::EstimatedWorktime(const QDateTime&) const { return Wochenstunden() / Wochentage(); }
+
+QDateTime clsCurUser::GetLastEntryInMonth(int year, int month) const {
+    FuncTrace trace("clsCurUser.GetLastEntryInMonth");
+    if (!connected())
+        return {};
+    // A date range instead of Month()/Year() on the column lets the index on
+    // (Anwender, Angemeldet) serve; the rows are the same.
+    const QDateTime from(QDate(year, month, 1), QTime(0, 0));
+    const QDateTime to(from.date().addMonths(1), QTime(0, 0));
+    ResultSetPtr rs = m_db->QuerySQL(QStringLiteral("SELECT max(Abgemeldet) as Last FROM Status WHERE Anwender='") +
+                                     clsDatabase::quote(m_user) + QStringLiteral("' AND Angemeldet >= ") +
+                                     m_db->formatDate(from) + QStringLiteral(" AND Angemeldet < ") +
+                                     m_db->formatDate(to));
+    if (!rs || rs->isEOF())
+        return NoDateValue();
+    return ToDateTime(rs->Fields(QStringLiteral("Last")));
+}
+
+} // namespace hf

@@ -1,0 +1,106 @@
+// The store's cache of monthly summaries and the overtime balance over months.
+#include "clsDatabase.h"
+#include "accounting/SummarySource.h"
+#include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+#include "accounting/colSummary.h"
+#include "services/Clock.h"
+#include "services/Trace.h"
+
+namespace hf {
+
+std::shared_ptr<clsSummary> clsDatabase::GetSummary(const clsCurUser& user, int month, int year) {
+    FuncTrace trace("clsDatabase.GetSummary");
+    if (!m_summaryCache)
+        m_summaryCache = std::make_shared<colSummary>();
+    const QString key = colSummary::Key(user.User(), month, year);
+    if (std::shared_ptr<clsSummary> cached = m_summaryCache->Item(key))
+        return cached;
+    std::shared_ptr<clsSummary> s = m_summaryCache->Add(key);
+    s->Init(*this, user, month, year);
+    return s;
+}
+
+void clsDatabase::ClearSummary() {
+    FuncTrace trace("clsDatabase.ClearSummary");
+    m_summaryCache.reset();
+}
+
+void clsDatabase::ClearSummaryFrom(const QString& user, int month, int year) {
+    FuncTrace trace("clsDatabase.ClearSummaryFrom");
+    if (m_summaryCache)
+        m_summaryCache->RemoveAfter(user, month, year);
+}
+
+double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
+    FuncTrace trace("clsDatabase.GetUeberstundenBis");
+    return overtimeBalance(user, month, year, cut, false);
+}
+
+double clsDatabase::GetUeberstundenBisHeute(const clsCurUser& user, bool cut) {
+    FuncTrace trace("clsDatabase.GetUeberstundenBisHeute");
+    const QDate today = Clock::today();
+    return overtimeBalance(user, today.month(), today.year(), cut, true);
+}
+
+namespace {
+// Keeps the prefetched figures for the length of one walk.
+class PrefetchScope {
+public:
+    PrefetchScope(std::shared_ptr<SummaryPrefetch>& slot, std::unique_ptr<SummaryPrefetch> fetched)
+        : m_slot(slot), m_owner(fetched != nullptr) {
+        if (m_owner)
+            m_slot = std::move(fetched);
+    }
+    ~PrefetchScope() {
+        if (m_owner)
+            m_slot.reset();
+    }
+    PrefetchScope(const PrefetchScope&) = delete;
+    PrefetchScope& operator=(const PrefetchScope&) = delete;
+
+private:
+    std::shared_ptr<SummaryPrefetch>& m_slot;
+    bool m_owner;
+};
+} // namespace
+
+double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday) {
+    if (!isConnected())
+        return 0;
+    const OpeningBalances opening = ReadOpeningBalances(*this, user.User());
+    if (!opening.hasEntries)
+        return opening.restUeberstunden;
+    const int first = MonthIndex(opening.firstEntry.month(), opening.firstEntry.year());
+    const int last = MonthIndex(month, year);
+    if (last < first)
+        return 0;
+
+    // The months not cached yet are fetched in a few grouped queries, from the January
+    // of the first of them (its year-to-date sums need the earlier months).
+    int firstMissing = -1;
+    for (int i = first; i <= last && firstMissing < 0; ++i)
+        if (!m_summaryCache || !m_summaryCache->Item(colSummary::Key(user.User(), MonthOfIndex(i), YearOfIndex(i))))
+            firstMissing = i;
+    std::unique_ptr<SummaryPrefetch> fetched;
+    if (firstMissing >= 0 && !m_summaryPrefetch)
+        fetched = SummaryPrefetch::Fetch(*this, user.User(), std::max(first, MonthIndex(1, YearOfIndex(firstMissing))),
+                                         last);
+    PrefetchScope scope(m_summaryPrefetch, std::move(fetched));
+    // Months calculated for the first time are stored together.
+    Transaction tx(*this);
+
+    const QDate today = Clock::today();
+    const int current = MonthIndex(today.month(), today.year());
+    std::vector<MonthOvertime> months;
+    months.reserve(std::size_t(last - first + 1));
+    for (int i = first; i <= last; ++i) {
+        const std::shared_ptr<clsSummary> s = GetSummary(user, MonthOfIndex(i), YearOfIndex(i));
+        const double over = untilToday && i == current ? s->OverHoursCurrent() : s->OverHours();
+        months.push_back({over, s->OvertimeKey(), s->MaximumOvertime()});
+    }
+    tx.commit();
+    return OvertimeBalance(opening.restUeberstunden, months, cut);
+}
+
+} // namespace hf
