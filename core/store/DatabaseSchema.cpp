@@ -159,11 +159,12 @@ void clsDatabase::SetVersion(const QString& version) {
         return;
     FuncTrace t("SetVersion");
     const QString v = quote(version);
-    Transaction tx(*this);
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT version FROM Global WHERE version='") + v + QLatin1Char('\''));
-    if (rs && rs->RecordCount() == 0)
-        ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) values ('") + v + QStringLiteral("')"));
-    if (!tx.commit())
+    if (!rs || rs->RecordCount() > 0)
+        return;
+    // One statement, so a second program opening at the same moment adds no second row.
+    if (!ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) SELECT '") + v
+                 + QStringLiteral("' WHERE NOT EXISTS (SELECT 1 FROM Global WHERE Version='") + v + QStringLiteral("')")))
         LogFunc(1, QStringLiteral("SetVersion"), QStringLiteral("Information: version row not written"));
 }
 
