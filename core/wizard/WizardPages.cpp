@@ -178,7 +178,7 @@ ucrDatabaseProtection::ucrDatabaseProtection(QWidget* parent)
     : StepPage(QStringLiteral("ucrDatabaseProtection"), parent) {
     auto* frame = makeFrame(QStringLiteral("fraProtection"), QStringLiteral("Kennwortschutz"), this);
     m_optLocal = makeOption(QStringLiteral("optLocal"), QStringLiteral("Horaflux Datenbank ohne Kennwort erzeugen."), frame);
-    m_optLocal->setToolTip(QStringLiteral("Die Datenbank wird mit dieser Option so geschützt, dass nur der lokale PC, Zugriff auf die Daten erhält."));
+    m_optLocal->setToolTip(QStringLiteral("Die Datenbank wird ohne Kennwort gespeichert. Wer die Datei lesen darf, kann die Daten einsehen; schützen Sie sie dann über die Dateirechte."));
     m_optManual = makeOption(QStringLiteral("optManual"), QStringLiteral("Datenbank-Kennwort festlegen."), frame);
     m_optManual->setToolTip(QStringLiteral("In diesem Fall müssen Sie die Datenbank mit einem persönlichen Passwort schützen. "));
     m_lblPwd1 = makeLabel(QStringLiteral("lblPwd1"), QStringLiteral("Passwort:"), frame);
@@ -300,6 +300,7 @@ LocationPage::LocationPage(const QString& typeName, QWidget* parent) : StepPage(
     lblLocation->setBuddy(m_objDatabase);
     auto* cmdAuswahl = new QPushButton(QStringLiteral("Auswahl"), this);
     cmdAuswahl->setObjectName(QStringLiteral("cmdAuswahl"));
+    cmdAuswahl->setToolTip(QStringLiteral("Datei oder Datenbankserver auswählen"));
     connect(cmdAuswahl, &QPushButton::clicked, this, &LocationPage::choose);
 
     auto* row = new QHBoxLayout;
