@@ -20,6 +20,17 @@ void LogCrypt(const QString& text);
 void LogReg(const QString& text);
 void LogStep(const QString& text);
 
+// Current FUNC nesting depth (0 at start; never negative).
+int TraceDepth();
+// File a category writes to: "yyyy-mm-dd CAT.log" in the working directory, dated by the
+// day the category's writer was made (empty before its first line).
+QString TraceFileName(const QString& category);
+// Hides secrets a line may carry: PWD=/Password= values of connect strings and keys of
+// PRAGMA key/rekey and ATTACH ... KEY.
+QString MaskSecrets(const QString& text);
+// Unloads the "DEBUG-Trace" window if there is one (Profiles, when its main window unloads).
+void CloseTraceWindow();
+
 // Entry line on construction, exit line on destruction.
 class FuncTrace {
 public:

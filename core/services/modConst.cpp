@@ -1,46 +1,106 @@
 #include "modConst.h"
-#include "UserInterface.h"
+#include "Identity.h"
+#include "SettingKeys.h"
 #include "Trace.h"
+#include "UserInterface.h"
 
 #include <QSettings>
 
 namespace hf {
 namespace {
-Program g_program = Program::Tool;
-std::shared_ptr<clsDatabase> g_db;
-std::shared_ptr<clsCurUser> g_user;
-QObject* g_main = nullptr;
+
+struct Globals {
+    Program program = Program::Tool;
+    std::shared_ptr<clsDatabase> db;
+    std::shared_ptr<clsCurUser> user;
+    QString userName;
+    std::shared_ptr<clsHorafluxUserInfo> userInfo;
+    QObject* mainWindow = nullptr;
+    ProfileFactory profileFactory;
+    GlobalsHooks hooks;
+};
+
+Globals& g() {
+    static Globals globals;
+    return globals;
+}
+
+QString traced(const QString& key, const QString& value) {
+    return IsSecretSetting(key) && !value.isEmpty() ? QStringLiteral("***") : value;
+}
+
 } // namespace
 
-void SetProgram(Program p) { g_program = p; }
-Program CurrentProgram() { return g_program; }
+void SetProgram(Program p) { g().program = p; }
+Program CurrentProgram() { return g().program; }
 QString ProgramName() {
-    return g_program == Program::Profiles ? QStringLiteral("ZU-Vuvaduza") : QStringLiteral("Horaflux");
+    return g().program == Program::Profiles ? QStringLiteral("ZU-Vuvaduza") : QStringLiteral("Horaflux");
 }
+bool ProgramTracesSettings() { return g().program != Program::Watcher; }
 
 QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
     QSettings s(app, app);
-    s.sync();
-    return s.value(section + QLatin1Char('/') + key, def).toString();
+    s.sync();  // pick up another process's write
+    const QString value = s.value(section + QLatin1Char('/') + key, def).toString();
+    if (ProgramTracesSettings())
+        LogReg(QStringLiteral("Get: ") + key + QStringLiteral(" -> ") + traced(key, value));
+    return value;
 }
+
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
     QSettings s(app, app);
     s.setValue(section + QLatin1Char('/') + key, value);
     s.sync();
+    if (ProgramTracesSettings())
+        LogReg(QStringLiteral("Set: ") + key + QStringLiteral(" -> ") + traced(key, value));
 }
+
 void DeleteSetting(const QString& app, const QString& section, const QString& key) {
     QSettings s(app, app);
     s.remove(section + QLatin1Char('/') + key);
     s.sync();
+    if (ProgramTracesSettings())
+        LogReg(QStringLiteral("Del: ") + key);
 }
 
-std::shared_ptr<clsDatabase> CurrentDatabase() { return g_db; }
-std::shared_ptr<clsCurUser> CurrentUser() { return g_user; }
-std::shared_ptr<clsHorafluxUserInfo> CurrentUserInfo() { return nullptr; }
-QObject* MainWindow() { return g_main; }
-void SetMainWindow(QObject* w) { g_main = w; }
-void SetCurrentDatabase(std::shared_ptr<clsDatabase> db) { if (db) g_db = std::move(db); }
-void InitCurrentUser(const QString&) {}
+std::shared_ptr<clsDatabase> CurrentDatabase() { return g().db; }
+std::shared_ptr<clsCurUser> CurrentUser() { return g().user; }
+QString CurrentUserName() { return g().userName; }
+
+std::shared_ptr<clsHorafluxUserInfo> CurrentUserInfo() {
+    if (!g().userInfo)
+        g().userInfo = std::make_shared<clsHorafluxUserInfo>();
+    return g().userInfo;
+}
+
+QObject* MainWindow() { return g().mainWindow; }
+void SetMainWindow(QObject* w) { g().mainWindow = w; }
+
+void SetProfileFactory(ProfileFactory factory) { g().profileFactory = std::move(factory); }
+void SetGlobalsHooks(GlobalsHooks hooks) { g().hooks = std::move(hooks); }
+
+void InitCurrentUser(const QString& userName) {
+    FuncTrace trace("InitCurrentUser", QStringLiteral("pUser->") + userName);
+    g().userName = userName;
+    g().user = g().profileFactory ? g().profileFactory(g().db, userName) : nullptr;
+    if (g().program == Program::TimeSheet && g().hooks.profileChanged)
+        g().hooks.profileChanged(userName);
+}
+
+QString ProfileUserForNewDatabase(Program program, bool hadStore, const QString& oldLocation,
+                                  const QString& newLocation, const QString& currentUser) {
+    if (program == Program::Watcher)
+        return GetWinBenutzer();
+    if (!hadStore || oldLocation != newLocation || currentUser.isEmpty())
+        return ReadKey(QString::fromLatin1(Key::StartProfil));
+    return currentUser;
+}
+
+QString ProfileLabelText(const QString& label, const QString& userName) {
+    const qsizetype colon = label.indexOf(QLatin1Char(':'));
+    const QString head = colon < 0 ? label : label.left(colon + 1);
+    return head + QLatin1Char(' ') + userName;
+}
 
 int ShowMessage(const QString& prompt, int flags, const QString& title) {
     if (UserInterface* ui = GetUserInterface())
@@ -49,11 +109,20 @@ int ShowMessage(const QString& prompt, int flags, const QString& title) {
     const int buttons = flags & 7;
     return buttons == Msg::YesNo || buttons == Msg::YesNoCancel ? Msg::Yes : Msg::Ok;
 }
+
 void ShowStatus(const QString& text) {
-    if (UserInterface* ui = GetUserInterface())
-        ui->showStatus(text);
+    // The watcher has no status bar; it only traces.
+    if (g().program != Program::Watcher)
+        if (UserInterface* ui = GetUserInterface())
+            ui->showStatus(text);
     LogSQL(text);
 }
-void ReleaseGlobals() { g_db.reset(); g_user.reset(); }
+
+namespace detail {
+// Shared with CurrentDatabase.cpp, which is linked only where the store is.
+std::shared_ptr<clsDatabase>& CurrentDatabaseSlot() { return g().db; }
+std::shared_ptr<clsHorafluxUserInfo>& UserInfoSlot() { return g().userInfo; }
+const GlobalsHooks& Hooks() { return g().hooks; }
+} // namespace detail
 
 } // namespace hf

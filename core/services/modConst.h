@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -20,8 +21,12 @@ void SetProgram(Program p);
 Program CurrentProgram();
 // "Horaflux" for the watcher, the time-sheet program and tools; "ZU-Vuvaduza" for Profiles.
 QString ProgramName();
+// The time-sheet program, Profiles and tools trace every settings access (REG); the
+// watcher reads some settings every two seconds and stays quiet.
+bool ProgramTracesSettings();
 
 // Settings store (re-read on every call, so another process's change is seen at once).
+// SettingKeys.h has the table of keys with their sections and defaults.
 QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& def = {});
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& app, const QString& section, const QString& key);
@@ -29,13 +34,42 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
 // Program globals.
 std::shared_ptr<clsDatabase> CurrentDatabase();
 std::shared_ptr<clsCurUser> CurrentUser();
+// User name of the current profile (kept even before the profile class exists).
+QString CurrentUserName();
 std::shared_ptr<clsHorafluxUserInfo> CurrentUserInfo();
 QObject* MainWindow();
 void SetMainWindow(QObject* w);
+// Makes db the program's store and makes the profile (see ProfileUserForNewDatabase).
+// Defined beside the store's use (CurrentDatabase.cpp).
 void SetCurrentDatabase(std::shared_ptr<clsDatabase> db);
 void InitCurrentUser(const QString& userName);
 int ShowMessage(const QString& prompt, int flags = 0, const QString& title = {});
 void ShowStatus(const QString& text);
 void ReleaseGlobals();
+
+// Which user the profile is made for when a store becomes current: the watcher always
+// records the Windows user; the other programs keep the current profile's user when the
+// store's location is unchanged, else take StartProfil.
+QString ProfileUserForNewDatabase(Program program, bool hadStore, const QString& oldLocation,
+                                  const QString& newLocation, const QString& currentUser);
+// The time-sheet program's profile label: its text up to and including the first ":",
+// a blank and the user name.
+QString ProfileLabelText(const QString& label, const QString& userName);
+
+// TODO(profile): clsCurUser lives in core/accounting; until it lands the profile is made
+// through this factory (null: only the user name is kept). The accounting code installs
+// it, or replaces the call in InitCurrentUser by std::make_shared<clsCurUser>.
+using ProfileFactory = std::function<std::shared_ptr<clsCurUser>(const std::shared_ptr<clsDatabase>&, const QString& user)>;
+void SetProfileFactory(ProfileFactory factory);
+
+// Program-specific follow-ups, installed by each program's main window: the time-sheet
+// program rewrites its profile label after InitCurrentUser and reads its command line
+// after SetCurrentDatabase; Profiles refreshes its context menu and unloads it at release.
+struct GlobalsHooks {
+    std::function<void(const QString& user)> profileChanged;
+    std::function<void()> databaseChanged;
+    std::function<void()> released;
+};
+void SetGlobalsHooks(GlobalsHooks hooks);
 
 } // namespace hf

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+// Bridge between the trace (QtCore only) and its window; no widget types here.
+namespace hf {
+// Appends line to the tab of category, making and showing the window on first use.
+// Does nothing in a process without a widget application.
+void TraceWindowWrite(const QString& category, const QString& line);
+void CloseTraceWindowImpl();
+} // namespace hf
