@@ -95,6 +95,16 @@ QString FormatNumber(double value) {
     return locale.toString(value, 'f', 1);
 }
 
+bool HasOwnPassword(const WizardStore& store) {
+    const QString current = store.GetCurrentPassword();
+    const QStringList standard = store.GetStandardPasswords();
+    const QString first = standard.value(0);
+    const QString second = standard.value(1);
+    // Opened with a password of its own, or with the directory-wide key; not with this
+    // computer's key and not as a plain file.
+    return !current.isEmpty() && ((!second.isEmpty() && current == second) || current != first);
+}
+
 // ---- StepPage --------------------------------------------------------------------------
 
 StepPage::StepPage(const QString& typeName, QWidget* parent) : WizardPage(typeName, parent) {
@@ -168,7 +178,7 @@ ucrDatabaseProtection::ucrDatabaseProtection(QWidget* parent)
     : StepPage(QStringLiteral("ucrDatabaseProtection"), parent) {
     auto* frame = makeFrame(QStringLiteral("fraProtection"), QStringLiteral("Kennwortschutz"), this);
     m_optLocal = makeOption(QStringLiteral("optLocal"), QStringLiteral("Horaflux Datenbank ohne Kennwort erzeugen."), frame);
-    m_optLocal->setToolTip(QStringLiteral("Die Datenbank wird mit dieser Option so geschützt, dass nur der lokale PC, Zugriff auf die Daten erhält."));
+    m_optLocal->setToolTip(QStringLiteral("Die Datenbank wird ohne Kennwort gespeichert. Wer die Datei lesen darf, kann die Daten einsehen; schützen Sie sie dann über die Dateirechte."));
     m_optManual = makeOption(QStringLiteral("optManual"), QStringLiteral("Datenbank-Kennwort festlegen."), frame);
     m_optManual->setToolTip(QStringLiteral("In diesem Fall müssen Sie die Datenbank mit einem persönlichen Passwort schützen. "));
     m_lblPwd1 = makeLabel(QStringLiteral("lblPwd1"), QStringLiteral("Passwort:"), frame);
@@ -217,14 +227,8 @@ void ucrDatabaseProtection::Load(WizardStore* s) {
     applyChoice();
     if (!s || !s->isConnected())
         return;
-    const QString current = s->GetCurrentPassword();
-    const QStringList standard = s->GetStandardPasswords();
-    const QString first = standard.value(0);
-    const QString second = standard.value(1);
-    // A database opened with its own password (or with the directory-wide one) shows
-    // that password; one opened without a password, or with this computer's, does not.
-    const bool own = !current.isEmpty() && ((!second.isEmpty() && current == second) || current != first);
-    if (own) {
+    if (HasOwnPassword(*s)) {
+        const QString current = s->GetCurrentPassword();
         m_optManual->setChecked(true);
         m_txtPwd1->setText(current);
         m_txtPwd2->setText(current);
@@ -264,13 +268,9 @@ bool ucrDatabaseProtection::Save() {
         if (m_optManual->isChecked()) {
             if (typed != s->GetCurrentPassword())
                 s->SetPassword(typed);
-        } else {
-            // Giving up an own password returns the database to this computer's key,
-            // the state of a database made without one.
-            const QString first = s->GetStandardPasswords().value(0);
-            const QString current = s->GetCurrentPassword();
-            if (!current.isEmpty() && current != first)
-                s->SetPassword(first);
+        } else if (HasOwnPassword(*s)) {
+            // "Without a password" means a plain file, as a new database is made.
+            s->SetPassword(QString());
         }
     } else if (m_optManual->isChecked()) {
         s->SetPasswordForNextCycle(typed);
@@ -300,6 +300,7 @@ LocationPage::LocationPage(const QString& typeName, QWidget* parent) : StepPage(
     lblLocation->setBuddy(m_objDatabase);
     auto* cmdAuswahl = new QPushButton(QStringLiteral("Auswahl"), this);
     cmdAuswahl->setObjectName(QStringLiteral("cmdAuswahl"));
+    cmdAuswahl->setToolTip(QStringLiteral("Datei oder Datenbankserver auswählen"));
     connect(cmdAuswahl, &QPushButton::clicked, this, &LocationPage::choose);
 
     auto* row = new QHBoxLayout;
@@ -627,7 +628,10 @@ bool ucrRegeln::Save() {
         v.Jahresurlaub = 30;
     }
     v.OvertimeKey = !m_chkOvertimeRestricted->isChecked() ? '-' : m_chkOvertimePayed->isChecked() ? 'P' : 'C';
-    s->SetRegeln(v);
+    if (!s->SetRegeln(v)) {
+        informationBox(msg(10));
+        return false;
+    }
     return true;
 }
 
@@ -722,7 +726,10 @@ bool ucrVorgaben::Save() {
     ParseNumber(m_objUrlaub->text(), v.RestUrlaub);
     ParseNumber(m_objUeberstunden->text(), v.RestUeberstunden);
     ParseNumber(m_objKrank->text(), v.Krank);
-    s->SetVorgaben(v);
+    if (!s->SetVorgaben(v)) {
+        informationBox(msg(3));
+        return false;
+    }
     return true;
 }
 

@@ -224,5 +224,7 @@ QString CompleteLocation(const QString& location);
 // Whole and decimal numbers as the user types them: the locale's form, or with a point.
 bool ParseNumber(const QString& text, double& value);
 QString FormatNumber(double value);   // "##0.0" in the locale's form
+// Whether the connected store's database is protected by a password the user chose.
+bool HasOwnPassword(const WizardStore& store);
 
 } // namespace hf

@@ -58,9 +58,10 @@ public:
 
     // ---- profile of the user being set up ----
     virtual RegelnValues GetRegeln() = 0;
-    virtual void SetRegeln(const RegelnValues& values) = 0;
+    // All or nothing; false when the values could not be stored.
+    virtual bool SetRegeln(const RegelnValues& values) = 0;
     virtual VorgabenValues GetVorgaben() = 0;
-    virtual void SetVorgaben(const VorgabenValues& values) = 0;
+    virtual bool SetVorgaben(const VorgabenValues& values) = 0;
     virtual bool Selbststaendig() = 0;
 };
 

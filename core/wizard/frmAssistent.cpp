@@ -143,6 +143,16 @@ bool frmAssistent::AddStep(const QString& typeName) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
     m_stack->addWidget(slot);
+    // Tab goes through the page first, then along the buttons.
+    QWidget* last = nullptr;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w); w = w->nextInFocusChain())
+        last = w;
+    if (last) {
+        setTabOrder(last, m_cmdCancel);
+        setTabOrder(m_cmdCancel, m_cmdBack);
+        setTabOrder(m_cmdBack, m_cmdNext);
+        setTabOrder(m_cmdNext, m_cmdFertig);
+    }
     m_pages.append(page);
     m_types.append(typeName);
     m_txtStep->setText(page->StepName());

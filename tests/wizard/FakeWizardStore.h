@@ -56,14 +56,21 @@ public:
     void MakeCurrent() override { ++madeCurrent; }
     QList<LaenderRow> Laender() override { return laender; }
     RegelnValues GetRegeln() override { return regeln; }
-    void SetRegeln(const RegelnValues& v) override {
+    bool storeFails = false;
+    bool SetRegeln(const RegelnValues& v) override {
+        if (storeFails)
+            return false;
         regeln = v;
         regelnWritten << v;
+        return true;
     }
     VorgabenValues GetVorgaben() override { return vorgaben; }
-    void SetVorgaben(const VorgabenValues& v) override {
+    bool SetVorgaben(const VorgabenValues& v) override {
+        if (storeFails)
+            return false;
         vorgaben = v;
         vorgabenWritten << v;
+        return true;
     }
     bool Selbststaendig() override { return regeln.Selbststaendig; }
 };

@@ -238,3 +238,20 @@ TEST(WizardFrame, ProfilesOpensAtStep0AndBackIsNeverOffered) {
     click(wz.w(), "cmdFertig");
     EXPECT_TRUE(wz.frame->IsOK());
 }
+
+TEST(WizardFrame, TabGoesThroughThePageBeforeTheButtons) {
+    ScriptedUi ui;
+    Wizard wz;
+    click(wz.w(), "cmdNext");
+    click(wz.w(), "cmdNext");
+    // From the last field of the page, Tab leads to the buttons (hidden pages skipped).
+    QStringList chain;
+    QWidget* start = child<QWidget>(wz.w(), "optLocal");
+    QWidget* w = start;
+    do {
+        if (w->isVisibleTo(wz.w()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != start && chain.size() < 20);
+    EXPECT_EQ(chain.join(" > "), QStringLiteral("optLocal > optManual > cmdCancel > cmdBack > cmdNext"));
+}

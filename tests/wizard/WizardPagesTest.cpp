@@ -172,10 +172,12 @@ TEST(ucrDatabaseProtection, AConnectedStoreShowsAndChangesItsPassword) {
     type(page.get(), "txtPwd2", "neu");
     ASSERT_TRUE(page->Validate(true));
     EXPECT_EQ(store.passwordsSet, QStringList{"neu"});
-    // Giving the own password up returns the file to this computer's key.
+    // Giving the own password up makes it a plain file again.
     click(page.get(), "optLocal");
     ASSERT_TRUE(page->Validate(true));
-    EXPECT_EQ(store.passwordsSet, (QStringList{"neu", "LOCALKEY"}));
+    EXPECT_EQ(store.passwordsSet, (QStringList{"neu", ""}));
+    ASSERT_TRUE(page->Validate(true));
+    EXPECT_EQ(store.passwordsSet.size(), 2);
 }
 
 // ---- location pages ----
@@ -367,6 +369,19 @@ TEST(ucrRegeln, OvertimeKeyAndStateAreStored) {
         EXPECT_EQ(store.regelnWritten[0].LaenderID, 41);
         EXPECT_DOUBLE_EQ(store.regelnWritten[0].MaximumOvertime, 12.5);
     }
+}
+
+TEST(ucrRegeln, AFailedWriteIsShownAndRefuses) {
+    ScriptedUi ui;
+    FakeWizardStore store;
+    store.storeFails = true;
+    RecordingHost host;
+    auto regeln = open<ucrRegeln>(store, host);
+    EXPECT_FALSE(regeln->Validate(true));
+    auto vorgaben = open<ucrVorgaben>(store, host);
+    EXPECT_FALSE(vorgaben->Validate(true));
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Information"));
 }
 
 // ---- ucrVorgaben ----
