@@ -9,12 +9,8 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "store/clsDatabase.h"
-#include "services/Paths.h"
-#include "wizard/clsDBAssistent.h"
-#if __has_include("wizard/DatabaseWizardStore.h")
 #include "wizard/DatabaseWizardStore.h"
-#define HF_WATCHER_HAS_WIZARD_STORE 1
-#endif
+#include "wizard/clsDBAssistent.h"
 
 namespace hf::watcher {
 namespace {
@@ -27,19 +23,10 @@ QString mainMessage(int n, const char* designed) {
 }
 
 std::shared_ptr<clsDatabase> runWizard(QWidget* owner) {
-#ifdef HF_WATCHER_HAS_WIZARD_STORE
     auto db = std::make_shared<clsDatabase>();
     clsDBAssistent wizard(std::make_shared<DatabaseWizardStore>(db));
     wizard.Show(1, owner);
     const bool ok = wizard.IsOK();
-#else
-    // Seam until the wizard's store over clsDatabase has landed: what a user gets by
-    // accepting every default of the wizard, the embedded database of this user.
-    (void)owner;
-    auto db = std::make_shared<clsDatabase>();
-    db->SetDatabasePath(DefaultDatabaseLocation());
-    const bool ok = db->isConnected();
-#endif
     if (!ok)
         ShowMessage(mainMessage(1, "Es wurde keine Datenbank eingerichtet. Horaflux Watcher wird beendet."),
                     Msg::Information, QStringLiteral("Information"));

@@ -1,15 +1,15 @@
 #include "LanguageDialog.h"
 
-#include "services/modConst.h"
+#include "services/Localize.h"
+#include "services/ui/frmLocalize.h"
 
 namespace hf::watcher {
 
-// Seam until the language dialog of the common services has landed: no dialog yet.
-void ShowLanguageDialog(QWidget*) {}
-
-bool WatcherLanguageChosen() {
-    return ReadSetting(kApplication, kSharedSection, QStringLiteral("language"), QStringLiteral("0")).trimmed() !=
-           QLatin1String("0");
+void ShowLanguageDialog(QWidget* owner) {
+    frmLocalize dialog(owner);
+    dialog.exec();
 }
+
+bool WatcherLanguageChosen() { return LanguageChosen(); }
 
 } // namespace hf::watcher

@@ -61,6 +61,7 @@ MenuWindow::MenuWindow(QMenu* menu, QWidget* parent) : QWidget(parent, Qt::Windo
 void MenuWindow::setState(const QIcon& icon, const QString& tip) {
     m_icon->setPixmap(icon.pixmap(32, 32));
     m_tip->setText(tip);
+    m_button->setText(m_button->menu()->title());   // follows a change of language
     setWindowIcon(icon);
 }
 
