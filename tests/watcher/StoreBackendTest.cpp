@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override { Clock::setNow({}); }
 
-    test::ScriptedUi ui;
+    hf::test::ScriptedUi ui;
     QTemporaryDir dir;
     QString folder;
     std::shared_ptr<clsDatabase> db;

@@ -82,14 +82,16 @@ public slots:
     void menuLanguage_Click();
     void menuQuit_Click();
     void ChangeLanguage();
+    // The ticks of objScreenSaverTimer (tip, screen saver, checkpoint, queue) and of
+    // objProjectReminder.
+    void screenSaverTick();
+    void reminderTick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void StartInitialProject();
-    void screenSaverTick();
-    void reminderTick();
     void refreshTip();
     void updateState();
     void setMenuBusy(bool busy);
