@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
         w.IconizeForm();
         std::shared_ptr<hf::watcher::StoreBackend> backend = hf::watcher::OpenWatcherStore(&w);
         if (!backend) {
+            hf::ReleaseGlobals();
+            hf::SetCurrentDatabase(nullptr);
             hf::SetUserInterface(nullptr);
             return 1;
         }
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
         w.EndSession();
     }
     hf::ReleaseGlobals();
+    // The store must go before the process's static objects do (its localizer is
+    // registered in one of them), not at exit.
+    hf::SetCurrentDatabase(nullptr);
     hf::SetUserInterface(nullptr);
     return rc;
 }
