@@ -1,5 +1,7 @@
 // Not a test: grabs the watcher's windows in German and English for a look by eye.
 //   Xvfb :99 & DISPLAY=:99 watcher_screenshots <folder>
+// or the whole screen, to see a running watcher as the user does:
+//   DISPLAY=:99 watcher_screenshots --screen <file.png>
 #include "FakeBackend.h"
 #include "options/OptionPages.h"
 #include "recording/WatcherSettings.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
     QApplication app(argc, argv);
+    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen"))
+        return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     SetProgram(Program::Watcher);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("watcher-shots");
     QDir().mkpath(out);

@@ -45,7 +45,8 @@ MenuWindow::MenuWindow(QMenu* menu, QWidget* parent) : QWidget(parent, Qt::Windo
     m_icon->setFixedSize(32, 32);
     m_tip = new QLabel(this);
     m_tip->setObjectName(QStringLiteral("lblTip"));
-    m_tip->setMinimumWidth(240);
+    m_tip->setMinimumWidth(280);
+    m_tip->setWordWrap(true);
     m_tip->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_button = new QPushButton(menu->title(), this);
     m_button->setObjectName(QStringLiteral("cmdMenu"));
@@ -63,6 +64,8 @@ void MenuWindow::setState(const QIcon& icon, const QString& tip) {
     m_tip->setText(tip);
     m_button->setText(m_button->menu()->title());   // follows a change of language
     setWindowIcon(icon);
+    if (sizeHint().height() > height() || sizeHint().width() > width())
+        adjustSize();   // a longer tip; a window the user made larger stays so
 }
 
 // ---- Main ----------------------------------------------------------------------------------

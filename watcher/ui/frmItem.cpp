@@ -85,6 +85,7 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent), m_boxes(this) {
     txtBis = decimalBox("txtBis", general);
     txtPause = decimalBox("txtPause", general);
     objBis->setReadOnly(true);
+    objBis->setButtonSymbols(QAbstractSpinBox::NoButtons);
     txtBis->setReadOnly(true);
     grid->addWidget(label("lblVon", "Von:", general), 2, 0);
     grid->addWidget(label("lblBis", "Bis:", general), 2, 2);
