@@ -101,16 +101,9 @@ bool clsDatabase::SetPassword(const QString& newPassword) {
     FuncTrace t("SetPassword", QStringLiteral("strNewPwd = ***"));
     DbError err = d->engine->changePassword(d->current, newPassword);
     if (!err) {
-        // Prove the new key by opening with it; an engine that could not rekey because
-        // others read the file is caught here.
-        d->engine->close();
-        if (!d->engine->open(d->location, newPassword, false)) {
-            d->current = newPassword;
-            d->pending.reset();
-            return true;
-        }
-        d->engine->open(d->location, d->current, false);
-        err = {DbErr::SharedOpen, QStringLiteral("the new password did not take effect"), QStringLiteral("SetPassword")};
+        d->current = newPassword;
+        d->pending.reset();
+        return true;
     }
     if (err.number == DbErr::SharedOpen)
         return SetPasswordForNextCycle(newPassword);

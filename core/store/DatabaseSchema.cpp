@@ -8,6 +8,7 @@
 #include "services/modConst.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -159,11 +160,12 @@ void clsDatabase::SetVersion(const QString& version) {
         return;
     FuncTrace t("SetVersion");
     const QString v = quote(version);
-    Transaction tx(*this);
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT version FROM Global WHERE version='") + v + QLatin1Char('\''));
-    if (rs && rs->RecordCount() == 0)
-        ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) values ('") + v + QStringLiteral("')"));
-    if (!tx.commit())
+    if (!rs || rs->RecordCount() > 0)
+        return;
+    // One statement, so a second program opening at the same moment adds no second row.
+    if (!ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) SELECT '") + v
+                 + QStringLiteral("' WHERE NOT EXISTS (SELECT 1 FROM Global WHERE Version='") + v + QStringLiteral("')")))
         LogFunc(1, QStringLiteral("SetVersion"), QStringLiteral("Information: version row not written"));
 }
 
@@ -190,7 +192,19 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
     d->kind = 1;
     d->dialect = Dialect::File;
     d->current = password;
-    InitTables();
+    // A new file gets its whole layout in one transaction: complete, or nothing to retry on.
+    bool ok = false;
+    {
+        Transaction tx(*this);
+        InitTables();
+        ok = tx.commit();
+    }
+    if (!ok) {
+        CloseDatabase();
+        QFile::remove(path);
+        ShowMessage(msg(4), Msg::Critical);
+        return false;
+    }
     if (!password.isEmpty()) {
         d->candidates[3] = password;
         if (d->pending && *d->pending == password)

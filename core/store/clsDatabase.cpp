@@ -156,12 +156,14 @@ void clsDatabase::SetDatabasePath(const QString& location) {
             return !err;
         };
 
-        QStringList tries = {d->candidates[0], d->candidates[1], d->candidates[2]};
-        // A plain file opens with the empty key; try it before asking when no candidate is empty.
-        if (!tries.contains(QString()))
-            tries << QString();
-        if (!d->candidates[3].isEmpty())
-            tries << d->candidates[3];
+        // Exactly one key opens a file, so the order of the candidates decides nothing but
+        // the time: the empty key first (a wrong key costs a key derivation, a plain file
+        // answers at once), then each distinct password once. The empty key is tried even
+        // when no candidate is empty, so a plain file never asks for a password.
+        QStringList tries = {QString()};
+        for (const QString& c : d->candidates)
+            if (!tries.contains(c))
+                tries << c;
         for (const QString& pwd : tries) {
             if ((opened = tryOpen(pwd)))
                 break;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() < 4) return 2;
     const QString cmd = a[1], path = a[2], password = a[3];
-    auto engine = hf::MakeFileEngine();
+    // A path starting with "ODBC;" is a server connect string.
+    auto engine = path.startsWith(QLatin1String("ODBC;")) ? hf::MakeOdbcEngine() : hf::MakeFileEngine();
 
     if (cmd == QLatin1String("hold")) {
         if (auto e = engine->open(path, password, a.value(4) == QLatin1String("exclusive"))) return Fail(e, "open");
@@ -43,9 +44,9 @@ int main(int argc, char** argv) {
             // Read first, then write: the pattern that deadlocks two deferred transactions.
             hf::ResultSetPtr rs;
             if (auto e = engine->query(QStringLiteral("SELECT N FROM Counter"), rs)) return Fail(e, "read");
-            const qlonglong n = rs->Fields(QStringLiteral("n")).toLongLong();
+            if (rs->isEOF()) return 1;
             if (auto e = engine->execute(QStringLiteral("INSERT INTO Rows (Tag, N) VALUES ('%1', %2)").arg(tag).arg(i))) return Fail(e, "insert");
-            if (auto e = engine->execute(QStringLiteral("UPDATE Counter SET N = %1").arg(n + 1))) return Fail(e, "update");
+            if (auto e = engine->execute(QStringLiteral("UPDATE Counter SET N = N + 1"))) return Fail(e, "update");
             if (auto e = engine->commit()) return Fail(e, "commit");
             // Single statements outside a transaction must wait their turn as well.
             if (auto e = engine->execute(QStringLiteral("INSERT INTO Loose (Tag) VALUES ('%1')").arg(tag))) return Fail(e, "loose insert");

@@ -1,0 +1,61 @@
+#pragma once
+#include "Engine.h"
+
+#include <memory>
+
+namespace hf {
+
+// A database server through unixODBC. The SQL dialect follows the DBMS name the driver
+// reports. Connection losses and serialization failures outside a transaction come back
+// as 3146 after the engine has reconnected, so the store's retry runs on a live
+// connection; inside a transaction they are plain failures (the transaction is gone).
+class OdbcEngine final : public Engine {
+public:
+    OdbcEngine();
+    ~OdbcEngine() override;
+
+    DbError open(const QString& location, const QString& password, bool exclusive) override;
+    DbError create(const QString& path, const QString& password) override;
+    void close() override;
+    bool isOpen() const override;
+
+    DbError execute(const QString& sql, qint64* rowsAffected = nullptr) override;
+    DbError query(const QString& sql, ResultSetPtr& result) override;
+
+    DbError begin() override;
+    DbError commit() override;
+    DbError rollback() override;
+
+    DbError changePassword(const QString& oldPassword, const QString& newPassword) override;
+
+    QStringList tableNames() override;
+    QStringList columnNames(const QString& table) override;
+    bool viewExists(const QString& name) override;
+    QString viewDefinition(const QString& name) override;
+
+    Dialect dialect() const override { return m_dialect; }
+    QString connectText() const override { return m_connectText; }
+    // As the driver reports it ("PostgreSQL", "Microsoft SQL Server", ...).
+    QString dbmsName() const { return m_dbmsName; }
+
+    static constexpr int kLoginTimeoutSeconds = 15;
+
+private:
+    struct Handles;
+    DbError connect();
+    DbError ensureConnected();
+    DbError endTransaction(bool commit);
+    DbError afterFailure(DbError e);
+    QStringList stringColumn(const QString& sql);
+    QString currentSchemaSql() const;
+
+    std::unique_ptr<Handles> m_h;
+    QString m_inputText;      // as given, without "ODBC;"
+    QString m_connectText;    // "ODBC;" + the driver's completed string
+    QString m_dbmsName;
+    Dialect m_dialect = Dialect::SqlServer;
+    bool m_inTransaction = false;
+    bool m_broken = false;
+};
+
+} // namespace hf

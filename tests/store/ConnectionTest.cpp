@@ -1,0 +1,252 @@
+#include "StoreFixture.h"
+#include "services/Crypt.h"
+#include "services/modConst.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace hf;
+using hf::test::Backend;
+
+namespace {
+
+QString cipher(const QString& t) { return clsCrypt().Crypt(SettingsCipherKey(), t); }
+
+// ---- both back ends ------------------------------------------------------------------------
+
+class ConnectionTest : public hf::test::StoreFixture {};
+
+// 08:00-12:30 with a pause of 0:30: 4 hours of work, in days and in hours.
+TEST_P(ConnectionTest, WorkTimeSumsOnTheDatabase) {
+    const QDate day(2004, 5, 17);
+    const QString insert = QStringLiteral("INSERT INTO Status (Anwender, Angemeldet, Abgemeldet, Pause) VALUES ('Meier', %1, %2, %3)")
+                               .arg(db().formatDate(QDateTime(day, QTime(8, 0))), db().formatDate(QDateTime(day, QTime(12, 30))),
+                                    db().formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 30))));
+    ASSERT_TRUE(db().ExecSQL(insert));
+    EXPECT_EQ(db().RowsAffected(), 1);
+    struct Case { QString select; double expected; } cases[] = {
+        {db().sqlWorktime(), 4.0 / 24.0},
+        {db().sqlWorktime24(), 4.0},
+        {db().sqlPause24(), 0.5},
+    };
+    for (const Case& c : cases) {
+        ResultSetPtr rs = db().QuerySQL(QStringLiteral("SELECT ") + c.select + QStringLiteral(" FROM Status WHERE Anwender='Meier'"));
+        ASSERT_TRUE(rs) << c.select.toStdString();
+        EXPECT_NEAR(rs->Fields(QStringLiteral("Summe")).toDouble(), c.expected, 1e-9) << c.select.toStdString();
+    }
+    // The stored dates compare with formatDate's literals.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Angemeldet >= ") + db().formatDate(QDateTime(day, QTime(8, 0)))
+                    + QStringLiteral(" AND Angemeldet < ") + db().formatDate(QDateTime(day, QTime(8, 0, 1)))),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Month(Angemeldet) = 5 AND Year(Angemeldet) = 2004 AND Day(Angemeldet) = 17")), 1);
+}
+
+TEST_P(ConnectionTest, FailedStatementsYieldNothing) {
+    EXPECT_FALSE(db().ExecSQL(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")));
+    EXPECT_EQ(db().QuerySQL(QStringLiteral("SELECT nothing FROM NoSuchTable")), nullptr);
+    // The connection works on after failures.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Refferenztage")), 15);
+    db().CloseDatabase();
+    EXPECT_FALSE(db().isConnected());
+    EXPECT_FALSE(db().ExecSQL(QStringLiteral("DELETE FROM Status")));
+    EXPECT_EQ(db().QuerySQL(QStringLiteral("SELECT * FROM Status")), nullptr);
+    EXPECT_EQ(db().GetDatabasePath(), location());
+}
+
+TEST_P(ConnectionTest, LocationSavedEncipheredAfterOpening) {
+    EXPECT_EQ(ReadSetting(kApplication, ProgramName(), QStringLiteral("Datenbank")), cipher(location()));
+}
+
+TEST_P(ConnectionTest, TextWithApostropheRoundTrips) {
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Vorgaben (Anwender, Name) VALUES ('") + clsDatabase::quote(QStringLiteral("O'Neil"))
+                             + QStringLiteral("', '") + clsDatabase::quote(QStringLiteral("Ö'Brien, Zoë")) + QStringLiteral("')")));
+    ResultSetPtr rs = db().QuerySQL(QStringLiteral("SELECT Name FROM Vorgaben WHERE Anwender='O''Neil'"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(clsDatabase::deQuote(rs->Fields(QStringLiteral("name"))), QStringLiteral("Ö'Brien, Zoë"));
+}
+
+HF_INSTANTIATE_STORE_TESTS(ConnectionTest);
+
+// ---- the file database: passwords, completion, the plain file ----------------------------------
+
+class FileConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"));
+        DeleteSetting(kApplication, ProgramName(), QStringLiteral("DatabasePwd"));
+    }
+    void TearDown() override { SetUp(); }
+    // A file protected by pwd.
+    void makeProtected(const QString& pwd) {
+        clsDatabase maker;
+        maker.SetDatabasePathInSecure(path, pwd);
+        ASSERT_TRUE(maker.isConnected());
+    }
+    static bool opensWith(const QString& file, const QString& pwd) {
+        auto e = MakeFileEngine();
+        return !e->open(file, pwd, false);
+    }
+
+    hf::test::ScriptedUi ui;
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Horaflux.mdb"));
+};
+
+TEST_F(FileConnectionTest, NewFileOpensWithoutAPrompt) {
+    clsDatabase db;
+    db.SetDatabasePath(path);
+    EXPECT_TRUE(db.isConnected());
+    EXPECT_TRUE(ui.passwordPrompts.isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(db.GetCurrentPassword(), QString());
+}
+
+TEST_F(FileConnectionTest, SavedPasswordOpensWithoutAPrompt) {
+    makeProtected(QStringLiteral("Geheim!"));
+    SaveSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"), cipher(QStringLiteral("Geheim!")));
+    clsDatabase db;
+    db.SetDatabasePath(path);
+    EXPECT_TRUE(db.isConnected());
+    EXPECT_TRUE(ui.passwordPrompts.isEmpty());
+    EXPECT_EQ(db.GetCurrentPassword(), QStringLiteral("Geheim!"));
+    EXPECT_EQ(db.GetStandardPasswords().value(2), QStringLiteral("Geheim!"));
+}
+
+TEST_F(FileConnectionTest, WrongTypedPasswordPromptsAgain) {
+    makeProtected(QStringLiteral("Geheim!"));
+    ui.typePassword(QStringLiteral("falsch"));
+    ui.typePassword(QStringLiteral("Geheim!"), true);
+    clsDatabase db;
+    db.SetDatabasePath(path);
+    EXPECT_TRUE(db.isConnected());
+    EXPECT_EQ(ui.passwordPrompts, QStringList({path, path}));
+    ASSERT_EQ(ui.messages.size(), 1);   // message 1 after the wrong one
+    EXPECT_EQ(ui.messages[0].flags, Msg::Critical);
+    // Ticked "save": stored enciphered for the next start.
+    EXPECT_EQ(ReadSetting(kApplication, ProgramName(), QStringLiteral("DatabasePwd")), cipher(QStringLiteral("Geheim!")));
+    EXPECT_EQ(db.GetStandardPasswords().value(3), QString());   // the one-opening candidate is gone
+}
+
+TEST_F(FileConnectionTest, CancelledPromptFails) {
+    makeProtected(QStringLiteral("Geheim!"));
+    clsDatabase db;
+    db.SetDatabasePath(path);
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_EQ(ui.passwordPrompts.size(), 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].flags, Msg::Critical);
+    EXPECT_EQ(db.GetDatabasePath(), path);
+    EXPECT_EQ(db.GetDatabaseVersion(), 1);
+}
+
+TEST_F(FileConnectionTest, StandardPasswordOfThisComputerOpens) {
+    clsDatabase probe;
+    const QString local = probe.GetStandardPasswords().value(0);
+    ASSERT_FALSE(local.isEmpty());
+    EXPECT_LE(local.size(), 16);
+    makeProtected(local);
+    clsDatabase db;
+    db.SetDatabasePath(path);
+    EXPECT_TRUE(db.isConnected());
+    EXPECT_TRUE(ui.passwordPrompts.isEmpty());
+}
+
+// The sqlite3 tool reads a file without a password, and not one with a password.
+TEST_F(FileConnectionTest, PlainFileIsReadableByTheSqliteTool) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "sqlite3 not installed";
+    {
+        clsDatabase db;
+        db.SetDatabasePath(path);
+        ASSERT_TRUE(db.isConnected());
+    }
+    QProcess p;
+    p.start(tool, {path, QStringLiteral("SELECT count(*) FROM Refferenztage;")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("15"));
+
+    const QString other = dir.filePath(QStringLiteral("geschuetzt.mdb"));
+    {
+        clsDatabase db;
+        db.SetDatabasePathInSecure(other, QStringLiteral("Geheim!"));
+        ASSERT_TRUE(db.isConnected());
+    }
+    p.start(tool, {other, QStringLiteral("SELECT count(*) FROM Refferenztage;")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_NE(p.exitCode(), 0);
+}
+
+TEST_F(FileConnectionTest, ExistsDatabaseCompletesAFolder) {
+    clsDatabase db;
+    QString folder = dir.path();
+    EXPECT_FALSE(db.ExistsDatabase(folder));
+    EXPECT_EQ(folder, dir.path() + QStringLiteral("/Horaflux.mdb"));
+    ASSERT_EQ(ui.messages.size(), 1);   // message 7 with the location
+    EXPECT_TRUE(ui.messages[0].prompt.contains(folder));
+    EXPECT_EQ(ui.messages[0].flags, Msg::Critical);
+
+    QFile empty(folder);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));   // length 0 counts as existing
+    empty.close();
+    QString again = dir.path() + QLatin1Char('/');
+    EXPECT_TRUE(db.ExistsDatabase(again));
+    EXPECT_EQ(again, folder);
+
+    QString server = QStringLiteral("odbc;DSN=nirgends");
+    EXPECT_TRUE(db.ExistsDatabase(server));
+    EXPECT_EQ(server, QStringLiteral("odbc;DSN=nirgends"));
+    QString nothing;
+    EXPECT_FALSE(db.ExistsDatabase(nothing));
+    EXPECT_EQ(ui.messages.size(), 1);
+}
+
+TEST_F(FileConnectionTest, FileHeldExclusivelyReportsMessagesTwoAndThree) {
+    {
+        clsDatabase maker;
+        maker.SetDatabasePath(path);
+        ASSERT_TRUE(maker.isConnected());
+    }
+    auto holder = MakeFileEngine();
+    ASSERT_FALSE(holder->open(path, QString(), true));
+    clsDatabase db;
+    db.SetDatabasePath(path);
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_TRUE(ui.passwordPrompts.isEmpty());   // not a password matter
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].flags, Msg::Information);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Information"));
+    EXPECT_TRUE(ui.messages[0].prompt.contains(QStringLiteral("\n\n")));
+    holder->close();
+    db.SetDatabasePath(path);
+    EXPECT_TRUE(db.isConnected());
+}
+
+TEST_F(FileConnectionTest, SplashShowsTheProgressUnlessWatcher) {
+    { clsDatabase db; }
+    ASSERT_EQ(ui.splashes.size(), 5);
+    EXPECT_TRUE(ui.splashes.first().endsWith(QStringLiteral(" 0%")));
+    EXPECT_TRUE(ui.splashes.last().endsWith(QStringLiteral(" 100%")));
+    ui.splashes.clear();
+    SetProgram(Program::Watcher);
+    { clsDatabase db; }
+    SetProgram(Program::Tool);
+    EXPECT_TRUE(ui.splashes.isEmpty());
+}
+
+TEST_F(FileConnectionTest, UnreachableFileReportsMessageOne) {
+    clsDatabase db;
+    QFile junk(path);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));   // not a database at all
+    junk.close();
+    db.SetDatabasePath(path);
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().flags, Msg::Critical);
+    EXPECT_EQ(QFileInfo(path).size(), 4096);   // nothing written over it
+}
+
+} // namespace
