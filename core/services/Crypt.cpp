@@ -56,14 +56,21 @@ struct Register {
     }
 };
 
-QHash<QString, QString>& cache() {
-    static QHash<QString, QString> c;
+// Cipher texts are hex, so a plain text can look like a cipher text ("1234"): one table
+// per direction keeps a plain text from being answered with another text's plain text.
+struct Cache {
+    QHash<QString, QString> enciphered;  // "plain,key" -> cipher
+    QHash<QString, QString> deciphered;  // "cipher,key" -> plain
+};
+
+Cache& cache() {
+    static Cache c;
     return c;
 }
 
-void remember(const QString& input, const QString& result, const QString& key) {
-    cache().insert(input + QLatin1Char(',') + key, result);
-    cache().insert(result + QLatin1Char(',') + key, input);
+void remember(const QString& plain, const QString& cipher, const QString& key) {
+    cache().enciphered.insert(plain + QLatin1Char(',') + key, cipher);
+    cache().deciphered.insert(cipher + QLatin1Char(',') + key, plain);
 }
 
 int hexDigit(QChar c) {
@@ -110,13 +117,16 @@ QByteArray clsCrypt::Transform(const QByteArray& keyText, const QByteArray& byte
     return out;
 }
 
-void clsCrypt::ClearCache() { cache().clear(); }
+void clsCrypt::ClearCache() {
+    cache().enciphered.clear();
+    cache().deciphered.clear();
+}
 
 // Trace lines show neither side: the plain text is a password or a location, and the
 // cipher text gives it back to anyone with the key.
 QString clsCrypt::Crypt(const QString& csKey, const QString& csTarget) {
-    const auto hit = cache().constFind(csTarget + QLatin1Char(',') + csKey);
-    if (hit != cache().constEnd()) {
+    const auto hit = cache().enciphered.constFind(csTarget + QLatin1Char(',') + csKey);
+    if (hit != cache().enciphered.constEnd()) {
         LogCrypt(QStringLiteral("Crypt   *** -> *** (%1 digits)").arg(hit->size()));
         return *hit;
     }
@@ -128,8 +138,8 @@ QString clsCrypt::Crypt(const QString& csKey, const QString& csTarget) {
 }
 
 QString clsCrypt::DeCrypt(const QString& csKey, const QString& csTarget) {
-    const auto hit = cache().constFind(csTarget + QLatin1Char(',') + csKey);
-    if (hit != cache().constEnd()) {
+    const auto hit = cache().deciphered.constFind(csTarget + QLatin1Char(',') + csKey);
+    if (hit != cache().deciphered.constEnd()) {
         LogCrypt(QStringLiteral("DeCrypt *** -> *** (%1 chars)").arg(hit->size()));
         return *hit;
     }
@@ -148,7 +158,7 @@ QString clsCrypt::DeCrypt(const QString& csKey, const QString& csTarget) {
     if (bytes.isEmpty())
         return {};
     const QString result = fromBytes(Transform(toBytes(csKey), bytes));
-    remember(csTarget, result, csKey);
+    remember(result, csTarget, csKey);
     LogCrypt(QStringLiteral("DeCrypt *** -> *** (%1 chars)").arg(result.size()));
     return result;
 }

@@ -92,7 +92,7 @@ bool IsSecretSetting(const QString& key) {
 
 QString ReadKey(const QString& key, const QString& fallback) {
     const SettingKey* k = FindSettingKey(key);
-    const QString def = k && k->defaultKind == DefaultKind::CurrentValue ? fallback : SettingDefault(key);
+    const QString def = !k || k->defaultKind == DefaultKind::CurrentValue ? fallback : SettingDefault(key);
     return ReadSetting(kApplication, SettingReadSection(key), key, def);
 }
 

@@ -40,8 +40,8 @@ QString SettingReadSection(const QString& key);
 QString SettingWriteSection(const QString& key);
 bool IsSecretSetting(const QString& key);
 
-// Read and write by the table: right section, table default (or fallback for
-// "current value" keys).
+// Read and write by the table: right section, table default (fallback for "current
+// value" keys and keys the table does not know).
 QString ReadKey(const QString& key, const QString& fallback = {});
 void SaveKey(const QString& key, const QString& value);
 void DeleteKey(const QString& key);

@@ -114,6 +114,17 @@ TEST(Crypt, CacheAnswersBothDirections) {
     EXPECT_NE(crypt.DeCrypt(QStringLiteral("other"), c), QStringLiteral("Passwort"));
 }
 
+TEST(Crypt, PlainTextThatLooksLikeACipherTextIsEnciphered) {
+    clsCrypt::ClearCache();
+    clsCrypt crypt;
+    const QString c = crypt.Crypt(kKey, QStringLiteral("ab"));  // four hex digits
+    const QString again = crypt.Crypt(kKey, c);                 // a password that happens to read like it
+    EXPECT_EQ(again.size(), 2 * c.size());
+    EXPECT_NE(again, QStringLiteral("ab"));
+    clsCrypt::ClearCache();
+    EXPECT_EQ(crypt.DeCrypt(kKey, again), c);
+}
+
 TEST(Crypt, TextsBeyondLatin1SurviveAsUtf8) {
     clsCrypt::ClearCache();
     clsCrypt crypt;

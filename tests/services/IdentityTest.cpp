@@ -66,11 +66,12 @@ namespace {
 // A directory that counts how often it is asked.
 class FakeDirectory : public DirectoryService {
 public:
-    explicit FakeDirectory(int* asked, std::optional<QString> pdc) : m_asked(asked), m_pdc(std::move(pdc)) {}
+    FakeDirectory(int* asked, std::optional<QString> pdc, bool directoryUser = false)
+        : m_asked(asked), m_pdc(std::move(pdc)), m_directoryUser(directoryUser) {}
     bool configured() const override { return m_pdc.has_value(); }
     QString domainName() const override { return QStringLiteral("FIRMA"); }
     QString logonServer() const override { return QStringLiteral("dc1"); }
-    bool isDirectoryUser(const QString&) const override { return false; }
+    bool isDirectoryUser(const QString&) const override { return m_directoryUser; }
     std::optional<QString> primaryController(const QString&, const QString&) override {
         ++*m_asked;
         return m_pdc;
@@ -82,6 +83,7 @@ public:
 private:
     int* m_asked;
     std::optional<QString> m_pdc;
+    bool m_directoryUser;
 };
 } // namespace
 
@@ -115,4 +117,18 @@ TEST(Identity, UnreachableServerRaisesEnumUsersError) {
         EXPECT_EQ(e.source, QStringLiteral("EnumUsers"));
         EXPECT_TRUE(e.description.startsWith(QStringLiteral("Error enumerating user ")));
     }
+}
+
+TEST(Identity, DirectoryLogonGivesTheDomainForm) {
+    int asked = 0;
+    SetDirectoryService(std::make_unique<FakeDirectory>(&asked, QStringLiteral("\\\\dc1"), true));
+    const clsLocalUserInfo info;
+    EXPECT_EQ(info.LogonServer(), QStringLiteral("dc1"));
+    EXPECT_EQ(info.LogonDomain(), QStringLiteral("FIRMA"));
+    EXPECT_EQ(clsHorafluxUserInfo().GetWinBenutzer(), (QStringLiteral("FIRMA\\") + info.UserName()).left(50));
+    clsHorafluxUserInfo acting;
+    acting.ForceDifferentUser(QStringLiteral("bert"));
+    EXPECT_EQ(acting.GetWinBenutzer(), QStringLiteral("bert"));
+    SetDirectoryService(nullptr);
+    EXPECT_EQ(clsLocalUserInfo().LogonServer(), clsLocalUserInfo().ComputerName());
 }

@@ -19,8 +19,8 @@ TEST(QtMessageBox, ButtonsIconsAndDefaultFromTheFlags) {
         {0, {B::Ok}, QMessageBox::NoIcon, B::Ok},
         {int(Msg::OkCancel) + int(Msg::Information), {B::Ok, B::Cancel}, QMessageBox::Information, B::Ok},
         {int(Msg::AbortRetryIgnore) + int(Msg::Critical), {B::Abort, B::Retry, B::Ignore}, QMessageBox::Critical, B::Abort},
-        {int(Msg::YesNoCancel) + int(Msg::Exclamation) + 512, {B::Yes, B::No, B::Cancel}, QMessageBox::Warning, B::Cancel},
-        {int(Msg::YesNo) + int(Msg::Question) + 256, {B::Yes, B::No}, QMessageBox::Question, B::No},
+        {int(Msg::YesNoCancel) + int(Msg::Exclamation) + int(Msg::DefaultButton3), {B::Yes, B::No, B::Cancel}, QMessageBox::Warning, B::Cancel},
+        {int(Msg::YesNo) + int(Msg::Question) + int(Msg::DefaultButton2), {B::Yes, B::No}, QMessageBox::Question, B::No},
         {Msg::RetryCancel, {B::Retry, B::Cancel}, QMessageBox::NoIcon, B::Retry},
     };
     for (const auto& c : cases) {

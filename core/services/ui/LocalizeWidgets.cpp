@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <optional>
 
 namespace hf {
 namespace {

@@ -30,6 +30,13 @@ QList<int> FillLanguageList(QListWidget* list) {
     return ids;
 }
 
+void AskLanguageIfNotChosen(QWidget* parent) {
+    if (LanguageChosen())
+        return;
+    frmLocalize dlg(parent);
+    dlg.exec();
+}
+
 frmLocalize::frmLocalize(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLocalize"));
     setWindowTitle(QStringLiteral("Spracheinstellungen"));

@@ -13,6 +13,10 @@ namespace hf {
 // unless English is the first entry). Returns the ids in list order.
 QList<int> FillLanguageList(QListWidget* list);
 
+// Shows the language dialog (modal) when no language has been chosen yet, as the
+// watcher and Profiles do while their main window initialises.
+void AskLanguageIfNotChosen(QWidget* parent = nullptr);
+
 // The language dialog "Spracheinstellungen": modal, one use; OK() tells whether a
 // language was chosen.
 class frmLocalize : public QDialog {

@@ -22,7 +22,7 @@ QPointer<frmLogging>& windowSlot() {
 } // namespace
 
 frmLogging::frmLogging(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmLogging"));
     setWindowTitle(QStringLiteral("DEBUG-Trace"));
     resize(535, 284);  // 8025 x 4260 twips
