@@ -8,7 +8,6 @@
 #include "services/modConst.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -185,6 +184,8 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     d->engine = GetDBEngine(path);
     if (const DbError err = d->engine->create(path, password)) {
+        if (err.number == DbErr::DatabaseExists)
+            return true;   // another program made it a moment ago: open it as it is
         ShowMessage(msg(4) + QLatin1Char(' ') + err.description, Msg::Critical);
         d->engine->close();
         return false;
@@ -200,8 +201,9 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
         ok = tx.commit();
     }
     if (!ok) {
+        // The file stays: it may be another program's that won the race; the next
+        // opening completes whatever is missing.
         CloseDatabase();
-        QFile::remove(path);
         ShowMessage(msg(4), Msg::Critical);
         return false;
     }

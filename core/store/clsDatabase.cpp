@@ -3,6 +3,7 @@
 #include "holidays/modHolidays.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
+#include "services/SettingKeys.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
@@ -52,7 +53,7 @@ clsDatabase::clsDatabase() : d(std::make_unique<Private>()) {
     progress(" 50%");
     d->candidates[1] = clsCrypt().Crypt(key, GetPDCName()).left(16);
     progress(" 75%");
-    d->candidates[2] = decipher(ReadSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd")));
+    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
     d->candidates[3].clear();
     progress(" 100%");
     if (splash)
@@ -122,7 +123,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     }
 
     // A password saved by another program since we started counts at once.
-    d->candidates[2] = decipher(ReadSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd")));
+    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
     d->engine = GetDBEngine(location);
     d->kind = odbc ? 2 : 1;
     DbError err;
@@ -180,7 +181,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
                 break;
             if ((opened = tryOpen(typed))) {
                 if (save)
-                    SaveSetting(kApplication, ProgramName(), QStringLiteral("DatabasePwd"), cipher(typed));
+                    SaveKey(QString::fromLatin1(Key::DatabasePwd), cipher(typed));
                 break;
             }
             if (err.number == DbErr::InvalidPassword)
@@ -211,7 +212,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     DropSummaryCache();
     InitTables();
     ImportHolidays(*this, HolidayFilePath());
-    SaveSetting(kApplication, ProgramName(), QStringLiteral("Datenbank"), cipher(location));
+    SaveKey(QString::fromLatin1(Key::Datenbank), cipher(location));
     d->candidates[3].clear();
 }
 

@@ -137,6 +137,10 @@ TEST_F(FileConnectionTest, CancelledPromptFails) {
     EXPECT_EQ(ui.passwordPrompts.size(), 1);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].flags, Msg::Critical);
+    // Message 1, a blank and the engine's reason.
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Die Datenbank kann nicht geöffnet werden. ")))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_GT(ui.messages[0].prompt.size(), 45);
     EXPECT_EQ(db.GetDatabasePath(), path);
     EXPECT_EQ(db.GetDatabaseVersion(), 1);
 }

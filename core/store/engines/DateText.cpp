@@ -15,7 +15,34 @@ std::optional<QDateTime> Build(int y, int mo, int d, int h, int mi, int s, int m
 }
 } // namespace
 
+bool ParseStoredFields(const char* p, int n, int* year, int* month, int* day, int* msecsOfDay) {
+    if (n != 19 && n != 10) return false;
+    auto num = [p](int at, int digits, int* out) {
+        int v = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            v = v * 10 + (p[i] - '0');
+        }
+        *out = v;
+        return true;
+    };
+    int h = 0, mi = 0, s = 0;
+    if (p[4] != '-' || p[7] != '-' || !num(0, 4, year) || !num(5, 2, month) || !num(8, 2, day)) return false;
+    if (n == 19 && ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':' || !num(11, 2, &h) ||
+                    !num(14, 2, &mi) || !num(17, 2, &s)))
+        return false;
+    if (!QDate::isValid(*year, *month, *day) || h > 23 || mi > 59 || s > 59) return false;
+    *msecsOfDay = ((h * 60 + mi) * 60 + s) * 1000;
+    return true;
+}
+
 std::optional<QDateTime> ParseIsoDateTime(const QString& text) {
+    if (text.size() == 19 || text.size() == 10) {
+        const QByteArray latin = text.toLatin1();
+        int y, mo, d, ms;
+        if (ParseStoredFields(latin.constData(), int(latin.size()), &y, &mo, &d, &ms))
+            return QDateTime(QDate(y, mo, d), QTime::fromMSecsSinceStartOfDay(ms));
+    }
     static const QRegularExpression re(QStringLiteral(
         R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)?\s*$)"));
     const auto m = re.match(text);
@@ -31,9 +58,7 @@ std::optional<QDateTime> ParseIsoDateTime(const QString& text) {
 }
 
 std::optional<QDateTime> ParseStoredDateTime(const QString& text) {
-    if (text.size() != 19) return std::nullopt;
-    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
-    if (!re.match(text).hasMatch()) return std::nullopt;
+    if (text.size() != 19 || text.at(10) != QLatin1Char(' ')) return std::nullopt;
     return ParseIsoDateTime(text);
 }
 
@@ -41,10 +66,14 @@ QString ToIsoText(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-double ToDayNumber(const QDateTime& value) {
-    const double days = double(kDayZero.daysTo(value.date()));
-    const double frac = value.time().msecsSinceStartOfDay() / 86400000.0;
+double ToDayNumber(const QDate& date, int msecsOfDay) {
+    const double days = double(date.toJulianDay() - kDayZero.toJulianDay());
+    const double frac = msecsOfDay / 86400000.0;
     return days < 0 ? days - frac : days + frac;
+}
+
+double ToDayNumber(const QDateTime& value) {
+    return ToDayNumber(value.date(), value.time().msecsSinceStartOfDay());
 }
 
 QDateTime FromDayNumber(double dayNumber) {

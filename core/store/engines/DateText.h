@@ -17,6 +17,11 @@ std::optional<QDateTime> ParseStoredDateTime(const QString& text);
 QString ToIsoText(const QDateTime& value);
 
 double ToDayNumber(const QDateTime& value);
+double ToDayNumber(const QDate& date, int msecsOfDay);
+
+// Fast path for the stored form in UTF-8 ("YYYY-MM-DD HH:MM:SS", or "YYYY-MM-DD");
+// false when the text is not exactly that.
+bool ParseStoredFields(const char* text, int length, int* year, int* month, int* day, int* msecsOfDay);
 QDateTime FromDayNumber(double dayNumber);
 
 } // namespace hf

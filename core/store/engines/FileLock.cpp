@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +11,11 @@ namespace hf {
 
 FileLock::~FileLock() { release(); }
 
-QString FileLock::LockPathFor(const QString& databasePath) { return databasePath + QStringLiteral("-lock"); }
+// One sidecar per file, however the path to it is written (relative, through a link).
+QString FileLock::LockPathFor(const QString& databasePath) {
+    const QString canonical = QFileInfo(databasePath).canonicalFilePath();
+    return (canonical.isEmpty() ? databasePath : canonical) + QStringLiteral("-lock");
+}
 
 bool FileLock::tryLock(int operation, int waitMs) {
     for (int waited = 0;; waited += 25) {

@@ -258,6 +258,7 @@ DbError OdbcEngine::execute(const QString& sql, qint64* rowsAffected) {
     if (DbError e = ensureConnected()) return e;
     Statement stmt;
     if (!Ok(stmt.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
+    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
     std::vector<SQLWCHAR> text = Wide(sql);
     SQLRETURN rc = SQLExecDirectW(stmt.h, text.data(), SQL_NTS);
     if (!Ok(rc) && rc != SQL_NO_DATA) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
@@ -278,6 +279,7 @@ DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
     if (DbError e = ensureConnected()) return e;
     Statement stmt;
     if (!Ok(stmt.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
+    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
     std::vector<SQLWCHAR> text = Wide(sql);
     if (!Ok(SQLExecDirectW(stmt.h, text.data(), SQL_NTS))) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
     SQLSMALLINT n = 0;

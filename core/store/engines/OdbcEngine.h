@@ -39,6 +39,8 @@ public:
     QString dbmsName() const { return m_dbmsName; }
 
     static constexpr int kLoginTimeoutSeconds = 15;
+    // A server that stops answering gives a transient failure (HYT00) instead of a hang.
+    static constexpr int kQueryTimeoutSeconds = 120;
 
 private:
     struct Handles;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <vector>
 #include <unistd.h>
 
 namespace hf {
@@ -27,39 +28,47 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-bool IsDateType(const char* decltype_) {
-    if (!decltype_) return false;
-    const QByteArray t = QByteArray(decltype_).toUpper();
-    return t.contains("DATE") || t.contains("TIME");
+// How a column's text is read: declared date columns as dates; expressions without a
+// declared type (Max(Angemeldet)) as dates when the text has exactly the stored form.
+enum class ColumnKind { Plain, Date, Undeclared };
+
+ColumnKind KindOf(sqlite3_stmt* stmt, int i) {
+    const char* decl = sqlite3_column_decltype(stmt, i);
+    if (!decl) return ColumnKind::Undeclared;
+    const QByteArray t = QByteArray(decl).toUpper();
+    return t.contains("DATE") || t.contains("TIME") ? ColumnKind::Date : ColumnKind::Plain;
 }
 
-QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
-    const char* decl = sqlite3_column_decltype(stmt, i);
+QVariant ColumnValue(sqlite3_stmt* stmt, int i, ColumnKind kind) {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        if (IsDateType(decl)) return FromDayNumber(double(sqlite3_column_int64(stmt, i)));
+        if (kind == ColumnKind::Date) return FromDayNumber(double(sqlite3_column_int64(stmt, i)));
         return qlonglong(sqlite3_column_int64(stmt, i));
     case SQLITE_FLOAT:
-        if (IsDateType(decl)) return FromDayNumber(sqlite3_column_double(stmt, i));
+        if (kind == ColumnKind::Date) return FromDayNumber(sqlite3_column_double(stmt, i));
         return sqlite3_column_double(stmt, i);
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
     default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                               sqlite3_column_bytes(stmt, i));
-        // Declared date columns, and expressions over them (Max(Angemeldet)) whose
-        // value has exactly the stored date form, come back as dates.
-        if (IsDateType(decl)) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const int n = sqlite3_column_bytes(stmt, i);
+        if (kind != ColumnKind::Plain) {
+            int y, m, d, ms;
+            if ((kind == ColumnKind::Date || (n == 19 && p[10] == ' ')) && ParseStoredFields(p, n, &y, &m, &d, &ms))
+                return QDateTime(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(ms));
+        }
+        QString text = QString::fromUtf8(p, n);
+        if (kind == ColumnKind::Date) {
             if (auto d = ParseIsoDateTime(text)) return *d;
-        } else if (!decl) {
-            if (auto d = ParseStoredDateTime(text)) return *d;
         }
         return text;
     }
     }
 }
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int i) { return ColumnValue(stmt, i, KindOf(stmt, i)); }
 
 } // namespace
 
@@ -114,6 +123,8 @@ DbError SqlCipherEngine::connect(const QString& path, const QString& password, i
         else if (e.number == DbErr::ExclusiveByOther)
             e.description = QStringLiteral("The database is locked by another process: ") + path;
     }
+    // Pages are decrypted on every read; keep more of them (8 MB) than the default.
+    if (!e) sqlite3_exec(m_db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
     if (!e && RegisterSqlFunctions(m_db) != SQLITE_OK) e = error(SQLITE_ERROR, QStringLiteral("functions"));
     if (e) {
         sqlite3_close(m_db);
@@ -137,7 +148,11 @@ DbError SqlCipherEngine::open(const QString& location, const QString& password, 
     // Unavailable: no lock file can be made (read-only folder); go on without the claim.
     // CREATE only because ATTACH inherits these flags (the password change attaches a
     // new file); the file itself was checked to exist above.
-    DbError e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // An unprotected file opens whatever password is given, as with the original engine,
+    // so a saved or typed password never locks anyone out of a plain file.
+    DbError e = connect(location, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (e.number == DbErr::InvalidPassword && !password.isEmpty())
+        e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (e) m_lock.release();
     return e;
 }
@@ -195,12 +210,16 @@ DbError SqlCipherEngine::query(const QString& sql, ResultSetPtr& result) {
     if (!stmt) return {DbErr::Failed, QStringLiteral("Empty statement"), kSource};
     const int n = sqlite3_column_count(stmt.get());
     QStringList columns;
-    for (int i = 0; i < n; ++i) columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
+    std::vector<ColumnKind> kinds;
+    for (int i = 0; i < n; ++i) {
+        columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
+        kinds.push_back(KindOf(stmt.get(), i));
+    }
     QList<QVariantList> rows;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) row << ColumnValue(stmt.get(), i);
+        for (int i = 0; i < n; ++i) row << ColumnValue(stmt.get(), i, kinds[size_t(i)]);
         rows << std::move(row);
     }
     if (rc != SQLITE_DONE) return error(rc, sql);
@@ -239,7 +258,9 @@ DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassw
 
 DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QString& newPassword) {
     if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
-    if (oldPassword != m_password) return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
+    // A plain file has no password to check (it opened with whatever was given).
+    if (!m_password.isEmpty() && oldPassword != m_password)
+        return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
     if (newPassword == m_password) return {};
     if (!sqlite3_get_autocommit(m_db))
         return {DbErr::Failed, QStringLiteral("The password cannot be changed inside a transaction"), kSource};

@@ -13,7 +13,24 @@ QString ArgText(sqlite3_value* v) {
     return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
 }
 
+// Date and milliseconds of the day of an argument; the stored form is parsed without
+// building any Qt string (these run once per row in the accounting sums).
+bool ArgFields(sqlite3_value* v, QDate* date, int* msecs) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        int y, m, d;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (ParseStoredFields(p, sqlite3_value_bytes(v), &y, &m, &d, msecs)) {
+            *date = QDate(y, m, d);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<QDateTime> ArgDate(sqlite3_value* v) {
+    QDate date;
+    int msecs = 0;
+    if (ArgFields(v, &date, &msecs)) return QDateTime(date, QTime::fromMSecsSinceStartOfDay(msecs));
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
@@ -36,9 +53,13 @@ enum class Part { Year, Month, Day };
 template <Part P>
 void DatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const auto d = ArgDate(argv[0]);
-    if (!d) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
-    const QDate date = d->date();
+    QDate date;
+    int msecs = 0;
+    if (!ArgFields(argv[0], &date, &msecs)) {
+        const auto d = ArgDate(argv[0]);
+        if (!d) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        date = d->date();
+    }
     sqlite3_result_int(ctx, P == Part::Year ? date.year() : P == Part::Month ? date.month() : date.day());
 }
 
@@ -51,6 +72,9 @@ void Cdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case SQLITE_FLOAT:
         return sqlite3_result_double(ctx, sqlite3_value_double(v));
     default: {
+        QDate date;
+        int msecs = 0;
+        if (ArgFields(v, &date, &msecs)) return sqlite3_result_double(ctx, ToDayNumber(date, msecs));
         const QString text = ArgText(v);
         if (const auto d = ParseIsoDateTime(text)) return sqlite3_result_double(ctx, ToDayNumber(*d));
         bool ok = false;
