@@ -186,12 +186,13 @@ TEST_F(FileEngineTest, EmptyPasswordGivesAPlainSqliteFile) {
         ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
         EXPECT_TRUE(raw.read(16).startsWith("SQLite format 3"));
     }
-    // Whatever password is offered, an unprotected file opens (as the original engine did).
+    // A plain file opens with the empty password only, so the store's current password tells the truth.
     auto engine = MakeFileEngine();
-    ASSERT_FALSE(engine->open(path(), QStringLiteral("irgendwas"), false));
+    EXPECT_EQ(engine->open(path(), QStringLiteral("irgendwas"), false).number, DbErr::InvalidPassword);
+    ASSERT_FALSE(engine->open(path(), QString(), false));
     EXPECT_FALSE(engine->hasPassword());
     EXPECT_EQ(count(*engine, QStringLiteral("SELECT count(*) FROM Status")), 2);
-    ASSERT_FALSE(engine->changePassword(QStringLiteral("irgendwas"), QStringLiteral("jetzt")));
+    ASSERT_FALSE(engine->changePassword(QString(), QStringLiteral("jetzt")));
     EXPECT_TRUE(engine->hasPassword());
     engine->close();
     if (QStandardPaths::findExecutable(QStringLiteral("sqlcipher")).isEmpty()) GTEST_SKIP() << "no sqlcipher tool";
@@ -308,7 +309,7 @@ TEST_F(FileEngineTest, ChangePassword) {
         auto fresh = MakeFileEngine();
         EXPECT_FALSE(fresh->open(path(), to, false)) << s.to;
         EXPECT_EQ(fresh->hasPassword(), !to.isEmpty());
-        if (from != to && !to.isEmpty()) {
+        if (from != to) {
             EXPECT_EQ(MakeFileEngine()->open(path(), from, false).number, DbErr::InvalidPassword) << s.from;
         }
         {

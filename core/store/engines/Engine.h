@@ -66,7 +66,7 @@ public:
 
     // File engine: location is a file path; ODBC engine: location is the connect string
     // after "ODBC;" and password is ignored. Fails with 3031, 3356 or another number.
-    // An unprotected file opens with any password.
+    // A plain (unprotected) file opens with the empty password only.
     virtual DbError open(const QString& location, const QString& password, bool exclusive) = 0;
     // New empty database file, left open (file engine only).
     virtual DbError create(const QString& path, const QString& password) = 0;
