@@ -2,12 +2,14 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include "store/clsDatabase.h"
+
 // Reading typed values from result-set fields. Both back ends hand dates either as
 // date-time values (ODBC) or as ISO text (the file store); NULL is an invalid QVariant.
 namespace hf::detail {
 
 // The missing date: 11 November 1111, 00:00 (day -287861).
-inline QDateTime NoDateValue() { return QDateTime(QDate(1111, 11, 11), QTime(0, 0)); }
+inline QDateTime NoDateValue() { return clsDatabase::NoDate(); }
 
 inline bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 

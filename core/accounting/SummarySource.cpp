@@ -1,8 +1,11 @@
 #include "SummarySource.h"
 #include "FieldValues_p.h"
+#include "holidays/modHolidays.h"
 #include "services/Clock.h"
 #include "services/Trace.h"
 #include "store/clsDatabase.h"
+
+#include <cmath>
 
 namespace hf {
 
@@ -17,57 +20,30 @@ QString userFilter(const QString& user) {
     return QStringLiteral("Anwender='") + clsDatabase::quote(user) + QLatin1Char('\'');
 }
 
-// Adds one grouped row (one kind of entry in one month) to its period.
-void addRow(PeriodSums& p, const QVariant& kind, double hours, double pause, qint64 count) {
-    p.pause += pause;
-    p.entries += count;
-    if (IsNull(kind)) {
-        p.work += hours;
-        return;
-    }
-    const QString k = kind.toString();
-    if (k == QLatin1String("F"))
-        p.drive += hours;
-    else if (k == QStringLiteral("Ü"))
-        p.takenOver += hours;
-    else if (k == QLatin1String("U"))
-        p.vacation += hours;
-    else if (k == QLatin1String("K"))
-        p.sick += hours;
-    else if (k == QLatin1String("B"))
-        p.company += hours;
+// Entries are recorded to the second; the day-number arithmetic of the database leaves
+// noise far below that, which would make a month that exactly meets its target look changed.
+double toSeconds(double hours) { return std::round(hours * 3600.0) / 3600.0; }
+
+PeriodSums toPeriod(const clsDatabase::MonthSums& m) {
+    PeriodSums p;
+    p.work = toSeconds(m.work);
+    p.drive = toSeconds(m.drive);
+    p.takenOver = toSeconds(m.overtimeOff);
+    p.vacation = toSeconds(m.vacation);
+    p.sick = toSeconds(m.sick);
+    p.company = toSeconds(m.companyOff);
+    p.pause = toSeconds(m.pause);
+    p.entries = m.entries;
+    return p;
 }
 
-// Sums of the user's entries starting in [from, to), per month and kind, in one grouped
-// query. The range on Angemeldet lets the index on (Anwender, Angemeldet) serve.
-std::map<int, PeriodSums> monthSums(clsDatabase& db, const QString& user, const QDate& from, const QDate& to) {
-    FuncTrace trace("SummarySource.monthSums");
+// Sums of the months from..to (month indexes), one grouped query for the whole range.
+std::map<int, PeriodSums> monthSums(clsDatabase& db, const QString& user, int from, int to) {
     std::map<int, PeriodSums> result;
-    QString pause = db.sqlPause24();
-    pause.replace(QStringLiteral("as Summe"), QStringLiteral("as Pausen"), Qt::CaseInsensitive);
-    const QString sql = QStringLiteral("SELECT Spezial, Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, ") +
-                        db.sqlWorktime24() + QStringLiteral(", ") + pause + QStringLiteral(", count(*) AS Anzahl") +
-                        QStringLiteral(" FROM Status WHERE ") + userFilter(user) + QStringLiteral(" AND Angemeldet >= ") +
-                        db.formatDate(QDateTime(from, QTime(0, 0))) + QStringLiteral(" AND Angemeldet < ") +
-                        db.formatDate(QDateTime(to, QTime(0, 0))) +
-                        QStringLiteral(" GROUP BY Spezial, Year(Angemeldet), Month(Angemeldet)");
-    ResultSetPtr rs = db.QuerySQL(sql);
-    if (!rs) {
-        trace.error(QStringLiteral("Information: recStatus is nothing"));
-        return result;
-    }
-    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
-        int y = 0, m = 0;
-        double hours = 0, pauseHours = 0, count = 0;
-        ReadInt(rs->Fields(QStringLiteral("Jahr")), y);
-        ReadInt(rs->Fields(QStringLiteral("Monat")), m);
-        ReadDouble(rs->Fields(QStringLiteral("Summe")), hours);
-        ReadDouble(rs->Fields(QStringLiteral("Pausen")), pauseHours);
-        ReadDouble(rs->Fields(QStringLiteral("Anzahl")), count);
-        if (m < 1 || m > 12)
-            continue;
-        addRow(result[MonthIndex(m, y)], rs->Fields(QStringLiteral("Spezial")), hours, pauseHours, qint64(count));
-    }
+    for (const clsDatabase::MonthSums& m :
+         db.GetMonthlySumsRange(user, MonthOfIndex(from), YearOfIndex(from), MonthOfIndex(to), YearOfIndex(to)))
+        if (m.entries > 0)
+            result[MonthIndex(m.month, m.year)] = toPeriod(m);
     return result;
 }
 
@@ -80,10 +56,7 @@ PeriodSums total(const std::map<int, PeriodSums>& sums, int from, int to) {
 
 // Entries of today's month up to the end of today.
 PeriodSums untilTodaySums(clsDatabase& db, const QString& user) {
-    const QDate today = Clock::today();
-    const QDate first(today.year(), today.month(), 1);
-    return total(monthSums(db, user, first, today.addDays(1)), MonthIndex(today.month(), today.year()),
-                 MonthIndex(today.month(), today.year()));
+    return toPeriod(db.GetMonthSumsUntil(user, Clock::today()));
 }
 
 StoredSummary readStoredRow(const ResultSet& rs) {
@@ -106,44 +79,28 @@ StoredSummary readStoredRow(const ResultSet& rs) {
 } // namespace
 
 CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user) {
-    FuncTrace trace("SummarySource.ReadCurrentRules");
     CurrentRules r;
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Regeln WHERE ") + userFilter(user) + QLatin1Char(';'));
-    if (!rs || rs->isEOF())
-        return r;
-    ReadDouble(rs->Fields(QStringLiteral("Wochenstunden")), r.hoursInWeek);
-    ReadInt(rs->Fields(QStringLiteral("Wochentage")), r.daysInWeek);
-    ReadInt(rs->Fields(QStringLiteral("Jahresurlaub")), r.holiday);
-    ReadDouble(rs->Fields(QStringLiteral("Fahrtzeitanrechung")), r.driveTimeSetting);
-    ReadInt(rs->Fields(QStringLiteral("Bundesland")), r.bundesland);
+    db.GetRegeln(user, r.hoursInWeek, r.daysInWeek, r.holiday, r.driveTimeSetting, r.bundesland);
     return r;
 }
 
 OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user) {
     FuncTrace trace("SummarySource.ReadOpeningBalances");
     OpeningBalances b;
-    if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT min(Angemeldet) as First FROM Status WHERE ") +
-                                      userFilter(user));
-        rs && !rs->isEOF() && !IsNull(rs->Fields(QStringLiteral("First")))) {
+    const QDateTime first = db.GetFirstEntry(user);
+    if (first.isValid() && !clsDatabase::IsNoDate(first)) {
         b.hasEntries = true;
-        b.firstEntry = ToDateTime(rs->Fields(QStringLiteral("First"))).date();
+        b.firstEntry = first.date();
     }
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Vorgaben WHERE ") + userFilter(user) + QLatin1Char(';'));
-    if (rs && !rs->isEOF()) {
-        ReadDouble(rs->Fields(QStringLiteral("RestUrlaub")), b.restUrlaub);
-        ReadDouble(rs->Fields(QStringLiteral("RestUeberstunden")), b.restUeberstunden);
-        ReadDouble(rs->Fields(QStringLiteral("Krank")), b.krank);
-    } else {
-        b.restUrlaub = ReadCurrentRules(db, user).holiday;
-    }
+    db.GetVorgaben(user, b.restUrlaub, b.restUeberstunden, b.krank);
     return b;
 }
 
 SummaryInputs FetchSummaryInputs(clsDatabase& db, const QString& user, int month, int year) {
     FuncTrace trace("SummarySource.FetchSummaryInputs");
     SummaryInputs in;
-    const std::map<int, PeriodSums> sums = monthSums(db, user, QDate(year, 1, 1), QDate(year, month, 1).addMonths(1));
     const int index = MonthIndex(month, year);
+    const std::map<int, PeriodSums> sums = monthSums(db, user, MonthIndex(1, year), index);
     in.month = total(sums, index, index);
     in.yearToMonth = total(sums, MonthIndex(1, year), index);
     in.untilToday = untilTodaySums(db, user);
@@ -206,8 +163,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_user = user;
     p->m_from = fromMonthIndex;
     p->m_to = toMonthIndex;
-    p->m_sums = monthSums(db, user, QDate(YearOfIndex(fromMonthIndex), MonthOfIndex(fromMonthIndex), 1),
-                          QDate(YearOfIndex(toMonthIndex), MonthOfIndex(toMonthIndex), 1).addMonths(1));
+    p->m_sums = monthSums(db, user, fromMonthIndex, toMonthIndex);
     p->m_base.untilToday = untilTodaySums(db, user);
     const OpeningBalances b = ReadOpeningBalances(db, user);
     p->m_base.hasEntries = b.hasEntries;
@@ -244,10 +200,15 @@ std::optional<StoredSummary> SummaryPrefetch::stored(int monthIndex) const {
 }
 
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {
-    (void)db;
-    (void)laenderId;
-    (void)year;
-    return {};   // wired to the holiday calendar when it lands
+    if (laenderId <= 0)
+        return {};
+    std::shared_ptr<const clsHolidays> calendar = GetHolidayCalendar(db, laenderId, year);
+    if (!calendar || calendar->Holidays().isEmpty())
+        return {};
+    return [calendar](const QDate& day) {
+        const std::optional<clsHolyday> h = calendar->GetHoliday(day);
+        return h ? h->HolidayFactor() : 0.0;
+    };
 }
 
 } // namespace hf

@@ -51,7 +51,7 @@ void clsCurUser::readRow(const ResultSet& row) {
     m_abgemeldet = ToDateTime(f("Abmeldung"));
     const QVariant rights = f("Rechte");
     if (IsNull(rights))
-        m_rechte = 0;   // until the default level of new profiles is wired
+        m_rechte = m_db->NewProfilesRights();
     else
         ReadInt(rights, m_rechte);
     ReadDouble(f("Wochenstunden"), m_wochenstunden);

@@ -1,5 +1,10 @@
 #pragma once
+#include "clsHolidays.h"
+#include "HolidayRules.h"
+
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 namespace hf {
 
@@ -9,8 +14,32 @@ class clsDatabase;
 // the programs, else ../share/horaflux/holidays/).
 QString HolidayFilePath();
 
-// Refreshes the store's holiday tables from the definition file when the file changed.
-// Returns false on failure (the store ignores it when opening).
+// Refreshes the store's holiday tables from the definition file when the file changed
+// since the last import into that database (Parameter "HolidayImport"). The whole
+// content is replaced in one transaction: a faulty file or a failing statement leaves
+// the previous tables in place, shows a message and returns false. Calendars cached by
+// GetHolidayCalendar are dropped after a successful import.
 bool ImportHolidays(clsDatabase& db, const QString& filePath);
+
+// One row of Laender; the empty record has ID 0.
+struct LaenderRecord {
+    qint32 ID = 0;
+    QString Land;
+    QString Bundesland;
+    bool isEmpty() const { return ID == 0; }
+};
+
+QStringList GetCountries(clsDatabase& db);
+QStringList GetStates(clsDatabase& db, const QString& country);
+// "<Land> / <Bundesland>" for every Laender row in ID order.
+QStringList GetCountryStateList(clsDatabase& db);
+QStringList GetCountryStateList();                 // on the program's store
+LaenderRecord FindLaenderByName(clsDatabase& db, const QString& country, const QString& state);
+LaenderRecord FindLaenderByID(clsDatabase& db, qint32 id);
+LaenderRecord FindLaenderByID(qint32 id);          // on the program's store
+
+// The calendar of a Laender ID and year, built once per process and then shared.
+std::shared_ptr<const clsHolidays> GetHolidayCalendar(clsDatabase& db, int id, int year);
+void ClearHolidayCalendarCache();
 
 } // namespace hf

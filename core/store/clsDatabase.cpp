@@ -362,8 +362,7 @@ bool clsDatabase::inTransaction() const { return d->txDepth > 0; }
 // The cache of monthly summaries is dropped at every opening; the summary issue owns it.
 void clsDatabase::DropSummaryCache() {}
 
-// A new database gives its creator administration rights (level 3); the rights issue
-// fills this with SetUserRights(GetWinBenutzer(), 3).
-void clsDatabase::GrantCreatorRights() {}
+// A new database gives its creator administration rights (level 3).
+void clsDatabase::GrantCreatorRights() { SetUserRights(GetWinBenutzer(), 3); }
 
 } // namespace hf

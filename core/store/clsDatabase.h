@@ -246,7 +246,7 @@ public:
 
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
-    static QStringList LocalAccountNames();
+    static bool AccountNames(QStringList& names);
     // Seam to the monthly summary of the current month after a rules change.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
 
@@ -258,6 +258,8 @@ public:
     void ClearSummary();
     // Drops the cached summaries of the login name after month/year; that month stays.
     void ClearSummaryFrom(const QString& user, int month, int year);
+    // Drops the one cached summary of the login name's month/year.
+    void RemoveSummary(const QString& user, int month, int year);
     // Overtime balance at the end of month/year; `cut` applies that month's cap too.
     double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
     double GetUeberstundenBisHeute(const clsCurUser& user, bool cut);

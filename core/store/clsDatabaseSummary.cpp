@@ -32,6 +32,12 @@ void clsDatabase::ClearSummaryFrom(const QString& user, int month, int year) {
         m_summaryCache->RemoveAfter(user, month, year);
 }
 
+void clsDatabase::RemoveSummary(const QString& user, int month, int year) {
+    FuncTrace trace("clsDatabase.RemoveSummary");
+    if (m_summaryCache)
+        m_summaryCache->Remove(colSummary::Key(user, month, year));
+}
+
 double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
     FuncTrace trace("clsDatabase.GetUeberstundenBis");
     return overtimeBalance(user, month, year, cut, false);

@@ -1,0 +1,111 @@
+#include "clsHolidays.h"
+
+#include "services/Trace.h"
+#include "store/clsDatabase.h"
+
+// Reading a calendar's definitions from the store; building it is in clsHolidays.cpp.
+namespace hf {
+namespace {
+
+QDate toDate(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    const QString text = v.toString().trimmed();
+    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDateTime::fromString(text, Qt::ISODate).date();
+    return d;
+}
+
+std::optional<int> toOptionalInt(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int n = int(v.toString().trimmed().toDouble(&ok));
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<bool> toOptionalBool(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool();
+    const QString t = v.toString().trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("t") || (t.toInt() != 0);
+}
+
+} // namespace
+
+HolidayDefinition clsHolidays::DefinitionFromRow(const ResultSet& row) {
+    HolidayDefinition def;
+    def.name = clsDatabase::deQuote(row.Fields(QStringLiteral("Name")));
+    def.refferenz = toOptionalInt(row.Fields(QStringLiteral("Refferenz")));
+    def.subAdd = toOptionalInt(row.Fields(QStringLiteral("SubAdd"))).value_or(0);
+    def.fixDate = toDate(row.Fields(QStringLiteral("FixDate")));
+    def.vng = clsDatabase::deQuote(row.Fields(QStringLiteral("VNG")));
+    def.system = toOptionalBool(row.Fields(QStringLiteral("System")));
+    return def;
+}
+
+void clsHolidays::InitByID(clsDatabase& db, int id, int year) {
+    FuncTrace trace("clsHolidays.InitByID", QString::number(id) + QLatin1Char(' ') + QString::number(year));
+    clear(year);
+    m_id = id;
+    if (id <= 0 || !db.isConnected())
+        return;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM LAENDER WHERE ID=") + QString::number(id));
+    if (!rs || rs->isEOF()) {
+        m_id = 0;
+        return;
+    }
+    m_land = clsDatabase::deQuote(rs->Fields(QStringLiteral("Land")));
+    m_bundesland = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bundesland")));
+    loadHolidays(db);
+}
+
+void clsHolidays::Init(clsDatabase& db, const QString& country, const QString& state, int year) {
+    FuncTrace trace("clsHolidays.Init", country + QStringLiteral(" / ") + state);
+    clear(year);
+    m_land = country;
+    m_bundesland = state;
+    m_id = 0;
+    if (GetLaenderID(db) > 0)
+        loadHolidays(db);
+}
+
+int clsHolidays::GetLaenderID(clsDatabase& db) {
+    if (m_id == 0 && db.isConnected()) {
+        ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT ID FROM LAENDER WHERE Land='") + clsDatabase::quote(m_land)
+                                      + QStringLiteral("' AND Bundesland='") + clsDatabase::quote(m_bundesland)
+                                      + QStringLiteral("';"));
+        if (rs && !rs->isEOF())
+            m_id = toOptionalInt(rs->Fields(QStringLiteral("ID"))).value_or(0);
+    }
+    return m_id;
+}
+
+void clsHolidays::loadHolidays(clsDatabase& db) {
+    if (!db.isConnected())
+        return;
+    const auto readRows = [&db](const QString& sql) {
+        QList<HolidayDefinition> rows;
+        ResultSetPtr rs = db.QuerySQL(sql);
+        for (; rs && !rs->isEOF(); rs->MoveNext())
+            rows.append(DefinitionFromRow(*rs));
+        return rows;
+    };
+    // Ordered by ID: load order decides substitute days and which of two rows wins.
+    const QList<HolidayDefinition> countryRows = readRows(
+        QStringLiteral("SELECT * FROM LAENDERFEIERTAGE WHERE Land='") + clsDatabase::quote(m_land)
+        + QStringLiteral("' ORDER BY ID"));
+    const QList<HolidayDefinition> stateRows = readRows(
+        QStringLiteral("SELECT * FROM BUNDESLANDFEIERTAGE WHERE LaenderID=") + QString::number(GetLaenderID(db))
+        + QStringLiteral(" ORDER BY ID"));
+    InitFromDefinitions(m_land, m_bundesland, m_id, m_year, countryRows, stateRows);
+}
+
+} // namespace hf

@@ -1,0 +1,123 @@
+#include "AccountingFixture.h"
+
+using namespace hf;
+
+namespace {
+
+class ProfileTest : public hf::test::AccountingFixture {};
+
+TEST_P(ProfileTest, UnknownUserHasDefaults) {
+    clsCurUser u;
+    EXPECT_FALSE(u.Init(db(), QStringLiteral("nobody")));
+    EXPECT_FALSE(u.hasRegeln());
+    EXPECT_EQ(u.UserName(), QStringLiteral("nobody"));
+    EXPECT_HOURS(u.Wochenstunden(), 40);
+    EXPECT_HOURS(u.Wochentage(), 5);
+    EXPECT_HOURS(u.EstimatedWorktime(), 8);
+    EXPECT_EQ(u.OvertimeKey(), QChar('-'));
+}
+
+TEST_P(ProfileTest, ReadsRulesPresetsAndEntries) {
+    const QString user = QStringLiteral("O'Neill");
+    rules(user, 38.5, 5, 28, 50, 0, 12.5, QStringLiteral("p"));
+    presets(user, 3, 4, 5);
+    exec(QStringLiteral("UPDATE Vorgaben SET Name='Pat O''Neill' WHERE Anwender='O''Neill'"));
+    entry(user, QDateTime(QDate(2004, 3, 1), QTime(8, 0)), QDateTime(QDate(2004, 3, 1), QTime(12, 0)));
+    entry(user, QDateTime(QDate(2004, 4, 2), QTime(9, 0)), QDateTime(QDate(2004, 4, 2), QTime(17, 30)));
+
+    clsCurUser u;
+    ASSERT_TRUE(u.Init(db(), user));
+    EXPECT_TRUE(u.hasRegeln());
+    EXPECT_EQ(u.User(), user);
+    EXPECT_EQ(u.UserName(), QStringLiteral("Pat O'Neill"));
+    EXPECT_HOURS(u.Wochenstunden(), 38.5);
+    EXPECT_HOURS(u.EstimatedWorktime(), 7.7);
+    EXPECT_HOURS(u.fahrtzeitanrechnung(), 50);
+    EXPECT_HOURS(u.Jahresurlaub(), 28);
+    EXPECT_HOURS(u.MaximumOvertime(), 12.5);
+    EXPECT_EQ(u.OvertimeKey(), QChar('P'));   // stored in lower case
+    EXPECT_FALSE(u.Selbststaendig());
+    EXPECT_EQ(u.ErsteAnmeldung(), QDateTime(QDate(2004, 3, 1), QTime(8, 0)));
+    EXPECT_EQ(u.LetzteAbmeldung(), QDateTime(QDate(2004, 4, 2), QTime(17, 30)));
+    EXPECT_EQ(u.Angemeldet(), QDateTime(QDate(1111, 11, 11), QTime(0, 0)));   // no logon yet
+}
+
+TEST_P(ProfileTest, SettersWriteThrough) {
+    const QString user = QStringLiteral("O'Neill");
+    rules(user, 40, 5);
+    presets(user, 0, 0, 0);
+    clsCurUser u;
+    ASSERT_TRUE(u.Init(db(), user));
+    u.setUserName(QStringLiteral("Pat O'Neill"));
+    u.setMaximumOvertime(7.25);
+    u.setOvertimeKey('C');
+    u.setSelbststaendig(true);
+    u.setRechte(2);
+    u.setRechte(3);   // second time: an update of the same row
+
+    clsCurUser again;
+    ASSERT_TRUE(again.Init(db(), user));
+    EXPECT_EQ(again.UserName(), QStringLiteral("Pat O'Neill"));
+    EXPECT_HOURS(again.MaximumOvertime(), 7.25);
+    EXPECT_EQ(again.OvertimeKey(), QChar('C'));
+    EXPECT_TRUE(again.Selbststaendig());
+    EXPECT_EQ(again.Rechte(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte WHERE Anwender='O''Neill'")), 1);
+
+    u.setOvertimeKey('X');
+    u.setSelbststaendig(false);
+    ASSERT_TRUE(again.Init(db(), user));
+    EXPECT_EQ(again.OvertimeKey(), QChar('-'));
+    EXPECT_FALSE(again.Selbststaendig());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln WHERE KeyUeberstunden='-'")), 1);
+}
+
+TEST_P(ProfileTest, UpdateInsertsTheRulesRowOnce) {
+    clsCurUser u;
+    EXPECT_FALSE(u.Init(db(), QStringLiteral("newbie")));
+    u.Update();
+    u.Update();
+    EXPECT_TRUE(u.hasRegeln());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln WHERE Anwender='newbie'")), 1);
+    clsCurUser again;
+    EXPECT_TRUE(again.Init(db(), QStringLiteral("newbie")));
+}
+
+TEST_P(ProfileTest, LogonAndLogoffStamps) {
+    const QString user = QStringLiteral("O'Neill");
+    rules(user, 40, 5);
+    clsCurUser u;
+    ASSERT_TRUE(u.Init(db(), user));
+    const QDateTime off(QDate(2004, 5, 3), QTime(17, 0));
+    u.SetAbgemeldet(off);   // no row yet: inserted
+    ASSERT_TRUE(u.Init(db(), user));
+    EXPECT_EQ(u.Abgemeldet(), off);
+
+    const QDateTime on(QDate(2004, 5, 4), QTime(7, 45));
+    u.SetAngemeldet(on, QStringLiteral("ws-07"));   // a new logon clears the logoff
+    clsCurUser again;
+    ASSERT_TRUE(again.Init(db(), user));
+    EXPECT_EQ(again.Angemeldet(), on);
+    EXPECT_EQ(again.Computer(), QStringLiteral("ws-07"));
+    EXPECT_EQ(again.Abgemeldet(), QDateTime(QDate(1111, 11, 11), QTime(0, 0)));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AktAnwender WHERE Anwender='O''Neill'")), 1);
+
+    u.SetAngemeldet(on.addDays(1), QStringLiteral("ws-08"));
+    ASSERT_TRUE(again.Init(db(), user));
+    EXPECT_EQ(again.Computer(), QStringLiteral("ws-08"));
+}
+
+TEST_P(ProfileTest, LastEntryInMonth) {
+    const QString user = QStringLiteral("O'Neill");
+    rules(user, 40, 5);
+    // Starts on 30 April, ends on 1 May: it belongs to April, its end is April's last.
+    entry(user, QDateTime(QDate(2004, 4, 30), QTime(8, 0)), QDateTime(QDate(2004, 4, 30), QTime(12, 0)));
+    entry(user, QDateTime(QDate(2004, 4, 30), QTime(22, 0)), QDateTime(QDate(2004, 5, 1), QTime(1, 0)));
+    const clsCurUser u = profile(user);
+    EXPECT_EQ(u.GetLastEntryInMonth(2004, 4), QDateTime(QDate(2004, 5, 1), QTime(1, 0)));
+    EXPECT_EQ(u.GetLastEntryInMonth(2004, 5), QDateTime(QDate(1111, 11, 11), QTime(0, 0)));
+}
+
+HF_ACCOUNTING_BACKENDS(ProfileTest);
+
+} // namespace

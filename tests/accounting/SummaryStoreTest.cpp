@@ -1,0 +1,246 @@
+#include "AccountingFixture.h"
+#include "accounting/clsSummary.h"
+
+using namespace hf;
+
+namespace {
+
+class SummaryStoreTest : public hf::test::AccountingFixture {};
+
+TEST_P(SummaryStoreTest, SummaryIsCachedUnderItsKey) {
+    const QString user = QStringLiteral("O'Neill");
+    rules(user, 40, 5);
+    fullMonth(user, 3, 2004);
+    const clsCurUser u = profile(user);
+    const auto first = db().GetSummary(u, 3, 2004);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->User(), user);
+    EXPECT_EQ(first->Month(), 3);
+    EXPECT_EQ(first->Year(), 2004);
+    // The cached object comes back without asking the database.
+    db().CloseDatabase();
+    EXPECT_EQ(db().GetSummary(u, 3, 2004), first);
+}
+
+TEST_P(SummaryStoreTest, TargetAfterPublicHolidays) {
+    //        May 2004                 December 2004
+    //  Mo Tu We Th Fr Sa Su        Mo Tu We Th Fr Sa Su
+    //                  1  2               1  2  3  4  5
+    //   3  4  5  6  7  8  9         6  7  8  9 10 11 12
+    //  10 11 12 13 14 15 16        13 14 15 16 17 18 19
+    //  17 18 19[20]21 22 23        20 21 22 23(24)25 26
+    //  24 25 26 27 28 29 30        27 28 29 30 31
+    // [31]                         [ ] full holiday, ( ) half holiday; 1 May is a Saturday.
+    country(9001, {{5, 1, QStringLiteral("G")}, {5, 20, QStringLiteral("G")}, {5, 31, QStringLiteral("G")},
+                   {12, 24, QStringLiteral("N")}});
+    const QString user = QStringLiteral("lena"), plain = QStringLiteral("nils");
+    rules(user, 40, 5, 30, 0, 9001);
+    rules(plain, 40, 5, 30, 0, 0);
+    // 160 hours in May: 8 on each of the 19 working days, 8 on Saturday 1 May.
+    for (QDate d(2004, 5, 1); d.month() == 5; d = d.addDays(1))
+        if ((d.dayOfWeek() <= 5 && d.day() != 20 && d.day() != 31) || d.day() == 1)
+            day(user, d, 8);
+    const auto may = db().GetSummary(profile(user), 5, 2004);
+    EXPECT_HOURS(may->WorkTimeInMonth(), 160);
+    EXPECT_HOURS(may->OverHours(), 160 - 152);
+    // The half holiday on Friday 24 December lowers the target by 4 hours.
+    fullMonth(user, 12, 2004);
+    fullMonth(plain, 12, 2004);
+    const double withHalf = db().GetSummary(profile(user), 12, 2004)->OverHours();
+    const double without = db().GetSummary(profile(plain), 12, 2004)->OverHours();
+    EXPECT_HOURS(withHalf - without, 4);
+    EXPECT_HOURS(without, 0);
+}
+
+TEST_P(SummaryStoreTest, MonthFiguresFromEntries) {
+    // February 2005: 20 weekdays, no holidays (no state), 40 hours on 4 days a week.
+    const QString a = QStringLiteral("anna"), b = QStringLiteral("ben");
+    rules(a, 40, 4, 30, 50);
+    rules(b, 40, 4, 30, 50);
+    for (QDate d(2005, 2, 1); d.month() == 2; d = d.addDays(1)) {
+        if (d.dayOfWeek() > 5)
+            continue;
+        day(b, d, 8);
+        // Anna takes the 14th off against overtime and the 15th as vacation of 10 hours.
+        day(a, d, 8, d.day() == 14 ? QStringLiteral("Ü") : d.day() == 15 ? QStringLiteral("U") : QString());
+    }
+    day(a, QDate(2005, 2, 15), 2);   // 2 more hours on the 15th...
+    exec(QStringLiteral("UPDATE Status SET Abgemeldet=") + db().formatDate(QDateTime(QDate(2005, 2, 15), QTime(18, 0))) +
+         QStringLiteral(" WHERE Spezial='U'"));   // ...and the vacation entry made 10 hours long
+    exec(QStringLiteral("DELETE FROM Status WHERE Anwender='anna' AND Spezial IS NULL AND Angemeldet=") +
+         db().formatDate(QDateTime(QDate(2005, 2, 15), QTime(8, 0))));
+    entry(b, QDateTime(QDate(2005, 2, 19), QTime(9, 0)), QDateTime(QDate(2005, 2, 19), QTime(11, 0)),
+          QStringLiteral("F"), 0);   // 2 hours of drive time, credited at 50 %
+
+    const auto sa = db().GetSummary(profile(a), 2, 2005);
+    const auto sb = db().GetSummary(profile(b), 2, 2005);
+    // Ben: 160 hours of work against 160, plus one credited hour of drive time.
+    EXPECT_HOURS(sb->WorkTimeInMonthNetto(), 160);
+    EXPECT_HOURS(sb->WorkTimeInMonth(), 161);
+    EXPECT_HOURS(sb->DriveTimeInMonth(), 2);
+    EXPECT_HOURS(sb->OverHours(), 1);
+    // Anna: 18 days of work, 8 hours 'Ü' and a 10-hour vacation day (one day at 10 hours a day).
+    EXPECT_HOURS(sa->TakeOverHoursInMonth(), 8);
+    EXPECT_HOURS(sa->SpareTimeInMonth(), 18);
+    EXPECT_HOURS(sa->HolidayInMonth(), 1);
+    EXPECT_HOURS(sa->OverHours(), 144 + 18 - 160 - 8);
+    // The day taken off costs 8 hours against the same day worked.
+    EXPECT_HOURS(sa->OverHours() - 2, sb->OverHours() - 1 - 8);
+}
+
+TEST_P(SummaryStoreTest, RemainingVacationCarriesIntoTheNextYear) {
+    // First entry in March 2003; opening rest 5 days, 30 days a year; 10 days taken in
+    // 2003 and 2 in January 2004.
+    const QString user = QStringLiteral("carla");
+    rules(user, 40, 5, 30);
+    presets(user, 5, 0, 0);
+    day(user, QDate(2003, 3, 3), 8);
+    for (int d = 7; d <= 18; ++d)
+        if (QDate(2003, 7, d).dayOfWeek() <= 5)
+            day(user, QDate(2003, 7, d), 8, QStringLiteral("U"));
+    day(user, QDate(2004, 1, 5), 8, QStringLiteral("U"));
+    day(user, QDate(2004, 1, 6), 8, QStringLiteral("U"));
+    const clsCurUser u = profile(user);
+    EXPECT_HOURS(db().GetSummary(u, 7, 2003)->HolidayInMonth(), 10);
+    EXPECT_HOURS(db().GetSummary(u, 12, 2003)->HolidayRestUntilNow(), -5);
+    db().ClearSummary();   // January on its own fetches December itself
+    EXPECT_HOURS(db().GetSummary(u, 1, 2004)->HolidayRestUntilNow(), 23);
+    EXPECT_HOURS(db().GetSummary(u, 1, 2004)->HolidayUntilNow(), 2);
+}
+
+TEST_P(SummaryStoreTest, CapAppliesAtTheEndOfEveryMonth) {
+    const QString user = QStringLiteral("dora");
+    rules(user, 40, 5, 30, 0, 0, 10, QStringLiteral("C"));
+    for (int m = 1; m <= 3; ++m)
+        fullMonth(user, m, 2005, 8);   // +8 every month
+    const clsCurUser u = profile(user);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 12, 2004, true), 0);   // before the first entry
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 1, 2005, true), 8);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 10);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, true), 10);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, false), 18);
+    // From a cold cache, in one walk, the same figures.
+    db().ClearSummary();
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, false), 18);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, true), 10);
+    EXPECT_EQ(storedMonths(user), 3);
+}
+
+TEST_P(SummaryStoreTest, OpeningOvertime) {
+    const QString idle = QStringLiteral("emil"), busy = QStringLiteral("fritz");
+    rules(idle, 40, 5);
+    presets(idle, 0, 12.5, 0);
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(idle), 3, 2005, true), 12.5);
+    EXPECT_HOURS(db().GetUeberstundenBisHeute(profile(idle), true), 12.5);
+
+    rules(busy, 40, 5);
+    presets(busy, 0, 3, 0);
+    fullMonth(busy, 1, 2005, 2);
+    fullMonth(busy, 2, 2005);
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(busy), 2, 2005, true), 5);
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(busy), 12, 2004, true), 0);
+}
+
+TEST_P(SummaryStoreTest, BalanceUpToToday) {
+    // Today is Tuesday 15 March 2005: 11 working days so far, 88 hours demanded.
+    Clock::setNow(QDateTime(QDate(2005, 3, 15), QTime(18, 0)));
+    const QString user = QStringLiteral("gina");
+    rules(user, 40, 5);
+    fullMonth(user, 2, 2005, 4);
+    for (QDate d(2005, 3, 1); d <= QDate(2005, 3, 15); d = d.addDays(1))
+        if (d.dayOfWeek() <= 5)
+            day(user, d, 9);
+    const clsCurUser u = profile(user);
+    const auto march = db().GetSummary(u, 3, 2005);
+    EXPECT_HOURS(march->WorkTimeInMonthCurrent(), 99);
+    EXPECT_HOURS(march->OverHoursCurrent(), 11);
+    EXPECT_HOURS(march->OverHours(), 99 - 23 * 8);
+    EXPECT_HOURS(db().GetUeberstundenBisHeute(u, true), 4 + 11);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, true), 4 + 99 - 184);
+}
+
+TEST_P(SummaryStoreTest, OnlyMonthsWithEntriesAndResultsAreStored) {
+    const QString user = QStringLiteral("hans");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005);       // exactly the target: nothing to store
+    fullMonth(user, 2, 2005, 3);    // +3
+    const clsCurUser u = profile(user);
+    db().GetUeberstundenBis(u, 4, 2005, true);   // April and March have no entries
+    EXPECT_EQ(storedMonths(user), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='hans' AND Monat=2 AND Jahr=2005 "
+                                   "AND Ueberstunden=3 AND Wochenstunden=40 AND KeyUeberstunden='-'")),
+              1);
+    // A changed entry rewrites the stored month on its next calculation.
+    day(user, QDate(2005, 2, 26), 2);
+    const auto feb = db().GetSummary(u, 2, 2005);
+    feb->Calculate();
+    EXPECT_HOURS(feb->OverHours(), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='hans' AND Ueberstunden=5")), 1);
+    EXPECT_EQ(storedMonths(user), 1);
+}
+
+TEST_P(SummaryStoreTest, RulesAreFrozenPerStoredMonth) {
+    // Today is in March 2005. January is stored with 40 hours, February has no entries.
+    Clock::setNow(QDateTime(QDate(2005, 3, 31), QTime(20, 0)));
+    const QString user = QStringLiteral("ida");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005, 8);
+    fullMonth(user, 3, 2005, 4);
+    clsCurUser u = profile(user);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, true), 8 - 160 + 4);
+
+    // The rules change to 20 hours; the current month takes them and is recalculated.
+    rules(user, 20, 5);
+    const auto current = db().GetSummary(u, 3, 2005);
+    current->setHoursInWeek(20);
+    current->Calculate();
+    db().ClearSummary();
+    u = profile(user);
+
+    const auto jan = db().GetSummary(u, 1, 2005);
+    const auto feb = db().GetSummary(u, 2, 2005);
+    const auto mar = db().GetSummary(u, 3, 2005);
+    EXPECT_HOURS(jan->HoursInWeek(), 40);
+    EXPECT_HOURS(jan->OverHours(), 8);
+    EXPECT_HOURS(feb->HoursInWeek(), 20);
+    EXPECT_HOURS(feb->OverHours(), -80);
+    EXPECT_HOURS(mar->HoursInWeek(), 20);
+    EXPECT_HOURS(mar->OverHours(), 23 * 8 + 4 - 23 * 4);
+}
+
+TEST_P(SummaryStoreTest, ClearSummaryFromKeepsEarlierMonths) {
+    const QString user = QStringLiteral("jan"), other = QStringLiteral("jana");
+    rules(user, 40, 5);
+    rules(other, 40, 5);
+    fullMonth(user, 1, 2005);
+    fullMonth(other, 1, 2005);
+    const clsCurUser u = profile(user), o = profile(other);
+    std::shared_ptr<clsSummary> before[5];
+    for (int m = 1; m <= 4; ++m)
+        before[m] = db().GetSummary(u, m, 2005);
+    const auto otherApril = db().GetSummary(o, 4, 2005);
+    const auto nextYear = db().GetSummary(u, 1, 2006);
+
+    db().ClearSummaryFrom(user, 2, 2005);
+    EXPECT_EQ(db().GetSummary(u, 1, 2005), before[1]);
+    EXPECT_EQ(db().GetSummary(u, 2, 2005), before[2]);
+    EXPECT_NE(db().GetSummary(u, 3, 2005), before[3]);
+    EXPECT_NE(db().GetSummary(u, 4, 2005), before[4]);
+    EXPECT_NE(db().GetSummary(u, 1, 2006), nextYear);
+    EXPECT_EQ(db().GetSummary(o, 4, 2005), otherApril);   // another user's months stay
+}
+
+TEST_P(SummaryStoreTest, ConversionsRepairAnEmptyWeek) {
+    const QString user = QStringLiteral("kai");
+    rules(user, 0, 0);
+    const auto s = db().GetSummary(profile(user), 1, 2005);
+    EXPECT_HOURS(s->toDays(16), 2);
+    EXPECT_HOURS(s->HoursInWeek(), 40);
+    EXPECT_EQ(s->DaysInWeek(), 5);
+    EXPECT_HOURS(s->toHours(1.5), 12);
+    EXPECT_HOURS(s->CutOvertime(100), 100);
+}
+
+HF_ACCOUNTING_BACKENDS(SummaryStoreTest);
+
+} // namespace
