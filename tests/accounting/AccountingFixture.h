@@ -43,6 +43,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     clsDatabase& db() { return *m_db; }
+    QString location() const { return m_scratch->location(); }
     qlonglong count(const QString& sql);
 
     ScriptedUi ui;
