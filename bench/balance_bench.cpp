@@ -56,10 +56,10 @@ bool fill(clsDatabase& db, int firstYear, int years, int* entries) {
         else if (dayNo % 61 == 0)
             ok = add(d, QTime(8, 0), QTime(16, 0), "K", 0);
         else
-            ok = add(d, QTime(7, 45 + dayNo % 10), QTime(10, 0), nullptr, 0) &&
+            ok = add(d, QTime(7, 30 + dayNo % 10), QTime(10, 0), nullptr, 0) &&
                  add(d, QTime(10, 15), QTime(12, 30), nullptr, 10) &&
                  add(d, QTime(13, 0), QTime(15, 0), dayNo % 7 == 0 ? "F" : nullptr, 0) &&
-                 add(d, QTime(15, 15), QTime(16, 30 + dayNo % 20), nullptr, 0);
+                 add(d, QTime(15, 15), QTime(16, 50 + dayNo % 10), nullptr, 0);
         if (!ok)
             return false;
     }

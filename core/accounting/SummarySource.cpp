@@ -1,5 +1,6 @@
 #include "SummarySource.h"
 #include "FieldValues_p.h"
+#include "holidays/modHolidays.h"
 #include "services/Clock.h"
 #include "services/Trace.h"
 #include "store/clsDatabase.h"
@@ -199,10 +200,15 @@ std::optional<StoredSummary> SummaryPrefetch::stored(int monthIndex) const {
 }
 
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {
-    (void)db;
-    (void)laenderId;
-    (void)year;
-    return {};   // wired to the holiday calendar when it lands
+    if (laenderId <= 0)
+        return {};
+    std::shared_ptr<const clsHolidays> calendar = GetHolidayCalendar(db, laenderId, year);
+    if (!calendar || calendar->Holidays().isEmpty())
+        return {};
+    return [calendar](const QDate& day) {
+        const std::optional<clsHolyday> h = calendar->GetHoliday(day);
+        return h ? h->HolidayFactor() : 0.0;
+    };
 }
 
 } // namespace hf

@@ -7,6 +7,8 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 
+#include <cmath>
+
 namespace hf {
 
 clsSummary::clsSummary() = default;
@@ -108,13 +110,15 @@ void clsSummary::SaveSummary() {
         m_entriesInMonth = FetchSummaryInputs(*m_db, User(), m_month, m_year).month.entries;
     if (m_entriesInMonth <= 0)
         return;
-    const auto sameRules = [](const SummaryRules& a, const SummaryRules& b) {
-        return a.hoursInWeek == b.hoursInWeek && a.daysInWeek == b.daysInWeek && a.holiday == b.holiday &&
-               a.driveTimeSetting == b.driveTimeSetting && a.bundesland == b.bundesland &&
-               a.maximumOvertime == b.maximumOvertime && a.overtimeKey == b.overtimeKey;
+    // Numbers come back from a server through text: equal well below a second is equal.
+    const auto same = [](double a, double b) { return std::abs(a - b) < 1e-7; };
+    const auto sameRules = [&same](const SummaryRules& a, const SummaryRules& b) {
+        return same(a.hoursInWeek, b.hoursInWeek) && a.daysInWeek == b.daysInWeek && a.holiday == b.holiday &&
+               same(a.driveTimeSetting, b.driveTimeSetting) && a.bundesland == b.bundesland &&
+               same(a.maximumOvertime, b.maximumOvertime) && a.overtimeKey == b.overtimeKey;
     };
     // A row that already holds these values needs no write.
-    if (!(m_stored && sameRules(m_storedRules, m_rules) && m_storedOverHours == m_res.overHours)) {
+    if (!(m_stored && sameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
         if (WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours, m_stored)) {
             m_stored = true;
             m_storedRules = m_rules;

@@ -7,9 +7,6 @@
 namespace hf {
 namespace {
 
-// Error number of a key already present in a keyed collection.
-constexpr int kDuplicateKey = 457;
-
 void showInformation(int number, const QString& description) {
     ShowMessage(QStringLiteral("Information (") + QString::number(number) + QStringLiteral("): ") + description,
                 Msg::OkOnly + int(Msg::Information), QStringLiteral("Information"));
@@ -53,9 +50,10 @@ clsHolyday clsHolidays::CreateHoliday(const HolidayDefinition& def) const {
 }
 
 void clsHolidays::addCountryHoliday(const clsHolyday& h) {
+    // Two holidays can share a day (Ascension on 1 May 2008); the first one listed stays.
     if (indexOf(h.Day()) >= 0) {
-        showInformation(kDuplicateKey, QStringLiteral("Holiday \"") + h.Desc()
-                                           + QStringLiteral("\" falls on a day that already holds a holiday."));
+        LogInfo(QStringLiteral("Holiday \"") + h.Desc() + QStringLiteral("\" shares its day with \"")
+                + m_holidays[indexOf(h.Day())].Desc() + QStringLiteral("\""));
         return;
     }
     m_holidays.append(h);

@@ -74,14 +74,21 @@ QString holidayValues(clsDatabase& db, const HolidayDefinition& def) {
            + QStringLiteral(",'") + clsDatabase::quote(def.vng) + QStringLiteral("',") + system;
 }
 
-// Writes the rows as multi-row INSERTs of at most kRowsPerInsert rows.
-bool insertRows(clsDatabase& db, const QString& head, const QStringList& rows) {
-    for (qsizetype i = 0; i < rows.size(); i += kRowsPerInsert) {
-        const QStringList chunk = rows.mid(i, kRowsPerInsert);
-        if (!db.ExecSQL(head + QStringLiteral("(") + chunk.join(QStringLiteral("),(")) + QStringLiteral(");")))
-            return false;
-    }
-    return true;
+// Writes the rows as multi-row INSERTs of at most kRowsPerInsert rows. The holiday
+// tables number their IDs themselves; SQL Server takes given IDs only when told so.
+bool insertRows(clsDatabase& db, const QString& table, const QString& columns, const QStringList& rows,
+                bool identity) {
+    const bool sqlServer = identity && db.dialect() == Dialect::SqlServer;
+    if (sqlServer && !db.ExecSQL(QStringLiteral("SET IDENTITY_INSERT ") + table + QStringLiteral(" ON")))
+        return false;
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < rows.size(); i += kRowsPerInsert)
+        ok = db.ExecSQL(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns
+                        + QStringLiteral(") VALUES (") + rows.mid(i, kRowsPerInsert).join(QStringLiteral("),("))
+                        + QStringLiteral(");"));
+    if (sqlServer)
+        ok = db.ExecSQL(QStringLiteral("SET IDENTITY_INSERT ") + table + QStringLiteral(" OFF")) && ok;
+    return ok;
 }
 
 bool writeTables(clsDatabase& db, const HolidayFileContent& content) {
@@ -103,15 +110,12 @@ bool writeTables(clsDatabase& db, const HolidayFileContent& content) {
         }
     }
     db.CreateNewHolidayTables(true);
-    return insertRows(db, QStringLiteral("INSERT INTO LAENDER (ID, LAND, BUNDESLAND) VALUES "), laender)
-           && insertRows(db,
-                         QStringLiteral("INSERT INTO LAENDERFEIERTAGE (ID, LAND, NAME, REFFERENZ, SUBADD, FIXDATE, "
-                                        "VNG, SYSTEM) VALUES "),
-                         countryHolidays)
-           && insertRows(db,
-                         QStringLiteral("INSERT INTO BUNDESLANDFEIERTAGE (ID, LAENDERID, NAME, REFFERENZ, SUBADD, "
-                                        "FIXDATE, VNG, SYSTEM) VALUES "),
-                         stateHolidays);
+    const QString holidayColumns = QStringLiteral("NAME, REFFERENZ, SUBADD, FIXDATE, VNG, SYSTEM");
+    return insertRows(db, QStringLiteral("LAENDER"), QStringLiteral("ID, LAND, BUNDESLAND"), laender, false)
+           && insertRows(db, QStringLiteral("LAENDERFEIERTAGE"), QStringLiteral("ID, LAND, ") + holidayColumns,
+                         countryHolidays, true)
+           && insertRows(db, QStringLiteral("BUNDESLANDFEIERTAGE"), QStringLiteral("ID, LAENDERID, ") + holidayColumns,
+                         stateHolidays, true);
 }
 
 class SplashGuard {
@@ -164,9 +168,16 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath) {
         return false;
     }
 
-    Transaction tx(db);
-    if (!tx.active() || !writeTables(db, content) || !writeImportStamp(db, fileTime.toString(kStampFormat))
-        || !tx.commit()) {
+    bool written = false;
+    {
+        Transaction tx(db);
+        written = tx.active() && writeTables(db, content) && writeImportStamp(db, fileTime.toString(kStampFormat))
+                  && tx.commit();
+    }
+    if (!written) {
+        // Another program opening the same database may have imported this file meanwhile.
+        if (sameStamp(readImportStamp(db), fileTime))
+            return true;
         showInformation(kStoreFailed, QStringLiteral("The holidays could not be written to the database; "
                                                      "the previous holidays stay in place."));
         return false;

@@ -3,6 +3,8 @@
 #include "SettingKeys.h"
 #include "Trace.h"
 #include "UserInterface.h"
+#include "accounting/clsCurUser.h"
+#include "store/clsDatabase.h"
 
 #include <QSettings>
 
@@ -82,7 +84,15 @@ void SetGlobalsHooks(GlobalsHooks hooks) { g().hooks = std::move(hooks); }
 void InitCurrentUser(const QString& userName) {
     FuncTrace trace("InitCurrentUser", QStringLiteral("pUser->") + userName);
     g().userName = userName;
-    g().user = g().profileFactory ? g().profileFactory(g().db, userName) : nullptr;
+    if (g().profileFactory) {
+        g().user = g().profileFactory(g().db, userName);
+    } else if (g().db) {
+        auto profile = std::make_shared<clsCurUser>();
+        profile->Init(*g().db, userName);
+        g().user = std::move(profile);
+    } else {
+        g().user = nullptr;
+    }
     if (g().program == Program::TimeSheet && g().hooks.profileChanged)
         g().hooks.profileChanged(userName);
 }

@@ -56,9 +56,8 @@ QString ProfileUserForNewDatabase(Program program, bool hadStore, const QString&
 // a blank and the user name.
 QString ProfileLabelText(const QString& label, const QString& userName);
 
-// TODO(profile): clsCurUser lives in core/accounting; until it lands the profile is made
-// through this factory (null: only the user name is kept). The accounting code installs
-// it, or replaces the call in InitCurrentUser by std::make_shared<clsCurUser>.
+// InitCurrentUser loads the profile from the current store; a factory installed here
+// (tests, tools) makes it instead.
 using ProfileFactory = std::function<std::shared_ptr<clsCurUser>(const std::shared_ptr<clsDatabase>&, const QString& user)>;
 void SetProfileFactory(ProfileFactory factory);
 

@@ -184,6 +184,8 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     d->engine = GetDBEngine(path);
     if (const DbError err = d->engine->create(path, password)) {
+        if (err.number == DbErr::DatabaseExists)
+            return true;   // another program made it a moment ago: open it as it is
         ShowMessage(msg(4) + QLatin1Char(' ') + err.description, Msg::Critical);
         d->engine->close();
         return false;
@@ -191,7 +193,20 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
     d->kind = 1;
     d->dialect = Dialect::File;
     d->current = password;
-    InitTables();
+    // A new file gets its whole layout in one transaction: complete, or nothing to retry on.
+    bool ok = false;
+    {
+        Transaction tx(*this);
+        InitTables();
+        ok = tx.commit();
+    }
+    if (!ok) {
+        // The file stays: it may be another program's that won the race; the next
+        // opening completes whatever is missing.
+        CloseDatabase();
+        ShowMessage(msg(4), Msg::Critical);
+        return false;
+    }
     if (!password.isEmpty()) {
         d->candidates[3] = password;
         if (d->pending && *d->pending == password)

@@ -3,6 +3,7 @@
 #include "holidays/modHolidays.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
+#include "services/SettingKeys.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
@@ -52,7 +53,7 @@ clsDatabase::clsDatabase() : d(std::make_unique<Private>()) {
     progress(" 50%");
     d->candidates[1] = clsCrypt().Crypt(key, GetPDCName()).left(16);
     progress(" 75%");
-    d->candidates[2] = decipher(ReadSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd")));
+    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
     d->candidates[3].clear();
     progress(" 100%");
     if (splash)
@@ -122,7 +123,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     }
 
     // A password saved by another program since we started counts at once.
-    d->candidates[2] = decipher(ReadSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd")));
+    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
     d->engine = GetDBEngine(location);
     d->kind = odbc ? 2 : 1;
     DbError err;
@@ -156,12 +157,14 @@ void clsDatabase::SetDatabasePath(const QString& location) {
             return !err;
         };
 
-        QStringList tries = {d->candidates[0], d->candidates[1], d->candidates[2]};
-        // A plain file opens with the empty key; try it before asking when no candidate is empty.
-        if (!tries.contains(QString()))
-            tries << QString();
-        if (!d->candidates[3].isEmpty())
-            tries << d->candidates[3];
+        // Exactly one key opens a file, so the order of the candidates decides nothing but
+        // the time: the empty key first (a wrong key costs a key derivation, a plain file
+        // answers at once), then each distinct password once. The empty key is tried even
+        // when no candidate is empty, so a plain file never asks for a password.
+        QStringList tries = {QString()};
+        for (const QString& c : d->candidates)
+            if (!tries.contains(c))
+                tries << c;
         for (const QString& pwd : tries) {
             if ((opened = tryOpen(pwd)))
                 break;
@@ -178,7 +181,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
                 break;
             if ((opened = tryOpen(typed))) {
                 if (save)
-                    SaveSetting(kApplication, ProgramName(), QStringLiteral("DatabasePwd"), cipher(typed));
+                    SaveKey(QString::fromLatin1(Key::DatabasePwd), cipher(typed));
                 break;
             }
             if (err.number == DbErr::InvalidPassword)
@@ -209,7 +212,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     DropSummaryCache();
     InitTables();
     ImportHolidays(*this, HolidayFilePath());
-    SaveSetting(kApplication, ProgramName(), QStringLiteral("Datenbank"), cipher(location));
+    SaveKey(QString::fromLatin1(Key::Datenbank), cipher(location));
     d->candidates[3].clear();
 }
 
@@ -359,8 +362,7 @@ bool clsDatabase::inTransaction() const { return d->txDepth > 0; }
 // The cache of monthly summaries is dropped at every opening; the summary issue owns it.
 void clsDatabase::DropSummaryCache() {}
 
-// A new database gives its creator administration rights (level 3); the rights issue
-// fills this with SetUserRights(GetWinBenutzer(), 3).
-void clsDatabase::GrantCreatorRights() {}
+// A new database gives its creator administration rights (level 3).
+void clsDatabase::GrantCreatorRights() { SetUserRights(GetWinBenutzer(), 3); }
 
 } // namespace hf

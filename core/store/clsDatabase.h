@@ -246,7 +246,7 @@ public:
 
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
-    static QStringList LocalAccountNames();
+    static bool AccountNames(QStringList& names);
     // Seam to the monthly summary of the current month after a rules change.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
 

@@ -151,15 +151,33 @@ int clsDatabase::NewProfilesRights() {
     return levels.contains(parameter.Value()) ? parameter.Value().toInt() : 3;
 }
 
-// TODO(services): clsLocalUserInfo::EnumUsers() of the local computer.
-QStringList clsDatabase::LocalAccountNames() {
-    return {};
+// The accounts of this computer, then those of the directory's primary controller in the
+// form logon domain + "\" + account. False when an account list cannot be read.
+bool clsDatabase::AccountNames(QStringList& names) {
+    FuncTrace trace("AccountNames");
+    try {
+        clsLocalUserInfo info;
+        names = info.EnumUsers();
+        const QString pdc = GetPDCName();
+        if (pdc.isEmpty())
+            return true;
+        const std::optional<QStringList> directory = Directory().enumUsers(pdc);
+        if (!directory) {
+            trace.error(QStringLiteral("Information: the accounts of ") + pdc + QStringLiteral(" cannot be listed"));
+            return false;
+        }
+        for (const QString& account : *directory)
+            names << (info.LogonDomain() + QLatin1Char('\\') + account).left(50);
+        return true;
+    } catch (const IdentityError& e) {
+        trace.error(QStringLiteral("Information: ") + e.description + QStringLiteral(" Source : ") + e.source);
+        return false;
+    }
 }
 
 bool clsDatabase::CheckUserRightsAgainstDatabase() {
-    // TODO(services): the directory's accounts (logon domain + "\" + account, cut to 50
-    // characters) once the directory side of the identity exists.
-    return CheckUserRightsAgainstDatabase(LocalAccountNames(), GetWinBenutzer());
+    QStringList accounts;
+    return AccountNames(accounts) && CheckUserRightsAgainstDatabase(accounts, GetWinBenutzer());
 }
 
 bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser) {

@@ -1,10 +1,10 @@
 #include "DatabaseWizardStore.h"
 #include "clsDBAssistent.h"
-#include "frmODBCSource.h"
 #include "accounting/clsCurUser.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
+#include "store/ui/ChooseODBCSource.h"
 
 #include <cmath>
 

@@ -64,7 +64,7 @@ void RegisterWizardPages() {
     r.Replace(QStringLiteral("ucrVorgaben"), make<ucrVorgaben>());
     r.Replace(QStringLiteral("ucrEnd"), make<ucrEnd>());
     if (CurrentProgram() == Program::Profiles)
-        r.Replace(QStringLiteral("ucrSettings"), make<ucrProfilesSettings>());
+        r.Replace(QStringLiteral("ucrSettings"), make<profiles::ucrSettings>());
     else
         r.Replace(QStringLiteral("ucrSettings"), make<ucrSettings>());
 }

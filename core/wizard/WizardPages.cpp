@@ -766,7 +766,9 @@ void ucrEnd::everyInitialize() {
 
 // ---- ucrSettings of Profiles -----------------------------------------------------------
 
-ucrProfilesSettings::ucrProfilesSettings(QWidget* parent) : StepPage(QStringLiteral("ucrSettings"), parent) {
+namespace profiles {
+
+ucrSettings::ucrSettings(QWidget* parent) : StepPage(QStringLiteral("ucrSettings"), parent) {
     auto* frame = makeFrame(QStringLiteral("fraSettings"), QStringLiteral("Einstellungen"), this);
     m_opt0 = makeOption(QStringLiteral("optHFStart"),
         QStringLiteral("Profile aus ZU-Vuvaduza heraus, immer mit vollen Administrations-Rechten starten."), frame);
@@ -782,15 +784,16 @@ ucrProfilesSettings::ucrProfilesSettings(QWidget* parent) : StepPage(QStringLite
     m_opt1->setChecked(true);
 }
 
-void ucrProfilesSettings::everyInitialize() {
+void ucrSettings::everyInitialize() {
     const QString value = ReadSetting(kApplication, ProgramName(), QStringLiteral("HFStartWith"), QStringLiteral("1"));
     (value == QLatin1String("0") ? m_opt0 : m_opt1)->setChecked(true);
 }
 
-bool ucrProfilesSettings::Save() {
+bool ucrSettings::Save() {
     SaveSetting(kApplication, ProgramName(), QStringLiteral("HFStartWith"),
                 m_opt0->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
     return true;
 }
 
+} // namespace profiles
 } // namespace hf

@@ -201,12 +201,13 @@ protected:
     void everyInitialize() override;
 };
 
-// The options page of Profiles that shares the name "ucrSettings": how Profiles starts
-// the time-sheet program for a user.
-class ucrProfilesSettings : public StepPage {
+namespace profiles {
+// The options page of Profiles that shares the name "ucrSettings" (and so its section of
+// the language file): how Profiles starts the time-sheet program for a user.
+class ucrSettings : public StepPage {
     Q_OBJECT
 public:
-    explicit ucrProfilesSettings(QWidget* parent = nullptr);
+    explicit ucrSettings(QWidget* parent = nullptr);
     bool Save() override;
 
 protected:
@@ -216,6 +217,7 @@ private:
     QRadioButton* m_opt0;
     QRadioButton* m_opt1;
 };
+} // namespace profiles
 
 // Text helpers of the pages, free so they can be tested as they are.
 // A location that is not empty, names no server and does not end in ".mdb" names a

@@ -2,6 +2,7 @@
 #include "PageRegistry.h"
 #include "WizardStore.h"
 #include "frmAssistent.h"
+#include "services/Trace.h"
 
 #include <QEventLoop>
 
@@ -26,11 +27,25 @@ std::unique_ptr<frmAssistent> MakeWizard(WizardStore* store, Program program, QW
     return frame;
 }
 
+namespace {
+clsDBAssistent::Runner& runner() {
+    static clsDBAssistent::Runner r;
+    return r;
+}
+} // namespace
+
+void clsDBAssistent::SetRunner(Runner r) { runner() = std::move(r); }
+
 clsDBAssistent::clsDBAssistent(std::shared_ptr<WizardStore> store) : m_store(std::move(store)) {}
 clsDBAssistent::~clsDBAssistent() = default;
 
-void clsDBAssistent::Show(int modal, QWidget* owner) {
-    std::unique_ptr<frmAssistent> frame = MakeWizard(m_store.get(), CurrentProgram(), owner);
+void clsDBAssistent::Show(int modal, QObject* owner) {
+    FuncTrace t("clsDBAssistent.Show");
+    if (runner() && m_database) {
+        m_ok = runner()(*m_database, PageTypes(CurrentProgram()), modal, owner);
+        return;
+    }
+    std::unique_ptr<frmAssistent> frame = MakeWizard(m_store.get(), CurrentProgram(), qobject_cast<QWidget*>(owner));
     frame->SetStep(0);
     if (modal == 1) {
         frame->exec();

@@ -2,8 +2,10 @@
 #include "services/modConst.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 
 namespace hf {
@@ -22,6 +24,14 @@ std::unique_ptr<frmAssistent> MakeWizard(WizardStore* store, Program program, QW
 // Runs the set-up wizard for the program and hands out the store it connected.
 class clsDBAssistent {
 public:
+    // Replaces the wizard's windows (tests of callers): shows "the wizard" with these page
+    // types on the store and returns whether it was finished. An empty runner restores
+    // the real wizard.
+    using Runner = std::function<bool(clsDatabase& store, const QStringList& pageTypes, int modal, QObject* parent)>;
+    static void SetRunner(Runner runner);
+    // The pages each program adds, in step order.
+    static QStringList PageTypes(Program program) { return WizardSteps(program); }
+
     // A new store, not connected yet.
     clsDBAssistent();
     // Runs the wizard on a given store (tests, or a program that already holds one).
@@ -30,8 +40,8 @@ public:
     clsDBAssistent(const clsDBAssistent&) = delete;
     clsDBAssistent& operator=(const clsDBAssistent&) = delete;
 
-    // modal: 1 shows the wizard modally in front of the owner.
-    void Show(int modal, QWidget* owner);
+    // modal: 1 shows the wizard modally in front of the owner (a widget).
+    void Show(int modal = 1, QObject* owner = nullptr);
     bool IsOK() const { return m_ok; }
     // The store (connected when the wizard succeeded); null for a store given as seam.
     std::shared_ptr<clsDatabase> GetDatabase() const { return m_database; }

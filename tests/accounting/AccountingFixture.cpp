@@ -1,5 +1,6 @@
 #include "AccountingFixture.h"
 #include "TestEnvironment.h"
+#include "holidays/modHolidays.h"
 #include "store/engines/Engine.h"
 
 #include <QRandomGenerator>
@@ -80,12 +81,14 @@ void AccountingFixture::SetUp() {
     m_db = std::make_unique<clsDatabase>();
     m_db->SetDatabasePath(m_scratch->location());
     ASSERT_TRUE(m_db->isConnected()) << "store did not open " << m_scratch->location().toStdString();
+    ClearHolidayCalendarCache();   // calendars are cached per process by state and year
     // Far after every month the tests look at, so none is "the current month".
     Clock::setNow(QDateTime(QDate(2010, 6, 15), QTime(12, 0)));
 }
 
 void AccountingFixture::TearDown() {
     Clock::setNow({});
+    ClearHolidayCalendarCache();
     m_db.reset();   // before the scratch database goes
     m_scratch.reset();
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     clsDatabase& db() { return *m_db; }
+    QString location() const { return m_scratch->location(); }
     qlonglong count(const QString& sql);
 
     ScriptedUi ui;
@@ -90,6 +92,19 @@ protected:
              q(user) + QStringLiteral("', '") + q(user) + QStringLiteral("', ") + clsDatabase::replaceSeperator(restUrlaub) +
              QStringLiteral(", ") + clsDatabase::replaceSeperator(restUeberstunden) + QStringLiteral(", ") +
              clsDatabase::replaceSeperator(krank) + QLatin1Char(')'));
+    }
+    // A country of its own with fixed-date holidays (month and day; flag "G" or "N").
+    void country(int id, const QList<std::tuple<int, int, QString>>& holidays) {
+        exec(QStringLiteral("INSERT INTO Laender (ID, Land, Bundesland) VALUES (") + QString::number(id) +
+             QStringLiteral(", 'Testland") + QString::number(id) + QStringLiteral("', '-')"));
+        // Explicit row ids: the imported holiday rows carry theirs too.
+        int row = id * 100;
+        for (const auto& [month, dayOfMonth, flag] : holidays)
+            exec(QStringLiteral("INSERT INTO LaenderFeiertage (ID, Land, Name, FixDate, VNG) VALUES (") +
+                 QString::number(++row) + QStringLiteral(", 'Testland") + QString::number(id) +
+                 QStringLiteral("', 'Feiertag', ") +
+                 db().formatDate(QDateTime(QDate(2004, month, dayOfMonth), QTime(0, 0))) + QStringLiteral(", '") + flag +
+                 QStringLiteral("')"));
     }
     clsCurUser profile(const QString& user) {
         clsCurUser u;

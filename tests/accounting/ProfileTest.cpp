@@ -1,4 +1,5 @@
 #include "AccountingFixture.h"
+#include "services/modConst.h"
 
 using namespace hf;
 
@@ -116,6 +117,22 @@ TEST_P(ProfileTest, LastEntryInMonth) {
     const clsCurUser u = profile(user);
     EXPECT_EQ(u.GetLastEntryInMonth(2004, 4), QDateTime(QDate(2004, 5, 1), QTime(1, 0)));
     EXPECT_EQ(u.GetLastEntryInMonth(2004, 5), QDateTime(QDate(1111, 11, 11), QTime(0, 0)));
+}
+
+TEST_P(ProfileTest, CurrentUserIsLoadedFromTheCurrentStore) {
+    rules(QStringLiteral("O'Neill"), 38.5, 5);
+    auto store = std::make_shared<clsDatabase>();
+    store->SetDatabasePath(location());
+    ASSERT_TRUE(store->isConnected());
+    SetCurrentDatabase(store);
+    InitCurrentUser(QStringLiteral("O'Neill"));
+    const std::shared_ptr<clsCurUser> current = CurrentUser();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->User(), QStringLiteral("O'Neill"));
+    EXPECT_TRUE(current->hasRegeln());
+    EXPECT_HOURS(current->EstimatedWorktime(), 7.7);
+    EXPECT_EQ(current->database(), store.get());
+    ReleaseGlobals();
 }
 
 HF_ACCOUNTING_BACKENDS(ProfileTest);

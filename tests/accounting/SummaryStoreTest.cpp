@@ -22,6 +22,36 @@ TEST_P(SummaryStoreTest, SummaryIsCachedUnderItsKey) {
     EXPECT_EQ(db().GetSummary(u, 3, 2004), first);
 }
 
+TEST_P(SummaryStoreTest, TargetAfterPublicHolidays) {
+    //        May 2004                 December 2004
+    //  Mo Tu We Th Fr Sa Su        Mo Tu We Th Fr Sa Su
+    //                  1  2               1  2  3  4  5
+    //   3  4  5  6  7  8  9         6  7  8  9 10 11 12
+    //  10 11 12 13 14 15 16        13 14 15 16 17 18 19
+    //  17 18 19[20]21 22 23        20 21 22 23(24)25 26
+    //  24 25 26 27 28 29 30        27 28 29 30 31
+    // [31]                         [ ] full holiday, ( ) half holiday; 1 May is a Saturday.
+    country(9001, {{5, 1, QStringLiteral("G")}, {5, 20, QStringLiteral("G")}, {5, 31, QStringLiteral("G")},
+                   {12, 24, QStringLiteral("N")}});
+    const QString user = QStringLiteral("lena"), plain = QStringLiteral("nils");
+    rules(user, 40, 5, 30, 0, 9001);
+    rules(plain, 40, 5, 30, 0, 0);
+    // 160 hours in May: 8 on each of the 19 working days, 8 on Saturday 1 May.
+    for (QDate d(2004, 5, 1); d.month() == 5; d = d.addDays(1))
+        if ((d.dayOfWeek() <= 5 && d.day() != 20 && d.day() != 31) || d.day() == 1)
+            day(user, d, 8);
+    const auto may = db().GetSummary(profile(user), 5, 2004);
+    EXPECT_HOURS(may->WorkTimeInMonth(), 160);
+    EXPECT_HOURS(may->OverHours(), 160 - 152);
+    // The half holiday on Friday 24 December lowers the target by 4 hours.
+    fullMonth(user, 12, 2004);
+    fullMonth(plain, 12, 2004);
+    const double withHalf = db().GetSummary(profile(user), 12, 2004)->OverHours();
+    const double without = db().GetSummary(profile(plain), 12, 2004)->OverHours();
+    EXPECT_HOURS(withHalf - without, 4);
+    EXPECT_HOURS(without, 0);
+}
+
 TEST_P(SummaryStoreTest, MonthFiguresFromEntries) {
     // February 2005: 20 weekdays, no holidays (no state), 40 hours on 4 days a week.
     const QString a = QStringLiteral("anna"), b = QStringLiteral("ben");

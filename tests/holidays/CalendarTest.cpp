@@ -80,16 +80,16 @@ TEST(Calendar, StateHolidayReplacesTheCountryHolidayOfThatDay) {
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
-TEST(Calendar, SecondCountryHolidayOnADayIsReportedAndTheFirstStays) {
+TEST(Calendar, SecondCountryHolidayOnADayIsSkippedQuietly) {
+    // Ascension fell on 1 May 2008: a legitimate coincidence, not an error to show.
     test::ScriptedUi ui;
     clsHolidays cal;
     cal.InitFromDefinitions(QStringLiteral("X"), QStringLiteral("-"), 1, 2008,
-                            {fixed("Tag der Arbeit", 1, 5), rule("Himmelfahrt", 4)}, {});   // both 1 May 2008
-    ASSERT_EQ(cal.Holidays().size(), 1);
-    EXPECT_EQ(cal.Holidays()[0].Desc(), QStringLiteral("Tag der Arbeit"));
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Information (")));
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Information"));
+                            {fixed("Tag der Arbeit", 1, 5), rule("Himmelfahrt", 4), fixed("Neujahr", 1, 1)}, {});
+    ASSERT_EQ(cal.Holidays().size(), 2);
+    EXPECT_EQ(cal.GetHoliday(QDate(2008, 5, 1))->Desc(), QStringLiteral("Tag der Arbeit"));
+    EXPECT_TRUE(cal.IsHoliday(QDate(2008, 1, 1)));
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST(Calendar, RowWithoutDateGivesAHolidayWithoutDayAndAMessage) {

@@ -92,7 +92,8 @@ struct Region {
 };
 
 // Days the file cannot give, per region prefix and year: one-off holidays and moves by
-// proclamation, and a law that began within the years checked.
+// proclamation, a law that began within the years checked, and holidays kept only on
+// some weekdays. These days are compared neither way.
 struct Exception { const char* regionPrefix; int year; QList<QDate> days; const char* why; };
 const QList<Exception>& Exceptions() {
     static const QList<Exception> list = {
@@ -110,6 +111,29 @@ const QList<Exception>& Exceptions() {
     return list;
 }
 
+// Holidays a canton keeps only when they fall on certain weekdays (Qt numbering).
+struct WeekdayRule { const char* region; int month, day; QList<int> weekdays; bool keptOnThem; };
+const WeekdayRule kWeekdayRules[] = {
+    {"Schweiz#Uri", 12, 26, {1, 5}, false},                   // Stephanstag, not on Mon or Fri
+    {"Schweiz#Appenzell Ausserrhoden", 12, 26, {1}, false},   // not on a Monday
+    {"Schweiz#Appenzell Innerrhoden", 12, 26, {2, 6}, false}, // not on Tue or Sat
+    {"Schweiz#Neuenburg", 1, 2, {1}, true},                   // 2 January only on a Monday
+    {"Schweiz#Neuenburg", 12, 26, {1}, true},                 // 26 December only on a Monday
+};
+
+std::set<QDate> NotExpressible(const QString& region, int year) {
+    std::set<QDate> days;
+    for (const Exception& e : Exceptions())
+        if (e.year == year && region.startsWith(QString::fromUtf8(e.regionPrefix)))
+            days.insert(e.days.begin(), e.days.end());
+    for (const WeekdayRule& r : kWeekdayRules) {
+        const QDate d(year, r.month, r.day);
+        if (region == QString::fromUtf8(r.region) && r.weekdays.contains(d.dayOfWeek()) == r.keptOnThem)
+            days.insert(d);
+    }
+    return days;
+}
+
 const QList<H> kGermany = {{Fix<1, 1>}, {Easter<-2>}, {Easter<1>}, {Fix<5, 1>}, {Easter<39>}, {Easter<50>},
                            {Fix<10, 3>}, {Fix<12, 25>}, {Fix<12, 26>}, Half(Fix<12, 24>), Half(Fix<12, 31>)};
 const QList<H> kAustria = {{Fix<1, 1>}, {Fix<1, 6>}, {Easter<1>}, {Fix<5, 1>}, {Easter<39>}, {Easter<50>},
@@ -123,6 +147,9 @@ const H Epiphany{Fix<1, 6>}, GoodFri{Easter<-2>}, EasterMon{Easter<1>}, WhitMon{
     CorpusChr{Easter<60>}, Assumption{Fix<8, 15>}, AllSaints{Fix<11, 1>}, Reformation{Fix<10, 31>},
     Immaculate{Fix<12, 8>}, StStephen{Fix<12, 26>}, Berchtold{Fix<1, 2>}, Labour{Fix<5, 1>}, StJoseph{Fix<3, 19>},
     WomensDay{Fix<3, 8>};
+
+const QList<H> kFrance = {{Fix<1, 1>}, EasterMon, Labour, {Fix<5, 8>}, {Easter<39>}, WhitMon, {Fix<7, 14>},
+                          Assumption, AllSaints, {Fix<11, 11>}, {Fix<12, 25>}};
 
 const QList<Region>& Regions() {
     static const QList<Region> regions = {
@@ -176,7 +203,7 @@ const QList<Region>& Regions() {
         {"Schweiz#Schaffhausen", kSwiss + QList<H>{GoodFri, EasterMon, Labour, WhitMon, StStephen}},
         {"Schweiz#Appenzell Ausserrhoden", kSwiss + QList<H>{GoodFri, EasterMon, WhitMon, StStephen}},
         {"Schweiz#Appenzell Innerrhoden", kSwiss + QList<H>{GoodFri, EasterMon, WhitMon, CorpusChr, Assumption,
-                                                             {Fix<9, 22>}, AllSaints}},
+                                                             {Fix<9, 22>}, AllSaints, StStephen}},
         {"Schweiz#St. Gallen", kSwiss + QList<H>{GoodFri, EasterMon, WhitMon, AllSaints, StStephen}},
         {"Schweiz#Graubünden", kSwiss + QList<H>{EasterMon, WhitMon, StStephen}},
         {"Schweiz#Aargau", kSwiss + QList<H>{Berchtold, GoodFri, EasterMon, Labour, WhitMon, CorpusChr, Assumption,
@@ -191,6 +218,13 @@ const QList<Region>& Regions() {
         {"Schweiz#Genf", kSwiss + QList<H>{GoodFri, EasterMon, WhitMon, {JeuneGenevois}, {Fix<12, 31>}}},
         {"Schweiz#Jura", kSwiss + QList<H>{Berchtold, GoodFri, EasterMon, Labour, WhitMon, CorpusChr, {Fix<6, 23>},
                                            Assumption, AllSaints}},
+        // France: Code du travail; Belgium: loi du 4 janvier 1974; Luxembourg: Code du travail.
+        {"Frankreich", kFrance},
+        {"Frankreich#Alsace-Moselle", kFrance + QList<H>{GoodFri, StStephen}},
+        {"Belgien", {{Fix<1, 1>}, EasterMon, Labour, {Easter<39>}, WhitMon, {Fix<7, 21>}, Assumption, AllSaints,
+                     {Fix<11, 11>}, {Fix<12, 25>}}},
+        {"Luxemburg", {{Fix<1, 1>}, EasterMon, Labour, {Fix<5, 9>}, {Easter<39>}, WhitMon, {Fix<6, 23>}, Assumption,
+                       AllSaints, {Fix<12, 25>}, StStephen}},
         // United Kingdom: Banking and Financial Dealings Act 1971 and proclamations.
         {"United Kingdom#England and Wales", kUk + QList<H>{{UkFixed<1, 1>}, EasterMon, {SummerBankLast}}},
         {"United Kingdom#Scotland", kUk + QList<H>{{ScottishNewYear}, {SummerBankFirst}, {UkFixed<11, 30>}}},
@@ -252,10 +286,7 @@ TEST_F(HolidayLaw, EveryRegionAndYearMatchesTheLaw) {
     for (const Region& region : Regions()) {
         const QString name = QString::fromUtf8(region.section);
         for (int year = kFirstYear; year <= kLastYear; ++year) {
-            std::set<QDate> skip;
-            for (const Exception& e : Exceptions())
-                if (e.year == year && name.startsWith(QString::fromUtf8(e.regionPrefix)))
-                    skip.insert(e.days.begin(), e.days.end());
+            const std::set<QDate> skip = NotExpressible(name, year);
             std::map<QDate, double> want, got;
             for (const H& h : region.holidays)
                 for (const QDate& d : h.rule(year))

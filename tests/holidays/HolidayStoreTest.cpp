@@ -4,7 +4,7 @@
 #include "holidays/modHolidays.h"
 #include "store/clsDatabase.h"
 #include "ScriptedUi.h"
-#include "TestEnvironment.h"
+#include "StoreFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,35 +13,29 @@
 namespace hf {
 namespace {
 
-enum class Backend { File, Odbc };
-
-class HolidayStore : public ::testing::TestWithParam<Backend> {
+class HolidayStore : public test::StoreFixture {
 protected:
     void SetUp() override {
+        StoreFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(m_dir.isValid());
-        if (GetParam() == Backend::Odbc) {
-            if (test::OdbcConnectString().isEmpty())
-                GTEST_SKIP() << "HORAFLUX_TEST_ODBC not set";
-            m_db.SetDatabasePath(QStringLiteral("ODBC;") + test::OdbcConnectString());
-        } else {
-            m_db.SetDatabasePathInSecure(m_dir.filePath(QStringLiteral("h.mdb")));
-        }
-        ASSERT_TRUE(m_db.isConnected());
-        // A server database outlives the test run: start from a database never imported into.
-        m_db.ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='HolidayImport'"));
-        m_db.CreateNewHolidayTables(true);
         m_file = m_dir.filePath(QStringLiteral("holidays.properties"));
         ASSERT_TRUE(QFile::copy(HolidayFilePath(), m_file));
+        touch(-3600);   // a time stamp of its own, whatever the copy kept
         ClearHolidayCalendarCache();
+        ui.messages.clear();
     }
-    void TearDown() override { ClearHolidayCalendarCache(); }
+    void TearDown() override {
+        ClearHolidayCalendarCache();
+        StoreFixture::TearDown();
+    }
 
     int count(const QString& table) {
-        ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT count(*) AS n FROM ") + table);
-        return rs && !rs->isEOF() ? rs->Fields(QStringLiteral("n")).toInt() : -1;
+        return int(StoreFixture::count(QStringLiteral("SELECT count(*) FROM ") + table));
     }
     QString stamp() {
-        ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT Value FROM Parameter WHERE Parameter='HolidayImport'"));
+        ResultSetPtr rs = db().QuerySQL(QStringLiteral("SELECT Value FROM Parameter WHERE Parameter='HolidayImport'"));
         return rs && !rs->isEOF() ? clsDatabase::deQuote(rs->Fields(QStringLiteral("Value"))) : QString();
     }
     void writeFile(const QByteArray& text) {
@@ -61,14 +55,12 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    clsDatabase m_db;
     QString m_file;
-    test::ScriptedUi m_ui;
 };
 
 TEST_P(HolidayStore, ImportFillsTheTablesAndTheLookups) {
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
-    EXPECT_TRUE(m_ui.messages.isEmpty());
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
+    EXPECT_TRUE(ui.messages.isEmpty());
     const HolidayFileContent content = parsed();
     int laender = 0, countryRows = 0, stateRows = 0;
     for (const HolidaySection& s : content.sections) {
@@ -80,28 +72,28 @@ TEST_P(HolidayStore, ImportFillsTheTablesAndTheLookups) {
     EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), stateRows);
     EXPECT_EQ(stamp(), QFileInfo(m_file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 
-    const QStringList countries = GetCountries(m_db);
+    const QStringList countries = GetCountries(db());
     for (const char* c : {"Deutschland", "Österreich", "Schweiz", "United Kingdom"})
         EXPECT_TRUE(countries.contains(QString::fromUtf8(c))) << c;
-    const QStringList states = GetStates(m_db, QStringLiteral("Deutschland"));
+    const QStringList states = GetStates(db(), QStringLiteral("Deutschland"));
     EXPECT_EQ(states.size(), 17);
     EXPECT_TRUE(states.contains(QStringLiteral("-")));
     EXPECT_TRUE(states.contains(QStringLiteral("Thüringen")));
-    EXPECT_FALSE(GetStates(m_db, QStringLiteral("United Kingdom")).contains(QStringLiteral("-")));   // ID 0
-    EXPECT_EQ(GetCountryStateList(m_db).value(0), QStringLiteral("Deutschland / -"));
+    EXPECT_FALSE(GetStates(db(), QStringLiteral("United Kingdom")).contains(QStringLiteral("-")));   // ID 0
+    EXPECT_EQ(GetCountryStateList(db()).value(0), QStringLiteral("Deutschland / -"));
 
-    const LaenderRecord saxony = FindLaenderByName(m_db, QStringLiteral("Deutschland"), QStringLiteral("Sachsen"));
+    const LaenderRecord saxony = FindLaenderByName(db(), QStringLiteral("Deutschland"), QStringLiteral("Sachsen"));
     ASSERT_FALSE(saxony.isEmpty());
-    const LaenderRecord byId = FindLaenderByID(m_db, saxony.ID);
+    const LaenderRecord byId = FindLaenderByID(db(), saxony.ID);
     EXPECT_EQ(byId.Land, QStringLiteral("Deutschland"));
     EXPECT_EQ(byId.Bundesland, QStringLiteral("Sachsen"));
-    EXPECT_TRUE(FindLaenderByID(m_db, 0).isEmpty());
-    EXPECT_TRUE(FindLaenderByID(m_db, 99999).isEmpty());
-    EXPECT_TRUE(FindLaenderByName(m_db, QStringLiteral("O'Land"), QStringLiteral("-")).isEmpty());
+    EXPECT_TRUE(FindLaenderByID(db(), 0).isEmpty());
+    EXPECT_TRUE(FindLaenderByID(db(), 99999).isEmpty());
+    EXPECT_TRUE(FindLaenderByName(db(), QStringLiteral("O'Land"), QStringLiteral("-")).isEmpty());
 }
 
 TEST_P(HolidayStore, CalendarsReadFromTheStoreEqualThoseBuiltFromTheFile) {
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
     const HolidayFileContent content = parsed();
     for (const int year : {2021, 2022}) {   // 2021, 2022: UK substitute days of every kind
         for (const HolidaySection& s : content.sections) {
@@ -114,7 +106,7 @@ TEST_P(HolidayStore, CalendarsReadFromTheStoreEqualThoseBuiltFromTheFile) {
             clsHolidays expected;
             expected.InitFromDefinitions(s.country, s.isState() ? s.state : QStringLiteral("-"), s.id, year,
                                          countryRows, s.isState() ? s.holidays : QList<HolidayDefinition>{});
-            const auto stored = GetHolidayCalendar(m_db, s.id, year);
+            const auto stored = GetHolidayCalendar(db(), s.id, year);
             ASSERT_EQ(stored->Holidays().size(), expected.Holidays().size()) << s.state.toStdString() << year;
             for (qsizetype i = 0; i < expected.Holidays().size(); ++i) {
                 const clsHolyday& a = stored->Holidays()[i];
@@ -125,65 +117,65 @@ TEST_P(HolidayStore, CalendarsReadFromTheStoreEqualThoseBuiltFromTheFile) {
             }
         }
     }
-    EXPECT_TRUE(m_ui.messages.isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_P(HolidayStore, CalendarByIdByNameAndTheCache) {
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
-    const LaenderRecord scotland = FindLaenderByName(m_db, QStringLiteral("United Kingdom"), QStringLiteral("Scotland"));
-    const auto a = GetHolidayCalendar(m_db, scotland.ID, 2025);
-    EXPECT_EQ(a.get(), GetHolidayCalendar(m_db, scotland.ID, 2025).get());
-    EXPECT_NE(a.get(), GetHolidayCalendar(m_db, scotland.ID, 2024).get());
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
+    const LaenderRecord scotland = FindLaenderByName(db(), QStringLiteral("United Kingdom"), QStringLiteral("Scotland"));
+    const auto a = GetHolidayCalendar(db(), scotland.ID, 2025);
+    EXPECT_EQ(a.get(), GetHolidayCalendar(db(), scotland.ID, 2025).get());
+    EXPECT_NE(a.get(), GetHolidayCalendar(db(), scotland.ID, 2024).get());
     EXPECT_EQ(a->GetHoliday(QDate(2025, 12, 1))->Desc(), QStringLiteral("Substitude St Andrew's Day"));
 
     clsHolidays byName;
-    byName.Init(m_db, QStringLiteral("United Kingdom"), QStringLiteral("Scotland"), 2025);
+    byName.Init(db(), QStringLiteral("United Kingdom"), QStringLiteral("Scotland"), 2025);
     EXPECT_EQ(byName.ID(), scotland.ID);
     EXPECT_EQ(byName.Holidays().size(), a->Holidays().size());
 
     for (const int id : {0, -3, 99999}) {
         clsHolidays none;
-        none.InitByID(m_db, id, 2025);
+        none.InitByID(db(), id, 2025);
         EXPECT_TRUE(none.Holidays().isEmpty()) << id;
         EXPECT_LE(none.ID(), 0) << id;
     }
     clsHolidays unknown;
-    unknown.Init(m_db, QStringLiteral("Nirgendwo"), QStringLiteral("-"), 2025);
+    unknown.Init(db(), QStringLiteral("Nirgendwo"), QStringLiteral("-"), 2025);
     EXPECT_TRUE(unknown.Holidays().isEmpty());
 }
 
 TEST_P(HolidayStore, UnchangedFileIsNotImportedAgainAChangedOneIs) {
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
     const int rows = count(QStringLiteral("BundeslandFeiertage"));
     // A row removed by hand stays removed while the file is unchanged ...
-    ASSERT_TRUE(m_db.ExecSQL(QStringLiteral("DELETE FROM BundeslandFeiertage WHERE ID=1")));
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM BundeslandFeiertage WHERE ID=1")));
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
     EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows - 1);
     // ... and comes back when the file's time stamp changes.
     touch(60);
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
     EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows);
     EXPECT_EQ(stamp(), QFileInfo(m_file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 TEST_P(HolidayStore, FaultyOrMissingFileKeepsThePreviousHolidays) {
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
     const QString before = stamp();
     const int laender = count(QStringLiteral("Laender"));
 
     writeFile("[Neuland]\nID=900\na=Neujahr;FixHolidayVO;True;01.01\n");   // no closing empty line
     touch(120);
     for (int attempt = 0; attempt < 2; ++attempt) {   // every opening tries again
-        EXPECT_FALSE(ImportHolidays(m_db, m_file));
-        ASSERT_EQ(m_ui.messages.size(), attempt + 1);
-        EXPECT_TRUE(m_ui.messages.last().prompt.startsWith(QStringLiteral("Information (")));
-        EXPECT_EQ(m_ui.messages.last().title, QStringLiteral("Information"));
+        EXPECT_FALSE(ImportHolidays(db(), m_file));
+        ASSERT_EQ(ui.messages.size(), attempt + 1);
+        EXPECT_TRUE(ui.messages.last().prompt.startsWith(QStringLiteral("Information (")));
+        EXPECT_EQ(ui.messages.last().title, QStringLiteral("Information"));
     }
     EXPECT_EQ(count(QStringLiteral("Laender")), laender);
     EXPECT_EQ(stamp(), before);
 
-    EXPECT_FALSE(ImportHolidays(m_db, m_dir.filePath(QStringLiteral("none.properties"))));
-    EXPECT_EQ(m_ui.messages.size(), 3);
+    EXPECT_FALSE(ImportHolidays(db(), m_dir.filePath(QStringLiteral("none.properties"))));
+    EXPECT_EQ(ui.messages.size(), 3);
     EXPECT_EQ(count(QStringLiteral("Laender")), laender);
 }
 
@@ -191,10 +183,10 @@ TEST_P(HolidayStore, NamesWithApostrophesAndAFileOfOneCountry) {
     writeFile("# test\n[O'Land]\nID=7\na=St Mary's Day;FixHolidayVO;False;15.08\n\n"
               "[O'Land#Nord'see]\nID=8\nb=Saint's Monday;NumberedWeekdayVO;True;01.06;1;1;;true\n\n");
     touch(180);
-    ASSERT_TRUE(ImportHolidays(m_db, m_file));
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
     EXPECT_EQ(count(QStringLiteral("Laender")), 2);
-    EXPECT_EQ(FindLaenderByName(m_db, QStringLiteral("O'Land"), QStringLiteral("Nord'see")).ID, 8);
-    const auto cal = GetHolidayCalendar(m_db, 8, 2024);
+    EXPECT_EQ(FindLaenderByName(db(), QStringLiteral("O'Land"), QStringLiteral("Nord'see")).ID, 8);
+    const auto cal = GetHolidayCalendar(db(), 8, 2024);
     ASSERT_EQ(cal->Holidays().size(), 2);
     EXPECT_EQ(cal->GetHoliday(QDate(2024, 8, 15))->Desc(), QStringLiteral("St Mary's Day"));
     EXPECT_EQ(cal->GetHoliday(QDate(2024, 8, 15))->HolidayFactor(), 0.5);
@@ -202,50 +194,46 @@ TEST_P(HolidayStore, NamesWithApostrophesAndAFileOfOneCountry) {
 }
 
 TEST_P(HolidayStore, NotConnectedGivesNothing) {
-    m_db.CloseDatabase();
-    EXPECT_FALSE(ImportHolidays(m_db, m_file));
-    EXPECT_TRUE(GetCountries(m_db).isEmpty());
-    EXPECT_TRUE(GetStates(m_db, QStringLiteral("Deutschland")).isEmpty());
-    EXPECT_TRUE(GetCountryStateList(m_db).isEmpty());
-    EXPECT_TRUE(FindLaenderByName(m_db, QStringLiteral("Deutschland"), QStringLiteral("-")).isEmpty());
-    EXPECT_TRUE(GetHolidayCalendar(m_db, 101, 2025)->Holidays().isEmpty());
+    db().CloseDatabase();
+    EXPECT_FALSE(ImportHolidays(db(), m_file));
+    EXPECT_TRUE(GetCountries(db()).isEmpty());
+    EXPECT_TRUE(GetStates(db(), QStringLiteral("Deutschland")).isEmpty());
+    EXPECT_TRUE(GetCountryStateList(db()).isEmpty());
+    EXPECT_TRUE(FindLaenderByName(db(), QStringLiteral("Deutschland"), QStringLiteral("-")).isEmpty());
+    EXPECT_TRUE(GetHolidayCalendar(db(), 101, 2025)->Holidays().isEmpty());
 }
-
-INSTANTIATE_TEST_SUITE_P(Backends, HolidayStore, ::testing::Values(Backend::File, Backend::Odbc),
-                         [](const auto& info) { return info.param == Backend::File ? "File" : "Odbc"; });
 
 // A failing statement in the middle of the import rolls all of it back.
-TEST(HolidayStoreFile, FailureInTheMiddleLeavesTheTablesAsTheyWere) {
-    QTemporaryDir dir;
-    test::ScriptedUi ui;
-    clsDatabase db;
-    db.SetDatabasePathInSecure(dir.filePath(QStringLiteral("h.mdb")));
-    ASSERT_TRUE(db.isConnected());
-    const QString file = dir.filePath(QStringLiteral("holidays.properties"));
-    ASSERT_TRUE(QFile::copy(HolidayFilePath(), file));
-    ASSERT_TRUE(ImportHolidays(db, file));
-    const auto rows = [&db](const char* table) {
-        ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT count(*) AS n FROM ") + QString::fromLatin1(table));
-        return rs->Fields(QStringLiteral("n")).toInt();
-    };
-    const int laender = rows("Laender"), country = rows("LaenderFeiertage");
+TEST_P(HolidayStore, FailureInTheMiddleLeavesTheTablesAsTheyWere) {
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
+    const int laender = count(QStringLiteral("Laender")), country = count(QStringLiteral("LaenderFeiertage"));
+    const int state = count(QStringLiteral("BundeslandFeiertage"));
+    const QString before = stamp();
 
-    ASSERT_TRUE(db.ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BundeslandFeiertage "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QFileInfo(file).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+    if (backend() == test::Backend::File) {
+        ASSERT_TRUE(db().ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BundeslandFeiertage "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    } else {
+        ASSERT_TRUE(db().ExecSQL(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
+                                                "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db().ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BundeslandFeiertage "
+                                                "FOR EACH ROW EXECUTE FUNCTION refuse()")));
     }
-    EXPECT_FALSE(ImportHolidays(db, file));
+    touch(60);
+    EXPECT_FALSE(ImportHolidays(db(), m_file));
     EXPECT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(rows("Laender"), laender);                 // not emptied
-    EXPECT_EQ(rows("LaenderFeiertage"), country);
-    EXPECT_GT(rows("BundeslandFeiertage"), 0);
+    EXPECT_EQ(count(QStringLiteral("Laender")), laender);   // not emptied
+    EXPECT_EQ(count(QStringLiteral("LaenderFeiertage")), country);
+    EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), state);
+    EXPECT_EQ(stamp(), before);
 
-    ASSERT_TRUE(db.ExecSQL(QStringLiteral("DROP TRIGGER refuse")));
-    EXPECT_TRUE(ImportHolidays(db, file));                // the stamp was not stored: tried again
+    ASSERT_TRUE(db().ExecSQL(backend() == test::Backend::File ? QStringLiteral("DROP TRIGGER refuse")
+                                                              : QStringLiteral("DROP TRIGGER refuse ON BundeslandFeiertage")));
+    EXPECT_TRUE(ImportHolidays(db(), m_file));   // the stamp was not stored: tried again
+    EXPECT_NE(stamp(), before);
 }
+
+HF_INSTANTIATE_STORE_TESTS(HolidayStore);
 
 } // namespace
 } // namespace hf

@@ -137,6 +137,10 @@ TEST_F(FileConnectionTest, CancelledPromptFails) {
     EXPECT_EQ(ui.passwordPrompts.size(), 1);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].flags, Msg::Critical);
+    // Message 1, a blank and the engine's reason.
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Die Datenbank kann nicht geöffnet werden. ")))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_GT(ui.messages[0].prompt.size(), 45);
     EXPECT_EQ(db.GetDatabasePath(), path);
     EXPECT_EQ(db.GetDatabaseVersion(), 1);
 }
@@ -201,6 +205,39 @@ TEST_F(FileConnectionTest, ExistsDatabaseCompletesAFolder) {
     QString nothing;
     EXPECT_FALSE(db.ExistsDatabase(nothing));
     EXPECT_EQ(ui.messages.size(), 1);
+}
+
+TEST_F(FileConnectionTest, FileHeldExclusivelyReportsMessagesTwoAndThree) {
+    {
+        clsDatabase maker;
+        maker.SetDatabasePath(path);
+        ASSERT_TRUE(maker.isConnected());
+    }
+    auto holder = MakeFileEngine();
+    ASSERT_FALSE(holder->open(path, QString(), true));
+    clsDatabase db;
+    db.SetDatabasePath(path);
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_TRUE(ui.passwordPrompts.isEmpty());   // not a password matter
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].flags, Msg::Information);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Information"));
+    EXPECT_TRUE(ui.messages[0].prompt.contains(QStringLiteral("\n\n")));
+    holder->close();
+    db.SetDatabasePath(path);
+    EXPECT_TRUE(db.isConnected());
+}
+
+TEST_F(FileConnectionTest, SplashShowsTheProgressUnlessWatcher) {
+    { clsDatabase db; }
+    ASSERT_EQ(ui.splashes.size(), 5);
+    EXPECT_TRUE(ui.splashes.first().endsWith(QStringLiteral(" 0%")));
+    EXPECT_TRUE(ui.splashes.last().endsWith(QStringLiteral(" 100%")));
+    ui.splashes.clear();
+    SetProgram(Program::Watcher);
+    { clsDatabase db; }
+    SetProgram(Program::Tool);
+    EXPECT_TRUE(ui.splashes.isEmpty());
 }
 
 TEST_F(FileConnectionTest, UnreachableFileReportsMessageOne) {

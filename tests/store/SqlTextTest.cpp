@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "store/SqlText.h"
+#include "store/Schema.h"
 
 #include <QLocale>
 
@@ -75,6 +76,17 @@ TEST(SqlText, ReplaceSeperatorIgnoresTheLocale) {
     EXPECT_EQ(clsDatabase::replaceSeperator(1234.25), QStringLiteral("1234.25"));   // no group separator
     EXPECT_EQ(clsDatabase::replaceSeperator(-0.1), QStringLiteral("-0.1"));
     EXPECT_EQ(clsDatabase::replaceSeperator(40), QStringLiteral("40"));
+}
+
+// The server DDL of the entries and projects tables and of the view, as SQL Server gets it.
+TEST(SqlText, SqlServerDdl) {
+    EXPECT_EQ(schema::CreateTableSql(Dialect::SqlServer, *schema::FindTable(QStringLiteral("Status"))),
+              QStringLiteral("CREATE TABLE Status (ID int PRIMARY KEY IDENTITY, Anwender char(50), Angemeldet datetime, "
+                             "Abgemeldet datetime, Projekt char(32), Bemerkung text, Spezial char(1), Pause datetime)"));
+    EXPECT_EQ(schema::CreateTableSql(Dialect::SqlServer, *schema::FindTable(QStringLiteral("SimpleProjects"))),
+              QStringLiteral("CREATE TABLE SimpleProjects (ID int PRIMARY KEY IDENTITY, Project char(32), Description char(255))"));
+    EXPECT_TRUE(schema::CreateViewSql(Dialect::SqlServer).startsWith(QStringLiteral("CREATE VIEW ANWENDER AS SELECT DISTINCT Regeln.Anwender, ")));
+    EXPECT_TRUE(schema::CreateViewSql(Dialect::SqlServer).endsWith(QStringLiteral("AktAnwender.Computer, Vorgaben.Name")));
 }
 
 TEST(SqlText, SecretsMaskedForTraces) {

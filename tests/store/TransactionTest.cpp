@@ -105,6 +105,52 @@ TEST_P(TransactionTest, ConcurrentWritersBothSucceed) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Anwender='Zwei'")), 150);
 }
 
+// The server drops the connection (restart, network): a lone statement is retried, a
+// transaction fails as a whole and is reported.
+TEST_P(TransactionTest, LostServerConnection) {
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "server only";
+    auto admin = scratch().rawEngine();
+    auto dropOthers = [&] {
+        const DbError e = admin->execute(QStringLiteral(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        ASSERT_FALSE(e) << e.description.toStdString();
+    };
+    dropOthers();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Refferenztage")), 15);
+    dropOthers();
+    EXPECT_TRUE(insert(QStringLiteral("nach dem Abbruch")));
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(insert(QStringLiteral("A")));
+        dropOthers();
+        EXPECT_FALSE(insert(QStringLiteral("B")));
+        EXPECT_FALSE(tx.commit());
+    }
+    EXPECT_EQ(projects(), 1);
+}
+
 HF_INSTANTIATE_STORE_TESTS(TransactionTest);
+
+// Two programs starting at once on a database that does not exist yet (or is empty).
+class FirstOpeningTest : public hf::test::ScratchFixture {};
+
+TEST_P(FirstOpeningTest, TwoProgramsCreatingAtOnceMakeOneLayout) {
+    StoreHelperProcess first({QStringLiteral("hold"), location()}, false);
+    StoreHelperProcess second({QStringLiteral("hold"), location()}, false);
+    EXPECT_TRUE(first.waitReady()) << first.errors().toStdString();
+    EXPECT_TRUE(second.waitReady()) << second.errors().toStdString();
+    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(second.finish(), 0);
+    clsDatabase db;
+    db.SetDatabasePath(location());
+    ASSERT_TRUE(db.isConnected());
+    EXPECT_EQ(hf::test::QueryCount(db, QStringLiteral("SELECT count(*) FROM Refferenztage")), 15);
+    EXPECT_EQ(hf::test::QueryCount(db, QStringLiteral("SELECT count(*) FROM Global")), 1);
+    EXPECT_TRUE(db.QuerySQL(QStringLiteral("SELECT MaxUeberstunden FROM Anwender")));
+    EXPECT_TRUE(db.QuerySQL(QStringLiteral("SELECT count(*) FROM SimpleProjects")));
+}
+
+HF_INSTANTIATE_STORE_TESTS(FirstOpeningTest);
 
 } // namespace

@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("killme")) {
         if (auto e = engine->open(path, password, false)) return Fail(e, "open");
         const int count = a.value(4).toInt();
+        // A tiny page cache makes the transaction spill into the database file before it
+        // is killed, so the next opening has to roll back a hot journal.
+        if (!path.startsWith(QLatin1String("ODBC;"))) engine->execute(QStringLiteral("PRAGMA cache_size = 5"));
         if (auto e = engine->begin()) return Fail(e, "begin");
         for (int i = 0; i < count; ++i)
             if (auto e = engine->execute(QStringLiteral("INSERT INTO Rows (Tag, N) VALUES ('killed', %1)").arg(i))) return Fail(e, "insert");

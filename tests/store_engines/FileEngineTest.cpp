@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -185,7 +186,20 @@ TEST_F(FileEngineTest, EmptyPasswordGivesAPlainSqliteFile) {
         ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
         EXPECT_TRUE(raw.read(16).startsWith("SQLite format 3"));
     }
+    // A plain file opens with the empty password only, so the store's current password tells the truth.
+    auto engine = MakeFileEngine();
+    EXPECT_EQ(engine->open(path(), QStringLiteral("irgendwas"), false).number, DbErr::InvalidPassword);
+    ASSERT_FALSE(engine->open(path(), QString(), false));
+    EXPECT_FALSE(engine->hasPassword());
+    EXPECT_EQ(count(*engine, QStringLiteral("SELECT count(*) FROM Status")), 2);
+    ASSERT_FALSE(engine->changePassword(QString(), QStringLiteral("jetzt")));
+    EXPECT_TRUE(engine->hasPassword());
+    engine->close();
     if (QStandardPaths::findExecutable(QStringLiteral("sqlcipher")).isEmpty()) GTEST_SKIP() << "no sqlcipher tool";
+    EXPECT_EQ(cliQuery(path(), QStringLiteral("PRAGMA key = 'jetzt'; SELECT Anwender FROM Status WHERE ID = 1")), QStringLiteral("O'Neil"));
+    ASSERT_FALSE(engine->open(path(), QStringLiteral("jetzt"), false));
+    ASSERT_FALSE(engine->changePassword(QStringLiteral("jetzt"), QString()));
+    engine->close();
     EXPECT_EQ(cliQuery(path(), QStringLiteral("SELECT Anwender FROM Status WHERE ID = 1")), QStringLiteral("O'Neil"));
 }
 
@@ -294,6 +308,7 @@ TEST_F(FileEngineTest, ChangePassword) {
         ASSERT_FALSE(engine->execute(QStringLiteral("UPDATE Status SET Faktor = 1")));
         auto fresh = MakeFileEngine();
         EXPECT_FALSE(fresh->open(path(), to, false)) << s.to;
+        EXPECT_EQ(fresh->hasPassword(), !to.isEmpty());
         if (from != to) {
             EXPECT_EQ(MakeFileEngine()->open(path(), from, false).number, DbErr::InvalidPassword) << s.from;
         }
@@ -337,13 +352,19 @@ TEST_F(FileEngineTest, KilledInsideATransactionLeavesNothing) {
     ASSERT_FALSE(engine->create(path(), QStringLiteral("pw")));
     ASSERT_FALSE(engine->execute(QStringLiteral("CREATE TABLE Rows (Tag TEXT, N INTEGER); INSERT INTO Rows VALUES ('before', 0)")));
     engine->close();
+    const qint64 emptySize = QFileInfo(path()).size();
+    ResultSetPtr rs;
     QProcess p;
     p.start(QStringLiteral(HF_ENGINE_HELPER), {"killme", path(), "pw", "2000"});
     ASSERT_TRUE(p.waitForReadyRead(60000)) << p.readAllStandardError().toStdString();
     ASSERT_TRUE(p.readAllStandardOutput().startsWith("inside"));
+    EXPECT_GT(QFileInfo(path()).size(), emptySize);  // the transaction reached the file
     ::kill(pid_t(p.processId()), SIGKILL);
     p.waitForFinished();
+    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral("-journal")));
     ASSERT_FALSE(engine->open(path(), QStringLiteral("pw"), false));
+    ASSERT_FALSE(engine->query(QStringLiteral("PRAGMA integrity_check"), rs));
+    EXPECT_EQ(rs->Fields(0).toString(), QStringLiteral("ok"));
     EXPECT_EQ(count(*engine, QStringLiteral("SELECT count(*) FROM Rows")), 1);
     ASSERT_FALSE(engine->execute(QStringLiteral("INSERT INTO Rows VALUES ('after', 1)")));
     EXPECT_EQ(count(*engine, QStringLiteral("SELECT count(*) FROM Rows")), 2);

@@ -213,8 +213,12 @@ TEST_F(OdbcEngineTest, TableDefinitions) {
     EXPECT_TRUE(engine->viewExists(QStringLiteral("ANWENDER")));
     EXPECT_FALSE(engine->viewExists(QStringLiteral("Status")));
     EXPECT_TRUE(engine->viewDefinition(QStringLiteral("anwender")).contains(QLatin1String("FROM status"), Qt::CaseInsensitive));
-    // Tables of other schemas do not count.
-    EXPECT_FALSE(m_admin->tableNames().contains(QStringLiteral("status"), Qt::CaseInsensitive));
+    // Tables of other schemas do not count: the admin connection works in another one.
+    const QString own = m_schema + QStringLiteral("_only");
+    ASSERT_FALSE(engine->execute(QStringLiteral("CREATE TABLE ") + own + QStringLiteral(" (A int)")));
+    EXPECT_TRUE(engine->tableNames().contains(own, Qt::CaseInsensitive));
+    EXPECT_FALSE(m_admin->tableNames().contains(own, Qt::CaseInsensitive));
+    EXPECT_TRUE(m_admin->columnNames(own).isEmpty());
 }
 
 TEST_F(OdbcEngineTest, TwoWriterProcessesAndAKilledOne) {

@@ -432,11 +432,11 @@ TEST(ucrEnd, SwitchesTheFrameToFinishing) {
     EXPECT_TRUE(page->Validate(true));
 }
 
-TEST(ucrProfilesSettings, StartModeSetting) {
+TEST(ProfilesUcrSettings, StartModeSetting) {
     SetProgram(Program::Profiles);
     FakeWizardStore store;
     RecordingHost host;
-    auto page = std::make_unique<ucrProfilesSettings>();
+    auto page = std::make_unique<profiles::ucrSettings>();
     EXPECT_EQ(page->objectName(), QStringLiteral("ucrSettings"));
     EXPECT_TRUE(child<QRadioButton>(page.get(), "optHFStart_1")->isChecked());
     SaveSetting(kApplication, "ZU-Vuvaduza", "HFStartWith", "0");

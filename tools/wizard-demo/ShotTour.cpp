@@ -5,10 +5,10 @@
 #include "wizard/PageRegistry.h"
 #include "wizard/SmallWindows.h"
 #include "wizard/WizardPages.h"
-#include "wizard/WizardUserInterface.h"
+#include "services/ui/QtUserInterface.h"
 #include "wizard/clsDBAssistent.h"
 #include "wizard/frmAssistent.h"
-#include "wizard/frmODBCSource.h"
+#include "store/ui/ChooseODBCSource.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,7 +69,7 @@ private:
 };
 
 // Hints and messages become pictures instead of blocking the tour.
-class TourUi : public WizardUserInterface {
+class TourUi : public QtUserInterface {
 public:
     explicit TourUi(Tour& tour) : m_tour(tour) {}
     int showMessage(const QString& prompt, int, const QString& title) override {
@@ -132,7 +132,7 @@ void walkProfiles(Tour& tour) {
     frame->SetStep(0);
     tour.shot(frame.get(), QStringLiteral("profiles-step0-ucrDBSettingsOpen"));
     frame->hide();
-    ucrProfilesSettings page;
+    profiles::ucrSettings page;
     page.Initialize(nullptr, nullptr);
     page.setContentsMargins(12, 12, 12, 12);
     tour.shot(&page, QStringLiteral("profiles-ucrSettings"));
@@ -164,12 +164,10 @@ int RunShotTour(const QString& dir, const QString& lang) {
                                                     : QLocale(QLocale::German, QLocale::Germany));
     Tour tour(dir, lang);
     TourUi ui(tour);
-    SetUserInterface(&ui);
     walkCreateAndOpen(tour, home.path());
     walkProfiles(tour);
     smallWindows(tour, home.path());
     ReleaseGlobals();
-    SetUserInterface(nullptr);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "ShotTour.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
+#include "services/ui/QtUserInterface.h"
 #include "wizard/WizardUserInterface.h"
 #include "wizard/clsDBAssistent.h"
 
@@ -23,14 +24,11 @@ int main(int argc, char** argv) {
     args.process(app);
 
     hf::SetProgram(args.isSet(QStringLiteral("profiles")) ? hf::Program::Profiles : hf::Program::TimeSheet);
-    hf::WizardUserInterface ui;
-    hf::SetUserInterface(&ui);
+    if (args.isSet(QStringLiteral("shots")))
+        return hf::RunShotTour(args.value(QStringLiteral("shots")), args.value(QStringLiteral("lang")));
 
-    if (args.isSet(QStringLiteral("shots"))) {
-        const int rc = hf::RunShotTour(args.value(QStringLiteral("shots")), args.value(QStringLiteral("lang")));
-        hf::SetUserInterface(nullptr);
-        return rc;
-    }
+    hf::QtUserInterface ui;
+    hf::InstallWizardWindows(ui);
 
     hf::clsDBAssistent assistant;
     assistant.Show(1, nullptr);
@@ -42,6 +40,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The wizard was cancelled; no database is set up.\n");
     }
     hf::ReleaseGlobals();
-    hf::SetUserInterface(nullptr);
     return rc;
 }

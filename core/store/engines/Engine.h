@@ -66,6 +66,7 @@ public:
 
     // File engine: location is a file path; ODBC engine: location is the connect string
     // after "ODBC;" and password is ignored. Fails with 3031, 3356 or another number.
+    // A plain (unprotected) file opens with the empty password only.
     virtual DbError open(const QString& location, const QString& password, bool exclusive) = 0;
     // New empty database file, left open (file engine only).
     virtual DbError create(const QString& path, const QString& password) = 0;
@@ -82,6 +83,8 @@ public:
 
     // New database password (file engine); 3621 while others hold the file.
     virtual DbError changePassword(const QString& oldPassword, const QString& newPassword) = 0;
+    // Whether the open database is protected by a password (an encrypted file).
+    virtual bool hasPassword() const { return false; }
 
     // Table definitions.
     virtual QStringList tableNames() = 0;

@@ -242,15 +242,12 @@ void OdbcEngine::close() {
     m_broken = false;
 }
 
-// A lost connection outside a transaction is re-established, so that the caller's retry
+// A lost connection is re-established at the next call outside a transaction (not here:
+// the failed statement's handle still hangs on the old connection), so the caller's retry
 // of the 3146 runs on a live one. Inside a transaction nothing can be retried.
 DbError OdbcEngine::afterFailure(DbError e) {
     if (IsConnectionState(e)) m_broken = true;
-    if (m_inTransaction) {
-        if (e.number == DbErr::CallFailed) e.number = DbErr::Failed;
-        return e;
-    }
-    if (m_broken) connect();  // keeps 3146 either way: the caller tries again
+    if (m_inTransaction && e.number == DbErr::CallFailed) e.number = DbErr::Failed;
     return e;
 }
 

@@ -148,7 +148,17 @@ DbError SqlCipherEngine::open(const QString& location, const QString& password, 
     // Unavailable: no lock file can be made (read-only folder); go on without the claim.
     // CREATE only because ATTACH inherits these flags (the password change attaches a
     // new file); the file itself was checked to exist above.
-    DbError e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Try the file without a key first: that costs no key derivation, so a password
+    // offered for a plain file is turned down at once, and only encrypted files pay for
+    // deriving the key.
+    DbError e = connect(location, QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!e && !password.isEmpty()) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        e = {DbErr::InvalidPassword, QStringLiteral("Not a valid password: the database has none: ") + location, kSource};
+    } else if (e.number == DbErr::InvalidPassword && !password.isEmpty()) {
+        e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    }
     if (e) m_lock.release();
     return e;
 }
@@ -254,7 +264,8 @@ DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassw
 
 DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QString& newPassword) {
     if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
-    if (oldPassword != m_password) return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
+    if (oldPassword != m_password)
+        return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
     if (newPassword == m_password) return {};
     if (!sqlite3_get_autocommit(m_db))
         return {DbErr::Failed, QStringLiteral("The password cannot be changed inside a transaction"), kSource};

@@ -35,6 +35,7 @@ public:
     Dialect dialect() const override { return Dialect::File; }
     QString connectText() const override { return m_path; }
 
+    bool hasPassword() const override { return m_db && !m_password.isEmpty(); }
     bool isExclusive() const { return m_lock.mode() == FileLock::Mode::Exclusive; }
     static constexpr int kBusyTimeoutMs = 30000;
 

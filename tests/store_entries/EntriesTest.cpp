@@ -1,0 +1,288 @@
+#include "EntryHelpers.h"
+#include "store/TimeSlices.h"
+
+#include <QProcess>
+
+namespace hf::test {
+namespace {
+
+using R = clsDatabase::EntryResult;
+const QString kUser = QStringLiteral("O'Neil");
+
+class Entries : public StoreFixture {
+protected:
+    QStringList spans(const QString& user = kUser) { return spansOf(db(), user); }
+};
+
+TEST_P(Entries, MidnightSplitMakesOneEntryPerDay) {
+    // Monday 22:00 to Wednesday 06:30.
+    QString pause = QStringLiteral("0:30");
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 22), apr(7, 6, 30), QStringLiteral("Nacht"), QStringLiteral("Wartung"), pause,
+                               QStringLiteral("F"), false, true),
+              R::Stored);
+    const QList<StoredEntry> e = entriesOf(db(), kUser);
+    ASSERT_EQ(e.size(), 3);
+    EXPECT_EQ(spans(), (QStringList{"05.22:00-05.23:59", "06.00:01-06.23:59", "07.00:01-07.06:30"}));
+    for (const StoredEntry& x : e) {
+        EXPECT_EQ(x.project, QStringLiteral("Nacht"));
+        EXPECT_EQ(clsDatabase::deQuote(x.remark), QStringLiteral("Wartung"));
+        EXPECT_EQ(clsDatabase::deQuote(x.kind), QStringLiteral("F"));
+        EXPECT_EQ(x.pauseSeconds, 30 * 60);
+    }
+    EXPECT_EQ(pause, QStringLiteral("0:30"));   // not capped: the caller's text stays
+}
+
+TEST_P(Entries, EndingAtMidnightStoresUntil2359Only) {
+    QString pause;
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 22), apr(6, 0), {}, {}, pause, {}, false, true), R::Stored);
+    EXPECT_EQ(spans(), QStringList{"05.22:00-05.23:59"});
+}
+
+TEST_P(Entries, PauseLongerThanEntryIsCappedAndHandedBack) {
+    QString pause = QStringLiteral("1:00");
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 10, 40), QStringLiteral("P"), {}, pause, {}, false, true), R::Stored);
+    EXPECT_EQ(entriesOf(db(), kUser).value(0).pauseSeconds, 40 * 60);
+    EXPECT_EQ(slices::ParsePause(pause), 40 * 60);
+    EXPECT_EQ(pause, QStringLiteral("00:40:00"));
+}
+
+TEST_P(Entries, EmptyTextsAreStoredAsNNAndNull) {
+    QString pause;
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 8), apr(5, 9), QStringLiteral("  "), {}, pause, {}, false, true), R::Stored);
+    const StoredEntry e = entriesOf(db(), kUser).value(0);
+    EXPECT_EQ(e.project, QStringLiteral("NN"));
+    EXPECT_TRUE(storevalues::isNull(e.remark));
+    EXPECT_TRUE(storevalues::isNull(e.kind));
+    EXPECT_EQ(e.pauseSeconds, 0);
+}
+
+TEST_P(Entries, EntryInsideAnotherCutsItInTwo) {
+    put(db(), kUser, apr(5, 8), apr(5, 17), QStringLiteral("Alt"), QStringLiteral("3:00"));
+    ui.answer(Msg::Yes);
+    QString pause;
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 12), QStringLiteral("Neu"), {}, pause, {}, false, true), R::Stored);
+    EXPECT_EQ(ui.messages.size(), 1);   // it collided, so the user was asked
+    const QList<StoredEntry> e = entriesOf(db(), kUser);
+    ASSERT_EQ(spans(), (QStringList{"05.08:00-05.10:00", "05.10:00-05.12:00", "05.12:00-05.17:00"}));
+    EXPECT_EQ(e[0].project, QStringLiteral("Alt"));
+    EXPECT_EQ(e[0].pauseSeconds, 2 * 3600);   // the old pause, capped at the part's length
+    EXPECT_EQ(e[1].project, QStringLiteral("Neu"));
+    EXPECT_EQ(e[2].project, QStringLiteral("Alt"));
+    EXPECT_EQ(e[2].pauseSeconds, 3 * 3600);
+}
+
+TEST_P(Entries, EntryOverSeveralTrimsAndDeletes) {
+    put(db(), kUser, apr(5, 9), apr(5, 11));
+    put(db(), kUser, apr(5, 10, 30), apr(5, 11, 30));
+    put(db(), kUser, apr(5, 11, 30), apr(5, 13));
+    put(db(), QStringLiteral("other"), apr(5, 9), apr(5, 17));
+    QString pause;
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 12), QStringLiteral("Neu"), {}, pause, {}, false, true), R::Stored);
+    EXPECT_EQ(spans(), (QStringList{"05.09:00-05.10:00", "05.10:00-05.12:00", "05.12:00-05.13:00"}));
+    EXPECT_EQ(spans(QStringLiteral("other")), QStringList{"05.09:00-05.17:00"});   // another user's day is untouched
+}
+
+TEST_P(Entries, TrimmedEntryKeepsNoPauseLongerThanItself) {
+    put(db(), kUser, apr(5, 8), apr(5, 12), QStringLiteral("P"), QStringLiteral("1:00"));
+    QString pause;
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 8, 30), apr(5, 13), QStringLiteral("P"), {}, pause, {}, false, false), R::Stored);
+    const QList<StoredEntry> e = entriesOf(db(), kUser);
+    ASSERT_EQ(spans(), (QStringList{"05.08:00-05.08:30", "05.08:30-05.13:00"}));
+    EXPECT_EQ(e[0].pauseSeconds, 30 * 60);
+}
+
+TEST_P(Entries, IdenticalIntervalIsReplacedWithoutAsking) {
+    put(db(), kUser, apr(5, 10), apr(5, 12), QStringLiteral("Alt"));
+    EXPECT_FALSE(db().CollisionDetection(kUser, apr(5, 10), apr(5, 12), 0));
+    QString pause;
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 12), QStringLiteral("Neu"), {}, pause, {}, false, true), R::Stored);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    const QList<StoredEntry> e = entriesOf(db(), kUser);
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_EQ(e[0].project, QStringLiteral("Neu"));
+}
+
+TEST_P(Entries, DeclinedCollisionChangesNothing) {
+    put(db(), kUser, apr(5, 8), apr(5, 17), QStringLiteral("Alt"), QStringLiteral("0:30"));
+    const QStringList before = spans();
+    ui.answer(Msg::No);
+    QString pause = QStringLiteral("2:00");
+    EXPECT_EQ(db().AddNewEntry(kUser, apr(5, 16), apr(6, 2), QStringLiteral("Neu"), {}, pause, {}, false, true), R::Declined);
+    ASSERT_EQ(ui.messages.size(), 1);   // asked once for the whole interval
+    EXPECT_EQ(ui.messages[0].flags, int(Msg::YesNo) + int(Msg::Question));
+    const QStringList lines = ui.messages[0].prompt.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("überschneidet"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("fortfahren"))) << lines[1].toStdString();
+    EXPECT_FALSE(ui.messages[0].title.isEmpty());
+    EXPECT_EQ(spans(), before);
+    EXPECT_EQ(pause, QStringLiteral("2:00"));
+
+    const int id = entriesOf(db(), kUser).value(0).id;
+    put(db(), kUser, apr(5, 18), apr(5, 19));
+    ui.answer(Msg::No);
+    EXPECT_EQ(db().ModifyEntry(id, kUser, apr(5, 8), apr(5, 18, 30), QStringLiteral("X"), {}, pause, {}, true), R::Declined);
+    EXPECT_EQ(spans(), (QStringList{"05.08:00-05.17:00", "05.18:00-05.19:00"}));
+}
+
+TEST_P(Entries, CollisionDetectionAgreesWithTheFourShapes) {
+    const slices::Interval added{apr(5, 10), apr(5, 12)};
+    const QList<slices::Interval> existing{
+        {apr(5, 8), apr(5, 17)},        {apr(5, 10, 30), apr(5, 11, 30)}, {apr(5, 9), apr(5, 11)},
+        {apr(5, 11, 30), apr(5, 13)},   {apr(5, 10), apr(5, 13)},         {apr(5, 10), apr(5, 12)},
+        {apr(5, 10), apr(5, 11)},       {apr(5, 11), apr(5, 12)},         {apr(5, 9), apr(5, 12)},
+        {apr(5, 8), apr(5, 10)},        {apr(5, 12), apr(5, 14)},
+    };
+    for (const slices::Interval& x : existing) {
+        insertRaw(db(), kUser, x.start, x.end);
+        const bool expected = slices::Collides(x, added) != slices::Collision::None;
+        EXPECT_EQ(db().CollisionDetection(kUser, added.start, added.end, 0), expected)
+            << x.start.toString().toStdString() << " - " << x.end.toString().toStdString();
+        const int id = entriesOf(db(), kUser).value(0).id;
+        EXPECT_FALSE(db().CollisionDetection(kUser, added.start, added.end, id)) << "excluded entry still collides";
+        EXPECT_FALSE(db().CollisionDetection(QStringLiteral("other"), added.start, added.end, 0));
+        ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Status")));
+    }
+}
+
+// Makes every insert or update of an entry of that project fail.
+void failWritesOf(clsDatabase& db, bool postgres, const QString& project) {
+    if (postgres) {
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("CREATE FUNCTION hf_boom() RETURNS trigger AS $$ BEGIN IF NEW.projekt = '")
+                               + project + QStringLiteral("' THEN RAISE EXCEPTION 'boom'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("CREATE TRIGGER hf_boom BEFORE INSERT OR UPDATE ON Status FOR EACH ROW EXECUTE FUNCTION hf_boom()")));
+    } else {
+        for (const char* when : {"INSERT", "UPDATE"})
+            ASSERT_TRUE(db.ExecSQL(QStringLiteral("CREATE TRIGGER hf_boom_") + QLatin1String(when) + QStringLiteral(" BEFORE ")
+                                   + QLatin1String(when) + QStringLiteral(" ON Status WHEN NEW.Projekt = '") + project
+                                   + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'boom'); END")));
+    }
+}
+
+TEST_P(Entries, FailureLeavesEntriesAsTheyWere) {
+    put(db(), kUser, apr(5, 8), apr(5, 17), QStringLiteral("Alt"));
+    put(db(), kUser, apr(6, 8), apr(6, 17), QStringLiteral("Alt"));
+    failWritesOf(db(), backend() == Backend::PostgreSQL, QStringLiteral("BOOM"));
+    const QStringList before = spans();
+
+    QString pause = QStringLiteral("5:00");
+    // The first day's piece would go in, the insert itself fails.
+    EXPECT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(6, 12), QStringLiteral("BOOM"), {}, pause, {}, false, false), R::Failed);
+    EXPECT_EQ(spans(), before);
+    EXPECT_EQ(pause, QStringLiteral("5:00"));
+    // The split of 08:00-17:00 itself works; the update after it does not.
+    const int id = entriesOf(db(), kUser).value(1).id;
+    EXPECT_EQ(db().ModifyEntry(id, kUser, apr(5, 10), apr(5, 12), QStringLiteral("BOOM"), {}, pause, {}, false), R::Failed);
+    EXPECT_EQ(spans(), before);
+
+    // Bad input: a pause that is no time.
+    pause = QStringLiteral("zwei Stunden");
+    EXPECT_EQ(db().AddNewEntry(kUser, apr(7, 8), apr(7, 9), QStringLiteral("P"), {}, pause, {}, false, false), R::Failed);
+    EXPECT_EQ(spans(), before);
+
+    // Nothing to do: end not after start.
+    pause.clear();
+    EXPECT_EQ(db().AddNewEntry(kUser, apr(7, 9), apr(7, 9), QStringLiteral("P"), {}, pause, {}, false, false), R::Ignored);
+}
+
+TEST_P(Entries, ModifyEntryKeepsItsIdAndClearsUnderIt) {
+    put(db(), kUser, apr(5, 8), apr(5, 10));
+    put(db(), kUser, apr(5, 10), apr(5, 12));
+    put(db(), kUser, apr(5, 13), apr(5, 17), QStringLiteral("Lang"));
+    const int id = entriesOf(db(), kUser).value(0).id;
+    QString pause = QStringLiteral("3:00");
+    ASSERT_EQ(db().ModifyEntry(id, kUser, apr(5, 14), apr(5, 16), QStringLiteral("M"), QStringLiteral("r"), pause,
+                               QStringLiteral("U"), false),
+              R::Stored);
+    const QList<StoredEntry> e = entriesOf(db(), kUser);
+    EXPECT_EQ(spans(), (QStringList{"05.10:00-05.12:00", "05.13:00-05.14:00", "05.14:00-05.16:00", "05.16:00-05.17:00"}));
+    EXPECT_EQ(e[2].id, id);
+    EXPECT_EQ(e[2].project, QStringLiteral("M"));
+    EXPECT_EQ(clsDatabase::deQuote(e[2].kind), QStringLiteral("U"));
+    EXPECT_EQ(e[2].pauseSeconds, 2 * 3600);
+    EXPECT_EQ(pause, QStringLiteral("02:00:00"));
+    // An entry that is gone cannot be changed.
+    EXPECT_EQ(db().ModifyEntry(99999, kUser, apr(5, 8), apr(5, 9), {}, {}, pause, {}, false), R::Failed);
+}
+
+TEST_P(Entries, SplitEntryCutsTheContainingEntry) {
+    put(db(), kUser, apr(5, 8), apr(5, 17));
+    ASSERT_TRUE(db().SplitEntry(kUser, apr(5, 12), apr(5, 13), 0));
+    EXPECT_EQ(spans(), (QStringList{"05.08:00-05.12:00", "05.13:00-05.17:00"}));
+    const int first = entriesOf(db(), kUser).value(0).id;
+    ASSERT_TRUE(db().SplitEntry(kUser, apr(5, 9), apr(5, 10), first));   // the only container is excluded
+    EXPECT_EQ(spans().size(), 2);
+}
+
+TEST_P(Entries, DeletingTheLastEntryOfAMonthDeletesItsStoredSummary) {
+    put(db(), kUser, apr(5, 8), apr(5, 12));
+    put(db(), kUser, apr(6, 8), apr(6, 12));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Zusammenfassung (Anwender, Monat, Jahr, Ueberstunden) VALUES ('O''Neil', 4, 2004, 1)")));
+    const QString summaries = QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='O''Neil'");
+    const QList<StoredEntry> e = entriesOf(db(), kUser);
+    ASSERT_TRUE(db().DeleteItem(e[0].id, kUser, true));
+    EXPECT_EQ(count(summaries), 1);
+    ASSERT_TRUE(db().DeleteItem(e[1].id, kUser, true));
+    EXPECT_EQ(count(summaries), 0);
+    EXPECT_TRUE(entriesOf(db(), kUser).isEmpty());
+    EXPECT_TRUE(db().DeleteItem(e[1].id, kUser, true));   // already gone: nothing to do
+}
+
+TEST_P(Entries, ReadingEntriesAndProjects) {
+    EXPECT_TRUE(clsDatabase::IsNoDate(db().GetFirstEntry(kUser)));
+    EXPECT_EQ(db().GetLastProjectID(kUser, apr(30, 0)), QStringLiteral("NN"));
+    put(db(), kUser, apr(5, 8), apr(5, 9), QStringLiteral("Alpha"));
+    put(db(), kUser, apr(6, 8), apr(6, 9), QStringLiteral("Beta"));
+    put(db(), QStringLiteral("other"), apr(1, 8), apr(1, 9), QStringLiteral("Gamma"));
+    EXPECT_EQ(db().GetFirstEntry(kUser), apr(5, 8));
+    EXPECT_EQ(db().GetLastProjectID(kUser, apr(6, 8)), QStringLiteral("Alpha"));
+    EXPECT_EQ(db().GetLastProjectID(kUser, apr(6, 9)), QStringLiteral("Beta"));
+    EXPECT_EQ(db().GetLastProjectID(kUser, apr(5, 8)), QStringLiteral("NN"));
+    QStringList projects = db().GetProjects();
+    projects.sort();
+    EXPECT_EQ(projects, (QStringList{"Alpha", "Beta", "Gamma"}));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO SimpleProjects (Project, Description) VALUES ('Delta', 'd')")));
+    EXPECT_EQ(db().GetProjectList(), QStringList{"Delta"});
+
+    ResultSetPtr list = db().GetWorkList(kUser, apr(5, 0), apr(6, 8, 30));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->RecordCount(), 1);   // the second ends after the upper bound
+    EXPECT_EQ(clsDatabase::deQuote(list->Fields(QStringLiteral("Projekt"))), QStringLiteral("Alpha"));
+}
+
+TEST_P(Entries, ConcurrentWritersOfOneUserLoseNothing) {
+    const QString user = QStringLiteral("O'Neil");
+    const int n = 60;
+    // Four writers of 4-minute entries every 5 minutes, each one minute after the previous
+    // writer's: every entry overlaps entries of the others. Whatever the order, the result
+    // must be what some order of the writes gives: no overlap, no gap, nothing twice.
+    QProcess writers[4];
+    for (int k = 0; k < 4; ++k)
+        writers[k].start(QStringLiteral(HF_ENTRY_WRITER), {location(), user, QString::number(k), QString::number(n)});
+    for (QProcess& p : writers) {   // all open, then all go at once
+        QByteArray out;
+        while (!out.contains("ready") && p.waitForReadyRead(60000))
+            out += p.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("ready")) << p.readAllStandardError().toStdString();
+    }
+    for (QProcess& p : writers) {
+        p.write("go\n");
+        p.closeWriteChannel();
+    }
+    for (QProcess& p : writers) {
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    const QList<StoredEntry> e = entriesOf(db(), user);
+    ASSERT_GE(e.size(), n);
+    const QDateTime base(QDate(2004, 3, 1), QTime(6, 0));
+    EXPECT_EQ(e.first().start, base);
+    EXPECT_EQ(e.last().end, base.addSecs(qint64(3 + 5 * (n - 1) + 4) * 60));
+    for (qsizetype i = 0; i + 1 < e.size(); ++i)
+        EXPECT_EQ(e[i].end, e[i + 1].start) << span(e[i]).toStdString() << " then " << span(e[i + 1]).toStdString();
+}
+
+HF_INSTANTIATE_STORE_TESTS(Entries);
+
+} // namespace
+} // namespace hf::test
