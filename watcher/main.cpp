@@ -8,6 +8,8 @@
 #include "services/modConst.h"
 #include "ui/LanguageDialog.h"
 #include "ui/Main.h"
+#include "services/UserInterface.h"
+#include "services/ui/QtUserInterface.h"
 #include "wizard/WizardUserInterface.h"
 
 #include <QApplication>
@@ -23,8 +25,8 @@ int main(int argc, char** argv) {
     if (hf::watcher::IsExeRunning(QStringLiteral("HFWatcher"), hf::GetWinBenutzer()))
         return 0;
 
-    hf::WizardUserInterface ui;
-    hf::SetUserInterface(&ui);
+    hf::QtUserInterface ui;   // installs itself
+    hf::InstallWizardWindows(ui);
     int rc = 0;
     {
         hf::watcher::Main w;
@@ -35,7 +37,6 @@ int main(int argc, char** argv) {
         if (!backend) {
             hf::ReleaseGlobals();
             hf::SetCurrentDatabase(nullptr);
-            hf::SetUserInterface(nullptr);
             return 1;
         }
         // The session's end (logout, shutdown, kill) runs the normal end.
@@ -53,6 +54,5 @@ int main(int argc, char** argv) {
     // The store must go before the process's static objects do (its localizer is
     // registered in one of them), not at exit.
     hf::SetCurrentDatabase(nullptr);
-    hf::SetUserInterface(nullptr);
     return rc;
 }

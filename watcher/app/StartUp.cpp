@@ -9,8 +9,9 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "store/clsDatabase.h"
-#include "wizard/DatabaseWizardStore.h"
 #include "wizard/clsDBAssistent.h"
+
+#include <QWidget>
 
 namespace hf::watcher {
 namespace {
@@ -23,9 +24,9 @@ QString mainMessage(int n, const char* designed) {
 }
 
 std::shared_ptr<clsDatabase> runWizard(QWidget* owner) {
-    auto db = std::make_shared<clsDatabase>();
-    clsDBAssistent wizard(std::make_shared<DatabaseWizardStore>(db));
+    clsDBAssistent wizard;
     wizard.Show(1, owner);
+    std::shared_ptr<clsDatabase> db = wizard.GetDatabase();
     const bool ok = wizard.IsOK();
     if (!ok)
         ShowMessage(mainMessage(1, "Es wurde keine Datenbank eingerichtet. Horaflux Watcher wird beendet."),
