@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -103,6 +104,11 @@ TEST_F(Watcher, NoTrayHostGivesTheMenuInASmallWindow) {
     Clock::setNow(at(9, 15));
     main->screenSaverTick();
     EXPECT_EQ(main->menuWindow()->tipLabel()->text(), QStringLiteral("Prj: P7\n08:00:00 - 09:15:00"));
+    // A left click on it opens the project dialog, as on the tray icon.
+    int dialogs = 0;
+    whenShown<frmChangeProject>([](frmChangeProject* d) { d->cmdOK->click(); }, &dialogs);
+    QTest::mouseClick(main->menuWindow()->tipLabel(), Qt::LeftButton);
+    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(Watcher, MenuInItsOrder) {

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -47,7 +48,6 @@ MenuWindow::MenuWindow(QMenu* menu, QWidget* parent) : QWidget(parent, Qt::Windo
     m_tip->setObjectName(QStringLiteral("lblTip"));
     m_tip->setMinimumWidth(280);
     m_tip->setWordWrap(true);
-    m_tip->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_button = new QPushButton(menu->title(), this);
     m_button->setObjectName(QStringLiteral("cmdMenu"));
     m_button->setMenu(menu);
@@ -57,6 +57,12 @@ MenuWindow::MenuWindow(QMenu* menu, QWidget* parent) : QWidget(parent, Qt::Windo
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_button, 0, Qt::AlignRight);
+}
+
+void MenuWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && !m_button->geometry().contains(e->position().toPoint()))
+        emit changeProjectRequested();
+    QWidget::mouseReleaseEvent(e);
 }
 
 void MenuWindow::setState(const QIcon& icon, const QString& tip) {
@@ -136,6 +142,10 @@ void Main::IconizeForm() {
         m_menuWindow = new MenuWindow(m_menu);
         m_menuWindow->setAttribute(Qt::WA_DeleteOnClose, false);
         m_menuWindow->setState(m_icons[2], m_tip);
+        connect(m_menuWindow, &MenuWindow::changeProjectRequested, this, [this] {
+            if (m_backend && m_backend->isConnected() && !m_inProjectDialog)
+                menuChangeProject_Click();
+        });
         m_menuWindow->show();
     }
 }

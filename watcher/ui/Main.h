@@ -30,7 +30,11 @@ public:
     QLabel* tipLabel() const { return m_tip; }
     QPushButton* menuButton() const { return m_button; }
 signals:
+    // A click on the icon or the tip, as a left click on the tray icon.
     void changeProjectRequested();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QLabel* m_icon;
