@@ -119,8 +119,8 @@ public:
     static bool IsNoDate(const QDateTime& d) { return d == NoDate(); }
 
 private:
-    // Seams to the monthly summaries: recalculate the month and forget the cached later
-    // months; forget a month whose entries are all gone.
+    // The monthly summaries after a change of entries: recalculate the month and forget
+    // the cached later months; forget a month whose entries are all gone.
     void RecalcSummaries(const QString& user, int month, int year);
     void ForgetSummary(const QString& user, int month, int year, bool laterToo);
     // Serialises writers of entries on back ends whose transactions do not already do so.
@@ -247,7 +247,7 @@ public:
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
     static bool AccountNames(QStringList& names);
-    // Seam to the monthly summary of the current month after a rules change.
+    // The current month's summary takes the new rules and is recalculated.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
 
 public:

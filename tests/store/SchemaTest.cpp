@@ -130,6 +130,7 @@ TEST_P(SchemaTest, ViewHasOneRowPerUserWithRules) {
 }
 
 TEST_P(SchemaTest, HolidayTablesAndFirstUse) {
+    db().CreateNewHolidayTables(true);   // opening imported the shipped holiday file
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Laender (ID, Land, Bundesland) VALUES (1, 'Deutschland', 'Bayern')")));
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (Land, Name) VALUES ('Deutschland', 'Neujahr')")));
     db().CreateNewHolidayTables(false);
@@ -186,7 +187,9 @@ TEST_P(UpgradeTest, OlderLayoutGetsItsColumnsAndANewView) {
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("Wochenstunden")).toDouble(), 40.0);
     EXPECT_EQ(rs->columns().size(), 3);
-    EXPECT_EQ(lower(db.QuerySQL(QStringLiteral("SELECT * FROM Anwender"))->columns()).size(), 18);
+    ResultSetPtr view = db.QuerySQL(QStringLiteral("SELECT * FROM Anwender"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(lower(view->columns()).size(), 18);
 }
 
 HF_INSTANTIATE_STORE_TESTS(UpgradeTest);
