@@ -57,6 +57,9 @@ public:
     void CreateNewHolidayTables(bool emptyThem);
     void SetVersion(const QString& version);
     bool FirstUse(const QString& user);
+    // Rows written with explicit numbers into an AutoNumber column leave PostgreSQL's
+    // numbering behind them; this moves it past the highest number (elsewhere no-op).
+    void ResetAutoNumber(const QString& table);
     // "<program name> <version>", the row this program keeps in Global.
     static QString VersionText();
 
@@ -274,12 +277,15 @@ private:
 public:
 
 private:
+    struct Catalog;
+    Catalog readCatalog();
     void InitTables();
     bool CreateNewDatabase(const QString& password = {});
+    void holidayTables(bool emptyThem, const Catalog& catalog);
     void createTable(const QString& name);
     bool addMissingColumns(const QString& name, const QStringList& existing);
     void ensureIndexes(const QString& name);
-    void ensureView();
+    void ensureView(const Catalog& catalog);
     void ensurePostgresFunctions();
     // Summary cache and first-user rights: filled in by the issues that build them.
     void DropSummaryCache();
