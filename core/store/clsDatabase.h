@@ -263,11 +263,18 @@ public:
     void ClearSummaryFrom(const QString& user, int month, int year);
     // Drops the one cached summary of the login name's month/year.
     void RemoveSummary(const QString& user, int month, int year);
+    // After the entries of a month changed: that month recalculated (and stored when it
+    // changed), the user's later months dropped from the cache.
+    void RecalculateSummaryOf(const QString& user, int month, int year);
+    // After the rules changed: the current month takes them and is recalculated.
+    void SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state);
     // Overtime balance at the end of month/year; `cut` applies that month's cap too.
     double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
     double GetUeberstundenBisHeute(const clsCurUser& user, bool cut);
     // Figures of the months a balance is walking, fetched at once; null outside a walk.
     SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
+    void setSummaryPrefetch(std::shared_ptr<SummaryPrefetch> p) { m_summaryPrefetch = std::move(p); }
+    bool isSummaryCached(const QString& user, int month, int year) const;
 
 private:
     double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
