@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     out << "back end: " << (location.contains(QLatin1String("ODBC;")) ? "PostgreSQL (ODBC)" : "SQLCipher file") << "\n"
         << "entries:  " << entries << " in " << years << " years\n";
 
-    std::vector<double> open, firstBalance, coldBalance, reference, monthly;
+    std::vector<double> open, firstBalance, coldBalance, reference, monthly, oneMonth;
     double balance = 0, firstValue = 0, check = 0;
     for (int run = 0; run < runs; ++run) {
         // The first run starts without stored months; later runs find them stored.
@@ -140,6 +140,16 @@ int main(int argc, char** argv) {
         t.restart();
         db.GetMonthlySumsRange(kUser, 1, firstYear, 12, lastYear);
         monthly.push_back(ms(t));
+
+        // One month of the last year on its own, from a cold cache (it needs the earlier
+        // Decembers for the vacation carried over).
+        clsDatabase fresh;
+        fresh.SetDatabasePath(location);
+        clsCurUser again;
+        again.Init(fresh, kUser);
+        t.restart();
+        fresh.GetSummary(again, 6, lastYear);
+        oneMonth.push_back(ms(t));
     }
     const double ref = median(reference);
     out << "balance at the end of 12/" << lastYear << ": " << balance << " h (first run " << firstValue << " h)\n"
@@ -148,6 +158,7 @@ int main(int argc, char** argv) {
     if (!coldBalance.empty())
         out << "balance, cold cache, months stored (median of " << coldBalance.size()
             << "): " << median(coldBalance) << " ms\n";
+    out << "one month's summary, cold cache (median): " << median(oneMonth) << " ms\n";
     out << "reference, one grouped query (median): " << ref << " ms (" << check << " h)\n"
         << "the months' sums, one grouped query (median): " << median(monthly) << " ms\n"
         << "ratio first run / reference: " << firstBalance.front() / ref << "\n";

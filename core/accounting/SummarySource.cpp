@@ -128,7 +128,7 @@ std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& u
 }
 
 bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& r,
-                        double overHours, bool rowExists) {
+                        double overHours) {
     FuncTrace trace("SummarySource.WriteStoredSummary");
     const QString u = clsDatabase::quote(user);
     const QString m = QString::number(month), y = QString::number(year);
@@ -142,8 +142,12 @@ bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int yea
         num(overHours) + QStringLiteral(", Bundesland=") + QString::number(r.bundesland) +
         QStringLiteral(" ,MaxUeberstunden=") + num(r.maximumOvertime) + QStringLiteral(", KeyUeberstunden='") + key +
         QStringLiteral("' WHERE Anwender='") + u + QStringLiteral("' And Monat=") + m + QStringLiteral(" AND Jahr=") + y;
-    if (rowExists)
-        return db.ExecSQL(update);
+    // A failed statement would doom a transaction the caller may hold (an entry being
+    // stored), so a month is never inserted twice: update, and insert when nothing was there.
+    if (!db.ExecSQL(update))
+        return false;
+    if (db.RowsAffected() > 0)
+        return true;
     const QString insert =
         QStringLiteral("INSERT INTO Zusammenfassung (Anwender,Monat,Jahr,Wochenstunden,Wochentage,Jahresurlaub,"
                        "Fahrtzeitanrechung,Ueberstunden, MaxUeberstunden, KeyUeberstunden, Bundesland) VALUES ('") +
@@ -152,8 +156,7 @@ bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int yea
         QStringLiteral(", ") + num(r.driveTimeSetting) + QStringLiteral(", ") + num(overHours) + QStringLiteral(", ") +
         num(r.maximumOvertime) + QStringLiteral(", '") + key + QStringLiteral("', ") + QString::number(r.bundesland) +
         QStringLiteral(") ");
-    // Another program may have stored the month meanwhile: then the row is updated.
-    return db.ExecSQL(insert) || db.ExecSQL(update);
+    return db.ExecSQL(insert);
 }
 
 std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const QString& user, int fromMonthIndex,
@@ -197,6 +200,17 @@ std::optional<StoredSummary> SummaryPrefetch::stored(int monthIndex) const {
     if (it == m_rows.end())
         return std::nullopt;
     return it->second;
+}
+
+PrefetchScope::PrefetchScope(clsDatabase& db, std::unique_ptr<SummaryPrefetch> fetched)
+    : m_db(db), m_owner(fetched != nullptr) {
+    if (m_owner)
+        m_db.setSummaryPrefetch(std::move(fetched));
+}
+
+PrefetchScope::~PrefetchScope() {
+    if (m_owner)
+        m_db.setSummaryPrefetch(nullptr);
 }
 
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {

@@ -31,8 +31,9 @@ struct CurrentRules {
 SummaryInputs FetchSummaryInputs(clsDatabase& db, const QString& user, int month, int year);
 std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& user, int month, int year);
 CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user);
+// Writes the month's row, updating it when there is one.
 bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& rules,
-                        double overHours, bool rowExists);
+                        double overHours);
 
 // The figures of a range of months of one user, read in a few grouped queries.
 class SummaryPrefetch {
@@ -63,6 +64,20 @@ private:
 } // namespace hf
 
 namespace hf {
+// Lends prefetched figures to the store for the length of one walk over months; does
+// nothing when none were fetched (another walk is already lending its own).
+class PrefetchScope {
+public:
+    PrefetchScope(clsDatabase& db, std::unique_ptr<SummaryPrefetch> fetched);
+    ~PrefetchScope();
+    PrefetchScope(const PrefetchScope&) = delete;
+    PrefetchScope& operator=(const PrefetchScope&) = delete;
+
+private:
+    clsDatabase& m_db;
+    bool m_owner;
+};
+
 // Fraction of each day that the public holidays of a state free (0 on ordinary days).
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year);
 } // namespace hf

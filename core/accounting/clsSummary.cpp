@@ -119,7 +119,7 @@ void clsSummary::SaveSummary() {
     };
     // A row that already holds these values needs no write.
     if (!(m_stored && sameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
-        if (WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours, m_stored)) {
+        if (WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours)) {
             m_stored = true;
             m_storedRules = m_rules;
             m_storedOverHours = m_res.overHours;
@@ -168,6 +168,12 @@ void clsSummary::Calculate() {
 
     double previousDecemberRest = 0;
     if (in.hasEntries && in.firstEntry.year() < m_year) {
+        // The rest of vacation comes through every December since the first entry: fetch
+        // those years at once rather than a handful of queries per December.
+        std::unique_ptr<SummaryPrefetch> years;
+        if (!pre && connected() && !m_db->summaryPrefetch() && !m_db->isSummaryCached(User(), 12, m_year - 1))
+            years = SummaryPrefetch::Fetch(*m_db, User(), MonthIndex(1, in.firstEntry.year()), MonthIndex(12, m_year - 1));
+        PrefetchScope scope(*m_db, std::move(years));
         if (std::shared_ptr<clsSummary> december = m_db->GetSummary(m_profile, 12, m_year - 1))
             previousDecemberRest = december->HolidayRestUntilNow();
     }

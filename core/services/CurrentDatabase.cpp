@@ -4,11 +4,14 @@
 #include "Trace.h"
 #include "store/clsDatabase.h"
 
+#include <QCoreApplication>
+
 namespace hf {
 namespace detail {
 std::shared_ptr<clsDatabase>& CurrentDatabaseSlot();
 std::shared_ptr<clsHorafluxUserInfo>& UserInfoSlot();
 const GlobalsHooks& Hooks();
+void DropGlobalObjects();
 } // namespace detail
 
 void SetCurrentDatabase(std::shared_ptr<clsDatabase> db) {
@@ -21,6 +24,12 @@ void SetCurrentDatabase(std::shared_ptr<clsDatabase> db) {
     const QString oldLocation = hadStore ? slot->GetDatabasePath() : QString();
     const QString newLocation = db ? db->GetDatabasePath() : QString();
     slot = std::move(db);
+    static const bool dropAtEnd = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(detail::DropGlobalObjects);
+        return true;
+    }();
+    (void)dropAtEnd;
     InitCurrentUser(ProfileUserForNewDatabase(program, hadStore, oldLocation, newLocation, CurrentUserName()));
     if (program != Program::Watcher && detail::Hooks().databaseChanged)
         detail::Hooks().databaseChanged();

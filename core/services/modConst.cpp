@@ -133,6 +133,13 @@ namespace detail {
 std::shared_ptr<clsDatabase>& CurrentDatabaseSlot() { return g().db; }
 std::shared_ptr<clsHorafluxUserInfo>& UserInfoSlot() { return g().userInfo; }
 const GlobalsHooks& Hooks() { return g().hooks; }
+// The store and the profile end with the application object, not among the static
+// destructors, where the trace and text helpers they use at closing may already be gone.
+void DropGlobalObjects() {
+    g().user.reset();
+    g().db.reset();
+    g().userInfo.reset();
+}
 } // namespace detail
 
 } // namespace hf

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace hf {
@@ -33,28 +34,67 @@ QString clsDatabase::VersionText() {
         + (CurrentProgram() == Program::Profiles ? QStringLiteral("v1.30") : QStringLiteral("v1.72"));
 }
 
+// What the database holds: tables and views with their columns, keyed by lower-case name.
+struct clsDatabase::Catalog {
+    QHash<QString, QStringList> tables;
+    QHash<QString, QStringList> views;
+    bool hasTable(const QString& name) const { return tables.contains(name.toLower()); }
+    QStringList columns(const QString& name) const { return tables.value(name.toLower()); }
+};
+
+clsDatabase::Catalog clsDatabase::readCatalog() {
+    Catalog c;
+    Engine& e = *d->engine;
+    if (dialect() != Dialect::File) {
+        // One round trip instead of one per table: it counts on a distant server.
+        const QString schemaFn = dialect() == Dialect::SqlServer ? QStringLiteral("SCHEMA_NAME()") : QStringLiteral("current_schema()");
+        ResultSetPtr rs;
+        const DbError err = e.query(QStringLiteral("SELECT c.table_name AS t, c.column_name AS c, k.table_type AS k "
+                                                   "FROM information_schema.columns c JOIN information_schema.tables k "
+                                                   "ON k.table_schema = c.table_schema AND k.table_name = c.table_name "
+                                                   "WHERE c.table_schema = ") + schemaFn + QStringLiteral(" ORDER BY c.table_name, c.ordinal_position"),
+                                    rs);
+        if (!err && rs) {
+            for (; !rs->isEOF(); rs->MoveNext()) {
+                const QString table = deQuote(rs->Fields(0)).toLower();
+                const bool view = deQuote(rs->Fields(2)).toUpper() == QLatin1String("VIEW");
+                (view ? c.views : c.tables)[table] << deQuote(rs->Fields(1));
+            }
+            return c;
+        }
+        LogFunc(2, QStringLiteral("InitTables"), ErrorText(err));
+    }
+    const QSet<QString> names = lowerSet(e.tableNames());
+    for (const schema::Table& t : schema::Tables())
+        if (names.contains(t.name.toLower()))
+            c.tables.insert(t.name.toLower(), e.columnNames(t.name));
+    if (e.viewExists(schema::ViewName()))
+        c.views.insert(schema::ViewName().toLower(), e.columnNames(schema::ViewName()));
+    return c;
+}
+
 void clsDatabase::InitTables() {
     if (!isConnected())
         return;
     FuncTrace t("InitTables");
     if (dialect() == Dialect::PostgreSQL)
         ensurePostgresFunctions();
-    const QSet<QString> existing = lowerSet(d->engine->tableNames());
+    const Catalog catalog = readCatalog();
     for (const QString& name : schema::CoreTableNames()) {
-        if (!existing.contains(name.toLower())) {
+        if (!catalog.hasTable(name)) {
             createTable(name);
         } else {
-            addMissingColumns(name, d->engine->columnNames(name));
+            addMissingColumns(name, catalog.columns(name));
             ensureIndexes(name);
         }
     }
-    CreateNewHolidayTables(false);
-    ensureView();
+    holidayTables(false, catalog);
+    ensureView(catalog);
     const QString projects = QStringLiteral("SimpleProjects");
-    if (!existing.contains(projects.toLower()))
+    if (!catalog.hasTable(projects))
         createTable(projects);
     else
-        addMissingColumns(projects, d->engine->columnNames(projects));
+        addMissingColumns(projects, catalog.columns(projects));
     SetVersion(VersionText());
 }
 
@@ -108,14 +148,15 @@ void clsDatabase::ensureIndexes(const QString& name) {
     }
 }
 
-void clsDatabase::ensureView() {
+void clsDatabase::ensureView(const Catalog& catalog) {
     const Dialect dl = dialect();
-    if (!d->engine->viewExists(schema::ViewName())) {
+    const QString key = schema::ViewName().toLower();
+    if (!catalog.views.contains(key)) {
         logStep(QStringLiteral("Create View: Anwender"));
         ExecSQL(schema::CreateViewSql(dl));
         return;
     }
-    const QSet<QString> have = lowerSet(d->engine->columnNames(schema::ViewName()));
+    const QSet<QString> have = lowerSet(catalog.views.value(key));
     bool current = !have.isEmpty();
     for (const QString& c : schema::ViewColumns())
         current = current && have.contains(c.toLower());
@@ -142,14 +183,17 @@ void clsDatabase::CreateNewHolidayTables(bool emptyThem) {
     if (!isConnected())
         return;
     FuncTrace t("CreateNewHolidayTables");
-    const QSet<QString> existing = lowerSet(d->engine->tableNames());
+    holidayTables(emptyThem, readCatalog());
+}
+
+void clsDatabase::holidayTables(bool emptyThem, const Catalog& catalog) {
     for (const QString& name : schema::HolidayTableNames()) {
-        if (!existing.contains(name.toLower())) {
+        if (!catalog.hasTable(name)) {
             createTable(name);
         } else if (emptyThem) {
             ExecSQL(QStringLiteral("DELETE FROM ") + (name == QLatin1String("Laender") ? QStringLiteral("LAENDER") : name));
         } else {
-            addMissingColumns(name, d->engine->columnNames(name));
+            addMissingColumns(name, catalog.columns(name));
         }
     }
 }
@@ -166,6 +210,20 @@ void clsDatabase::SetVersion(const QString& version) {
     if (!ExecSQL(QStringLiteral("INSERT INTO Global (VERSION) SELECT '") + v
                  + QStringLiteral("' WHERE NOT EXISTS (SELECT 1 FROM Global WHERE Version='") + v + QStringLiteral("')")))
         LogFunc(1, QStringLiteral("SetVersion"), QStringLiteral("Information: version row not written"));
+}
+
+void clsDatabase::ResetAutoNumber(const QString& table) {
+    if (!isConnected() || dialect() != Dialect::PostgreSQL)
+        return;
+    const schema::Table* def = schema::FindTable(table);
+    if (!def)
+        return;
+    for (const schema::Column& c : def->columns) {
+        if (c.type != schema::Type::AutoNumber)
+            continue;
+        QuerySQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%3) FROM %4), 0) + 1, false)")
+                     .arg(def->name.toLower(), c.name.toLower(), c.name, def->name));
+    }
 }
 
 bool clsDatabase::FirstUse(const QString& user) {

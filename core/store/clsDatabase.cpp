@@ -212,6 +212,8 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     DropSummaryCache();
     InitTables();
     ImportHolidays(*this, HolidayFilePath());
+    for (const QString& table : {QStringLiteral("LaenderFeiertage"), QStringLiteral("BundeslandFeiertage")})
+        ResetAutoNumber(table);   // the import writes its own numbers
     SaveKey(QString::fromLatin1(Key::Datenbank), cipher(location));
     d->candidates[3].clear();
 }

@@ -57,6 +57,9 @@ public:
     void CreateNewHolidayTables(bool emptyThem);
     void SetVersion(const QString& version);
     bool FirstUse(const QString& user);
+    // Rows written with explicit numbers into an AutoNumber column leave PostgreSQL's
+    // numbering behind them; this moves it past the highest number (elsewhere no-op).
+    void ResetAutoNumber(const QString& table);
     // "<program name> <version>", the row this program keeps in Global.
     static QString VersionText();
 
@@ -119,8 +122,8 @@ public:
     static bool IsNoDate(const QDateTime& d) { return d == NoDate(); }
 
 private:
-    // Seams to the monthly summaries: recalculate the month and forget the cached later
-    // months; forget a month whose entries are all gone.
+    // The monthly summaries after a change of entries: recalculate the month and forget
+    // the cached later months; forget a month whose entries are all gone.
     void RecalcSummaries(const QString& user, int month, int year);
     void ForgetSummary(const QString& user, int month, int year, bool laterToo);
     // Serialises writers of entries on back ends whose transactions do not already do so.
@@ -247,7 +250,7 @@ public:
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
     static bool AccountNames(QStringList& names);
-    // Seam to the monthly summary of the current month after a rules change.
+    // The current month's summary takes the new rules and is recalculated.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
 
 public:
@@ -260,11 +263,18 @@ public:
     void ClearSummaryFrom(const QString& user, int month, int year);
     // Drops the one cached summary of the login name's month/year.
     void RemoveSummary(const QString& user, int month, int year);
+    // After the entries of a month changed: that month recalculated (and stored when it
+    // changed), the user's later months dropped from the cache.
+    void RecalculateSummaryOf(const QString& user, int month, int year);
+    // After the rules changed: the current month takes them and is recalculated.
+    void SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state);
     // Overtime balance at the end of month/year; `cut` applies that month's cap too.
     double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
     double GetUeberstundenBisHeute(const clsCurUser& user, bool cut);
     // Figures of the months a balance is walking, fetched at once; null outside a walk.
     SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
+    void setSummaryPrefetch(std::shared_ptr<SummaryPrefetch> p) { m_summaryPrefetch = std::move(p); }
+    bool isSummaryCached(const QString& user, int month, int year) const;
 
 private:
     double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
@@ -274,12 +284,15 @@ private:
 public:
 
 private:
+    struct Catalog;
+    Catalog readCatalog();
     void InitTables();
     bool CreateNewDatabase(const QString& password = {});
+    void holidayTables(bool emptyThem, const Catalog& catalog);
     void createTable(const QString& name);
     bool addMissingColumns(const QString& name, const QStringList& existing);
     void ensureIndexes(const QString& name);
-    void ensureView();
+    void ensureView(const Catalog& catalog);
     void ensurePostgresFunctions();
     // Summary cache and first-user rights: filled in by the issues that build them.
     void DropSummaryCache();

@@ -4,6 +4,9 @@
 #include "clsDatabase.h"
 #include "StoreValues_p.h"
 
+#include "accounting/clsSummary.h"
+#include "accounting/colSummary.h"
+
 #include "services/Trace.h"
 #include "services/Clock.h"
 
@@ -273,10 +276,14 @@ QList<clsDatabase::ProjectHours> clsDatabase::GetWorkInMonthByProject(const QStr
     return list;
 }
 
-// TODO(accounting): read DriveTimeSetting of GetSummary(user, month, year) once the summary
-// cache exists; it holds the same value, taken from the same two places.
+// The month's summary holds the percentage; without a cached one, read it where the
+// summary would: the stored month, else the user's rules. Saves calculating a whole month
+// for one day's total.
 double clsDatabase::DriveTimeSettingOf(const QString& user, int month, int year) {
     FuncTrace trace("DriveTimeSettingOf");
+    if (m_summaryCache)
+        if (const std::shared_ptr<clsSummary> cached = m_summaryCache->Item(colSummary::Key(user, month, year)))
+            return cached->DriveTimeSetting();
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Fahrtzeitanrechung FROM Zusammenfassung WHERE Anwender='")
                                + quote(user) + QStringLiteral("' AND Monat = ") + QString::number(month)
                                + QStringLiteral(" AND Jahr = ") + QString::number(year));

@@ -32,10 +32,42 @@ void clsDatabase::ClearSummaryFrom(const QString& user, int month, int year) {
         m_summaryCache->RemoveAfter(user, month, year);
 }
 
+bool clsDatabase::isSummaryCached(const QString& user, int month, int year) const {
+    return m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
+}
+
 void clsDatabase::RemoveSummary(const QString& user, int month, int year) {
     FuncTrace trace("clsDatabase.RemoveSummary");
     if (m_summaryCache)
         m_summaryCache->Remove(colSummary::Key(user, month, year));
+}
+
+void clsDatabase::RecalculateSummaryOf(const QString& user, int month, int year) {
+    FuncTrace trace("clsDatabase.RecalculateSummaryOf");
+    if (!isConnected())
+        return;
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const bool cached = m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
+    const std::shared_ptr<clsSummary> s = GetSummary(profile, month, year);
+    if (cached)   // a new one has just been calculated
+        s->Calculate();
+    ClearSummaryFrom(user, month, year);
+}
+
+void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+    FuncTrace trace("clsDatabase.SetRulesOfCurrentSummary");
+    if (!isConnected())
+        return;
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const QDate today = Clock::today();
+    const std::shared_ptr<clsSummary> s = GetSummary(profile, today.month(), today.year());
+    s->setHoursInWeek(hours);
+    s->setDaysInWeek(days);
+    s->setDriveTimeSetting(drive);
+    s->setBundesland(state);
+    s->Calculate();
 }
 
 double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
@@ -49,27 +81,6 @@ double clsDatabase::GetUeberstundenBisHeute(const clsCurUser& user, bool cut) {
     return overtimeBalance(user, today.month(), today.year(), cut, true);
 }
 
-namespace {
-// Keeps the prefetched figures for the length of one walk.
-class PrefetchScope {
-public:
-    PrefetchScope(std::shared_ptr<SummaryPrefetch>& slot, std::unique_ptr<SummaryPrefetch> fetched)
-        : m_slot(slot), m_owner(fetched != nullptr) {
-        if (m_owner)
-            m_slot = std::move(fetched);
-    }
-    ~PrefetchScope() {
-        if (m_owner)
-            m_slot.reset();
-    }
-    PrefetchScope(const PrefetchScope&) = delete;
-    PrefetchScope& operator=(const PrefetchScope&) = delete;
-
-private:
-    std::shared_ptr<SummaryPrefetch>& m_slot;
-    bool m_owner;
-};
-} // namespace
 
 double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday) {
     if (!isConnected())
@@ -86,13 +97,13 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     // of the first of them (its year-to-date sums need the earlier months).
     int firstMissing = -1;
     for (int i = first; i <= last && firstMissing < 0; ++i)
-        if (!m_summaryCache || !m_summaryCache->Item(colSummary::Key(user.User(), MonthOfIndex(i), YearOfIndex(i))))
+        if (!isSummaryCached(user.User(), MonthOfIndex(i), YearOfIndex(i)))
             firstMissing = i;
     std::unique_ptr<SummaryPrefetch> fetched;
     if (firstMissing >= 0 && !m_summaryPrefetch)
         fetched = SummaryPrefetch::Fetch(*this, user.User(), std::max(first, MonthIndex(1, YearOfIndex(firstMissing))),
                                          last);
-    PrefetchScope scope(m_summaryPrefetch, std::move(fetched));
+    PrefetchScope scope(*this, std::move(fetched));
     // Months calculated for the first time are stored together.
     Transaction tx(*this);
 
@@ -105,7 +116,8 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
         const double over = untilToday && i == current ? s->OverHoursCurrent() : s->OverHours();
         months.push_back({over, s->OvertimeKey(), s->MaximumOvertime()});
     }
-    tx.commit();
+    if (!tx.commit() && m_summaryCache)   // months believed stored may not be: load them afresh
+        m_summaryCache->RemoveAfter(user.User(), MonthOfIndex(first - 1), YearOfIndex(first - 1));
     return OvertimeBalance(opening.restUeberstunden, months, cut);
 }
 

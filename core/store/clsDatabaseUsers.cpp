@@ -3,6 +3,9 @@
 #include "StoreValues_p.h"
 #include "clsParameter.h"
 
+#include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+
 #include "services/Identity.h"
 #include "services/Localize.h"
 #include "services/Trace.h"
@@ -287,12 +290,20 @@ bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vac
     return true;
 }
 
-// TODO(accounting): put hours, days, drive and state into GetSummary(user, current month)
-// and Calculate() it, once the monthly summary exists.
+// The current month follows the new rules at once; stored earlier months keep theirs.
 void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
-    FuncTrace trace("ApplyRulesToCurrentSummary", user + QLatin1Char(' ') + replaceSeperator(hours) + QLatin1Char(' ')
-                                                      + QString::number(days) + QLatin1Char(' ') + replaceSeperator(drive)
-                                                      + QLatin1Char(' ') + QString::number(state));
+    FuncTrace trace("ApplyRulesToCurrentSummary", user);
+    const QDate today = Clock::today();
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const std::shared_ptr<clsSummary> summary = GetSummary(profile, today.month(), today.year());
+    if (!summary)
+        return;
+    summary->setHoursInWeek(hours);
+    summary->setDaysInWeek(days);
+    summary->setDriveTimeSetting(drive);
+    summary->setBundesland(state);
+    summary->Calculate();
 }
 
 void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {

@@ -132,7 +132,11 @@ TEST_P(ProfileTest, CurrentUserIsLoadedFromTheCurrentStore) {
     EXPECT_TRUE(current->hasRegeln());
     EXPECT_HOURS(current->EstimatedWorktime(), 7.7);
     EXPECT_EQ(current->database(), store.get());
-    ReleaseGlobals();
+    // Only the watcher's globals let go of the store; the scratch database goes with the test.
+    SetProgram(Program::Watcher);
+    SetCurrentDatabase(nullptr);
+    SetProgram(Program::Tool);
+    EXPECT_FALSE(CurrentDatabase());
 }
 
 HF_ACCOUNTING_BACKENDS(ProfileTest);

@@ -22,6 +22,19 @@ TEST_P(SummaryStoreTest, SummaryIsCachedUnderItsKey) {
     EXPECT_EQ(db().GetSummary(u, 3, 2004), first);
 }
 
+TEST_P(SummaryStoreTest, CalculationIsAnnounced) {
+    const QString user = QStringLiteral("olga");
+    rules(user, 40, 5);
+    ui.splashes.clear();
+    ui.statuses.clear();
+    db().GetSummary(profile(user), 3, 2004);
+    // German texts: the test runs on a German system without a chosen language.
+    ASSERT_FALSE(ui.statuses.isEmpty());
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Berechne Monat 3/2004"));
+    ASSERT_FALSE(ui.splashes.isEmpty());   // no main window shown
+    EXPECT_EQ(ui.splashes.last(), QStringLiteral("Monatsabrechnung wird berechnet: Horaflux 3/2004"));
+}
+
 TEST_P(SummaryStoreTest, TargetAfterPublicHolidays) {
     //        May 2004                 December 2004
     //  Mo Tu We Th Fr Sa Su        Mo Tu We Th Fr Sa Su
@@ -242,5 +255,76 @@ TEST_P(SummaryStoreTest, ConversionsRepairAnEmptyWeek) {
 }
 
 HF_ACCOUNTING_BACKENDS(SummaryStoreTest);
+
+} // namespace
+
+namespace {
+
+class SummaryRecalcTest : public hf::test::AccountingFixture {};
+
+TEST_P(SummaryRecalcTest, ChangedMonthIsRecalculatedAndLaterMonthsDropped) {
+    const QString user = QStringLiteral("lore");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005);
+    fullMonth(user, 2, 2005);
+    const clsCurUser u = profile(user);
+    const auto jan = db().GetSummary(u, 1, 2005);
+    const auto feb = db().GetSummary(u, 2, 2005);
+    const auto mar = db().GetSummary(u, 3, 2005);
+    EXPECT_HOURS(feb->OverHours(), 0);
+
+    day(user, QDate(2005, 2, 5), 3);   // three hours on a Saturday
+    db().RecalculateSummaryOf(user, 2, 2005);
+    EXPECT_EQ(db().GetSummary(u, 2, 2005), feb);   // recalculated in place
+    EXPECT_HOURS(feb->OverHours(), 3);
+    EXPECT_EQ(db().GetSummary(u, 1, 2005), jan);
+    EXPECT_NE(db().GetSummary(u, 3, 2005), mar);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='lore' AND Monat=2 AND Jahr=2005")), 1);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 3, 2005, true), 3 - 23 * 8);
+
+    db().RemoveSummary(user, 2, 2005);
+    EXPECT_NE(db().GetSummary(u, 2, 2005), feb);
+}
+
+TEST_P(SummaryRecalcTest, RulesChangeReachesTheCurrentMonthOnly) {
+    Clock::setNow(QDateTime(QDate(2005, 2, 28), QTime(18, 0)));
+    const QString user = QStringLiteral("max");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005, 2);
+    fullMonth(user, 2, 2005, 2);
+    const clsCurUser u = profile(user);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 4);
+    rules(user, 30, 5);
+    db().SetRulesOfCurrentSummary(user, 30, 5, 0, 0);
+    db().ClearSummary();
+    EXPECT_HOURS(db().GetSummary(u, 1, 2005)->HoursInWeek(), 40);
+    EXPECT_HOURS(db().GetSummary(u, 2, 2005)->HoursInWeek(), 30);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 2 + 20 * 8 + 2 - 20 * 6);
+}
+
+TEST_P(SummaryRecalcTest, MonthStoredMeanwhileByAnotherProgramIsUpdated) {
+    const QString user = QStringLiteral("nora");
+    rules(user, 40, 5);
+    fullMonth(user, 2, 2005);
+    const clsCurUser u = profile(user);
+    const auto mine = db().GetSummary(u, 2, 2005);   // exactly the target: not stored
+    EXPECT_EQ(storedMonths(user), 0);
+
+    day(user, QDate(2005, 2, 5), 2);
+    clsDatabase other;   // a second program on the same database stores the month
+    other.SetDatabasePath(location());
+    ASSERT_TRUE(other.isConnected());
+    other.RecalculateSummaryOf(user, 2, 2005);
+    EXPECT_EQ(storedMonths(user), 1);
+
+    day(user, QDate(2005, 2, 12), 1);
+    Transaction tx(db());   // as when an entry is being stored
+    mine->Calculate();
+    EXPECT_TRUE(tx.commit());
+    EXPECT_HOURS(mine->OverHours(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='nora' AND Ueberstunden > 2.9")), 1);
+}
+
+HF_ACCOUNTING_BACKENDS(SummaryRecalcTest);
 
 } // namespace

@@ -12,8 +12,6 @@ using namespace hf;
 
 namespace {
 
-QString serverPart() { return hf::test::OdbcConnectString().mid(QStringLiteral("ODBC;").size()); }
-
 TEST(OdbcSourceDialog, TypedConnectStringIsTriedAndCompleted) {
     if (hf::test::OdbcConnectString().isEmpty())
         GTEST_SKIP() << "no test server (HORAFLUX_TEST_ODBC)";
@@ -32,7 +30,10 @@ TEST(OdbcSourceDialog, TypedConnectStringIsTriedAndCompleted) {
     EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("lblError"))->text().isEmpty());
     EXPECT_TRUE(dialog.location().isEmpty());
 
-    connect->setText(QStringLiteral("ODBC;") + serverPart());
+    // A database of its own: the store builds its tables in it.
+    hf::test::ScratchLocation scratch(hf::test::Backend::PostgreSQL);
+    ASSERT_TRUE(scratch.error().isEmpty()) << scratch.error().toStdString();
+    connect->setText(scratch.location());
     ok->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.location().startsWith(QLatin1String("ODBC;")));

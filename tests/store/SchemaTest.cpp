@@ -130,10 +130,13 @@ TEST_P(SchemaTest, ViewHasOneRowPerUserWithRules) {
 }
 
 TEST_P(SchemaTest, HolidayTablesAndFirstUse) {
-    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Laender (ID, Land, Bundesland) VALUES (1, 'Deutschland', 'Bayern')")));
-    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (Land, Name) VALUES ('Deutschland', 'Neujahr')")));
+    // The opening may have imported holidays already; count from what is there.
+    const qlonglong countries = count(QStringLiteral("SELECT count(*) FROM Laender"));
+    ASSERT_GE(countries, 0);
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Laender (ID, Land, Bundesland) VALUES (999999, 'Testland', 'Teststaat')")));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO BundeslandFeiertage (LaenderID, Name) VALUES (999999, 'Testtag')")));
     db().CreateNewHolidayTables(false);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Laender")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Laender")), countries + 1);
     db().CreateNewHolidayTables(true);
     for (const char* t : {"Laender", "LaenderFeiertage", "BundeslandFeiertage"})
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(t)), 0) << t;
@@ -143,6 +146,15 @@ TEST_P(SchemaTest, HolidayTablesAndFirstUse) {
     EXPECT_FALSE(db().FirstUse(QStringLiteral("O'Neil")));
     db().CloseDatabase();
     EXPECT_FALSE(db().FirstUse(QStringLiteral("Niemand")));
+}
+
+// Rows copied or imported with their numbers: new rows still get free numbers.
+TEST_P(SchemaTest, NumberingContinuesAfterExplicitNumbers) {
+    for (int id : {1, 2, 7})
+        ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (ID, Land, Name) VALUES (%1, 'X', 'Tag %1')").arg(id)));
+    db().ResetAutoNumber(QStringLiteral("LaenderFeiertage"));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (Land, Name) VALUES ('X', 'neu')")));
+    EXPECT_GT(count(QStringLiteral("SELECT ID FROM LaenderFeiertage WHERE Name = 'neu'")), 7);
 }
 
 HF_INSTANTIATE_STORE_TESTS(SchemaTest);
@@ -186,7 +198,9 @@ TEST_P(UpgradeTest, OlderLayoutGetsItsColumnsAndANewView) {
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(rs->Fields(QStringLiteral("Wochenstunden")).toDouble(), 40.0);
     EXPECT_EQ(rs->columns().size(), 3);
-    EXPECT_EQ(lower(db.QuerySQL(QStringLiteral("SELECT * FROM Anwender"))->columns()).size(), 18);
+    ResultSetPtr view = db.QuerySQL(QStringLiteral("SELECT * FROM Anwender"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(lower(view->columns()).size(), 18);
 }
 
 HF_INSTANTIATE_STORE_TESTS(UpgradeTest);

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <QThread>
+
 using namespace hf;
 using hf::test::Backend;
 using hf::test::StoreHelperProcess;
@@ -115,6 +117,16 @@ TEST_P(TransactionTest, LostServerConnection) {
         const DbError e = admin->execute(QStringLiteral(
             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"));
         ASSERT_FALSE(e) << e.description.toStdString();
+        // Termination is asynchronous: wait until the store's backend is really gone.
+        const QString others = QStringLiteral(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        for (int i = 0; i < 100; ++i) {
+            ResultSetPtr rs;
+            if (!admin->query(others, rs) && rs && rs->Fields(0).toInt() == 0)
+                return;
+            QThread::msleep(50);
+        }
+        FAIL() << "the store's connection did not end";
     };
     dropOthers();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Refferenztage")), 15);

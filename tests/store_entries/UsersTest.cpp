@@ -215,7 +215,7 @@ TEST_P(Users, ParameterWithApostrophe) {
     ASSERT_TRUE(q.setValue(QStringLiteral("Ann's")));
     ASSERT_TRUE(p.Init(db(), QStringLiteral("projectDef")));
     EXPECT_EQ(p.Value(), QStringLiteral("Ann's"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Parameter")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Parameter WHERE Parameter='projectDef'")), 1);
 }
 
 HF_INSTANTIATE_STORE_TESTS(Users);

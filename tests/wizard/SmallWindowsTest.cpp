@@ -2,7 +2,9 @@
 #include "WizardTestUtil.h"
 #include "services/Crypt.h"
 #include "services/modConst.h"
+#include "services/ui/QtUserInterface.h"
 #include "wizard/SmallWindows.h"
+#include "wizard/WizardUserInterface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,4 +100,31 @@ TEST(frmSplash, SetInfoShowsTheText) {
     splash.show();
     splash.SetInfo("Datenbank wird geöffnet 50%");
     EXPECT_EQ(child<QLabel>(&splash, "lblInfo")->text(), QStringLiteral("Datenbank wird geöffnet 50%"));
+}
+
+TEST(WizardWindowsOnTheQtPort, SplashTextReachesFrmSplashUntilHidden) {
+    QtUserInterface port;
+    InstallWizardWindows(port);
+    auto visibleSplash = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible())
+                return s;
+        return static_cast<frmSplash*>(nullptr);
+    };
+    port.showSplash(QStringLiteral("Die Datenbank wird geöffnet ... 25%"));
+    frmSplash* splash = visibleSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->Info(), QStringLiteral("Die Datenbank wird geöffnet ... 25%"));
+    port.hideSplash();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visibleSplash(), nullptr);
+
+    // With the main window on screen the splash stays away.
+    QWidget main;
+    main.show();
+    SetMainWindow(&main);
+    port.showSplash(QStringLiteral("50%"));
+    EXPECT_EQ(visibleSplash(), nullptr);
+    SetMainWindow(nullptr);
 }

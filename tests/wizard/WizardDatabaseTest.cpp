@@ -28,6 +28,15 @@ bool opensWith(const QString& file, const QString& typed) {
     return db.isConnected();
 }
 
+// The program's store must not outlive the application (a time-sheet program keeps it
+// until its end); the watcher's rules let it go.
+void dropCurrentStore() {
+    const Program program = CurrentProgram();
+    SetProgram(Program::Watcher);
+    SetCurrentDatabase(nullptr);
+    SetProgram(program);
+}
+
 } // namespace
 
 TEST(WizardOnTheFileStore, CreatingWithAPasswordGivesAFileThatOpensOnlyWithIt) {
@@ -122,6 +131,7 @@ TEST(WizardOnTheFileStore, WithoutAPasswordThePlainFileOpensAndTheOpenPathMakesI
     click(frame.get(), "cmdNext");
     ASSERT_EQ(frame->CurrentStep(), 8);
     EXPECT_EQ(CurrentDatabase(), assistant.GetDatabase());
-    ReleaseGlobals();
+    dropCurrentStore();
+    EXPECT_EQ(CurrentDatabase(), nullptr);
     SetProgram(Program::Tool);
 }

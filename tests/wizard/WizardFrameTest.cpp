@@ -6,7 +6,9 @@
 #include "wizard/clsDBAssistent.h"
 #include "wizard/frmAssistent.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include "services/Localize.h"
 #include <QTemporaryDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -254,4 +256,42 @@ TEST(WizardFrame, TabGoesThroughThePageBeforeTheButtons) {
         w = w->nextInFocusChain();
     } while (w != start && chain.size() < 20);
     EXPECT_EQ(chain.join(" > "), QStringLiteral("optLocal > optManual > cmdCancel > cmdBack > cmdNext"));
+}
+
+TEST(WizardFrame, EveryPageIsRelabelledFromTheLanguageFile) {
+    // Object names and sections must match the language files: English texts prove it.
+    struct Case { const char* page; const char* control; const char* english; };
+    const Case cases[] = {
+        {"frmAssistent", "cmdNext", "Next >"},
+        {"ucrStartAssistent", "lblText_1", "Just follow the steps shown."},
+        {"ucrDBCreateOpen", "optOpen", "Work with an existing Horaflux database."},
+        {"ucrDatabaseProtection", "lblPwd2", "Repeat password:"},
+        {"ucrSettings", "optDatabase_1", "Database server (ODBC)"},
+        {"ucrRegeln", "chkOvertimePayed", "Overtime is paid out"},
+        {"ucrVorgaben", "lblUeberstunden", "Overtime carried over"},
+        {"ucrEnd", "lblTitle", "All done"},
+        {"ucrDBSettingsOpen", "cmdAuswahl", "Browse…"},
+    };
+    ScriptedUi ui;
+    ChooseLanguage(9);
+    {
+        Wizard wz;
+        for (int i = 1; i < wz.frame->StepCount(); ++i)
+            wz.frame->GetStep(i)->Initialize(&wz.store, wz.frame.get());
+        for (const Case& c : cases) {
+            QWidget* root = QString::fromLatin1(c.page) == "frmAssistent"
+                                ? wz.w() : child<QWidget>(wz.w(), c.page);
+            ASSERT_NE(root, nullptr) << c.page;
+            auto* w = child<QWidget>(root, c.control);
+            ASSERT_NE(w, nullptr) << c.control;
+            const QString text = qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                                                                   : qobject_cast<QLabel*>(w)->text();
+            EXPECT_EQ(text, QString::fromUtf8(c.english)) << c.page << "." << c.control;
+        }
+        EXPECT_EQ(wz.frame->windowTitle(), QStringLiteral("Horaflux Database Wizard"));
+        EXPECT_EQ(child<QLabel>(wz.w(), "txtStep")->text(), QStringLiteral("Welcome"));
+        EXPECT_EQ(child<ucrDatabaseProtection>(wz.w(), "ucrDatabaseProtection")->StepName(),
+                  QStringLiteral("Database protection"));
+    }
+    ChooseLanguage(7);
 }

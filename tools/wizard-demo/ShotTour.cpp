@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -106,7 +107,14 @@ void walkCreateAndOpen(Tour& tour, const QString& home) {
     tour.shot(w, QStringLiteral("step3-ucrSettings"));
     Tour::click(w, "cmdNext");
     tour.shot(w, QStringLiteral("step4-ucrRegeln"));
+    if (auto* land = Tour::find<QComboBox>(w, "objLand"); land && land->count() > 1) {
+        land->setCurrentIndex(1);
+        emit land->activated(1);
+        if (auto* state = Tour::find<QComboBox>(w, "objBundesland"); state && state->count() > 2)
+            state->setCurrentIndex(2);
+    }
     Tour::click(w, "chkOvertimeRestricted");
+    tour.shot(w, QStringLiteral("step4-ucrRegeln-land"));
     Tour::click(w, "optSelbststaendig");
     tour.shot(w, QStringLiteral("step4-ucrRegeln-selbststaendig"));
     Tour::click(w, "optAngestellter");
@@ -168,6 +176,9 @@ int RunShotTour(const QString& dir, const QString& lang) {
     walkProfiles(tour);
     smallWindows(tour, home.path());
     ReleaseGlobals();
+    // The store goes before the application does.
+    SetProgram(Program::Watcher);
+    SetCurrentDatabase(nullptr);
     return 0;
 }
 

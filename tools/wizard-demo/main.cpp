@@ -40,5 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The wizard was cancelled; no database is set up.\n");
     }
     hf::ReleaseGlobals();
+    // The store goes before the application does.
+    hf::SetProgram(hf::Program::Watcher);
+    hf::SetCurrentDatabase(nullptr);
     return rc;
 }

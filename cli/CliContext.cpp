@@ -1,0 +1,170 @@
+#include "CliContext.h"
+
+#include "services/Crypt.h"
+#include "services/Paths.h"
+#include "services/Trace.h"
+#include "services/modConst.h"
+#include "store/clsDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace hf::cli {
+
+void UsageError(const QString& message) { throw CliError{2, message}; }
+void Failure(const QString& message) { throw CliError{1, message}; }
+
+Args::Args(const QStringList& raw, const QStringList& valueOptions, const QStringList& flags) {
+    for (int i = 0; i < raw.size(); ++i) {
+        const QString& a = raw[i];
+        if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
+            m_positionals << a;
+            continue;
+        }
+        QString name = a.mid(2);
+        QString value;
+        const int eq = name.indexOf(QLatin1Char('='));
+        const bool inlineValue = eq >= 0;
+        if (inlineValue) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        if (valueOptions.contains(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= raw.size())
+                    UsageError(QStringLiteral("option --%1 needs a value").arg(name));
+                value = raw[++i];
+            }
+            m_options.insert(name, value);
+        } else if (flags.contains(name) && !inlineValue) {
+            m_options.insert(name, QString());
+        } else {
+            UsageError(QStringLiteral("unknown option --%1").arg(name));
+        }
+    }
+}
+
+QString Args::positional(int i, const QString& what) const {
+    if (i >= m_positionals.size())
+        UsageError(QStringLiteral("missing %1").arg(what));
+    return m_positionals[i];
+}
+
+void Args::expectPositionals(int min, int max) const {
+    if (m_positionals.size() < min)
+        UsageError(QStringLiteral("too few arguments"));
+    if (m_positionals.size() > max)
+        UsageError(QStringLiteral("unexpected argument '%1'").arg(m_positionals[max]));
+}
+
+double Args::number(const QString& option, double min, double max) const {
+    bool ok = false;
+    const double v = QString(value(option)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || v < min || v > max)
+        UsageError(QStringLiteral("--%1 takes a number from %2 to %3").arg(option).arg(min).arg(max));
+    return v;
+}
+
+int Args::integer(const QString& option, int min, int max) const {
+    bool ok = false;
+    const int v = value(option).toInt(&ok);
+    if (!ok || v < min || v > max)
+        UsageError(QStringLiteral("--%1 takes a whole number from %2 to %3").arg(option).arg(min).arg(max));
+    return v;
+}
+
+QDateTime ParseDateTime(const QString& text, const QString& what) {
+    for (const char* fmt : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm"}) {
+        const QDateTime dt = QDateTime::fromString(text.trimmed(), QString::fromLatin1(fmt));
+        if (dt.isValid())
+            return dt;
+    }
+    UsageError(QStringLiteral("%1 '%2' is not a valid date and time (YYYY-MM-DD HH:MM[:SS])").arg(what, text));
+}
+
+QDate ParseMonth(const QString& text) {
+    const QDate d = QDate::fromString(text.trimmed() + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        UsageError(QStringLiteral("'%1' is not a month (YYYY-MM)").arg(text));
+    return d;
+}
+
+int ParseYear(const QString& text) {
+    bool ok = false;
+    const int y = text.toInt(&ok);
+    if (!ok || y < 1583 || y > 9999)
+        UsageError(QStringLiteral("'%1' is not a year").arg(text));
+    return y;
+}
+
+QString DefaultLocation() {
+    const QString stored = ReadSetting(kApplication, kSharedSection, QStringLiteral("Datenbank"));
+    if (!stored.isEmpty()) {
+        const QString plain = clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+        if (!plain.isEmpty())
+            return plain;
+    }
+    return DefaultDatabaseLocation();
+}
+
+CliContext::CliContext(QString location, bool json) : m_location(std::move(location)), m_json(json) {
+    SetUserInterface(&m_ui);
+}
+
+CliContext::~CliContext() {
+    m_db.reset();
+    SetUserInterface(nullptr);
+}
+
+clsDatabase& CliContext::store(bool create) {
+    if (m_db)
+        return *m_db;
+    const bool server = m_location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive);
+    if (!server) {
+        const QFileInfo fi(m_location);
+        if (!create && (!fi.exists() || fi.size() == 0))
+            Failure(QStringLiteral("no database at %1 (create one with: hfctl init)").arg(m_location));
+        if (create && !fi.exists())
+            QDir().mkpath(fi.absolutePath());
+    }
+    // The store remembers every opened location for the desktop programs; a tool run
+    // against another database must not move them.
+    const QString section = ProgramName();
+    const QString before = ReadSetting(kApplication, section, QStringLiteral("Datenbank"));
+    auto db = std::make_shared<clsDatabase>();
+    db->SetDatabasePath(m_location);
+    if (before.isEmpty())
+        DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
+    else
+        SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
+    if (!db->isConnected()) {
+        QString why = m_ui.shownMessages().join(QLatin1Char(' ')).trimmed();
+        if (why.isEmpty())
+            why = QStringLiteral("the database could not be opened");
+        // A connect string may carry the server password.
+        Failure(MaskSecrets(QStringLiteral("%1: %2").arg(m_location, why)));
+    }
+    m_db = std::move(db);
+    SetCurrentDatabase(m_db);
+    return *m_db;
+}
+
+void CliContext::line(const QString& text) { m_lines << text; }
+
+void CliContext::flush() {
+    QTextStream out(stdout);
+    if (m_json) {
+        const QJsonDocument doc = m_doc.isArray() ? QJsonDocument(m_doc.toArray()) : QJsonDocument(m_doc.toObject());
+        out << doc.toJson(QJsonDocument::Indented);
+    } else {
+        for (const QString& l : m_lines)
+            out << l << '\n';
+    }
+    out.flush();
+}
+
+} // namespace hf::cli

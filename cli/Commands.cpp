@@ -1,0 +1,534 @@
+#include "Commands.h"
+
+#include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+#include "holidays/clsHolidays.h"
+#include "holidays/modHolidays.h"
+#include "services/Clock.h"
+#include "services/Crypt.h"
+#include "services/modConst.h"
+#include "store/clsDatabase.h"
+
+#include "DemoData.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace hf::cli {
+namespace {
+
+QString backendName(int kind) {
+    switch (kind) {
+    case 1: return QStringLiteral("file");
+    case 2: return QStringLiteral("server");
+    default: return QStringLiteral("none");
+    }
+}
+
+void cmdInit(CliContext& ctx, const QStringList& raw) {
+    Args(raw, {}, {}).expectPositionals(0, 0);
+    clsDatabase& db = ctx.store(true);
+    QStringList versions;
+    if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT version FROM Global ORDER BY version"))) {
+        for (; !rs->isEOF(); rs->MoveNext())
+            versions << clsDatabase::deQuote(rs->Fields(QStringLiteral("version")));
+    }
+    if (ctx.json()) {
+        ctx.setJson(QJsonObject{{QStringLiteral("Location"), db.GetDatabasePath()},
+                                {QStringLiteral("Backend"), backendName(db.GetDatabaseVersion())},
+                                {QStringLiteral("Versions"), QJsonArray::fromStringList(versions)}});
+    } else {
+        ctx.line(QStringLiteral("Database: %1").arg(db.GetDatabasePath()));
+        ctx.line(QStringLiteral("Back end: %1").arg(backendName(db.GetDatabaseVersion())));
+        ctx.line(QStringLiteral("Versions: %1").arg(versions.join(QStringLiteral(", "))));
+    }
+}
+
+// Values the programs keep enciphered in the settings store.
+bool isEnciphered(const QString& key) {
+    return key == QLatin1String("Datenbank") || key == QLatin1String("DatabasePwd");
+}
+
+void cmdSettingGet(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {});
+    a.expectPositionals(2, 2);
+    const QString section = a.positional(0, QStringLiteral("SECTION"));
+    const QString key = a.positional(1, QStringLiteral("KEY"));
+    if (key == QLatin1String("DatabasePwd"))
+        Failure(QStringLiteral("the saved database password is not shown"));
+    QString value = ReadSetting(kApplication, section, key);
+    if (isEnciphered(key) && !value.isEmpty())
+        value = clsCrypt().DeCrypt(SettingsCipherKey(), value);
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Section"), section}, {QStringLiteral("Key"), key},
+                                {QStringLiteral("Value"), value}});
+    else
+        ctx.line(value);
+}
+
+void cmdSettingSet(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {});
+    a.expectPositionals(3, 3);
+    const QString section = a.positional(0, QStringLiteral("SECTION"));
+    const QString key = a.positional(1, QStringLiteral("KEY"));
+    QString value = a.positional(2, QStringLiteral("VALUE"));
+    if (isEnciphered(key) && !value.isEmpty())
+        value = clsCrypt().Crypt(SettingsCipherKey(), value);
+    SaveSetting(kApplication, section, key, value);
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Section"), section}, {QStringLiteral("Key"), key}});
+}
+
+
+QString dateText(const QDateTime& d) {
+    return d.isValid() && !clsDatabase::IsNoDate(d) ? d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+QJsonValue dateJson(const QDateTime& d) {
+    const QString t = dateText(d);
+    return t.isEmpty() ? QJsonValue() : QJsonValue(t);
+}
+
+// A profile that must exist (every command but "user set" refuses unknown users).
+clsCurUser loadUser(clsDatabase& db, const QString& user) {
+    clsCurUser u;
+    if (!u.Init(db, user))
+        Failure(QStringLiteral("unknown user '%1' (create it with: hfctl user set %1)").arg(user));
+    return u;
+}
+
+void cmdUserSet(CliContext& ctx, const QStringList& raw) {
+    Args a(raw,
+           {QStringLiteral("name"), QStringLiteral("hours"), QStringLiteral("days"), QStringLiteral("vacation"),
+            QStringLiteral("drive"), QStringLiteral("state"), QStringLiteral("max-overtime"),
+            QStringLiteral("overtime-key"), QStringLiteral("rest-vacation"), QStringLiteral("rest-overtime"),
+            QStringLiteral("sick"), QStringLiteral("rights")},
+           {QStringLiteral("self-employed"), QStringLiteral("employee")});
+    a.expectPositionals(1, 1);
+    const QString user = a.positional(0, QStringLiteral("USER")).trimmed();
+    if (user.isEmpty() || user.size() > 50)
+        UsageError(QStringLiteral("USER must be 1 to 50 characters"));
+    if (a.has(QStringLiteral("self-employed")) && a.has(QStringLiteral("employee")))
+        UsageError(QStringLiteral("--self-employed and --employee exclude each other"));
+    QChar key;
+    if (a.has(QStringLiteral("overtime-key"))) {
+        const QString k = a.value(QStringLiteral("overtime-key")).toUpper();
+        if (k != QLatin1String("C") && k != QLatin1String("P") && k != QLatin1String("-"))
+            UsageError(QStringLiteral("--overtime-key takes C, P or -"));
+        key = k[0];
+    }
+    // Validate everything before the first write.
+    clsDatabase& db = ctx.store();
+    const double hours = a.has(QStringLiteral("hours")) ? a.number(QStringLiteral("hours"), 0.5, 168) : -1;
+    const int days = a.has(QStringLiteral("days")) ? a.integer(QStringLiteral("days"), 1, 7) : -1;
+    const int vacation = a.has(QStringLiteral("vacation")) ? a.integer(QStringLiteral("vacation"), 0, 366) : -1;
+    const double drive = a.has(QStringLiteral("drive")) ? a.number(QStringLiteral("drive"), 0, 100) : -1;
+    int state = -1;
+    if (a.has(QStringLiteral("state"))) {
+        state = a.integer(QStringLiteral("state"), 0, 1000000);
+        if (state != 0 && FindLaenderByID(db, state).isEmpty())
+            Failure(QStringLiteral("no country or state with id %1 (see: hfctl states)").arg(state));
+    }
+    const double maxOvertime = a.has(QStringLiteral("max-overtime")) ? a.number(QStringLiteral("max-overtime"), 0, 100000) : -1;
+    const int rights = a.has(QStringLiteral("rights")) ? a.integer(QStringLiteral("rights"), -1, 3) : -2;
+
+    Transaction tx(db);
+    clsCurUser u;
+    u.Init(db, user);
+    u.Update();
+    double h = 0, dr = 0;
+    int d = 0, v = 0, st = 0;
+    db.GetRegeln(user, h, d, v, dr, st);
+    if (hours >= 0) h = hours;
+    if (days >= 0) d = days;
+    if (vacation >= 0) v = vacation;
+    if (drive >= 0) dr = drive;
+    if (state >= 0) st = state;
+    bool ok = db.SetRegeln(user, h <= 0 ? 40 : h, d <= 0 ? 5 : d, v, dr, st);
+    if (a.has(QStringLiteral("name")))
+        u.setUserName(a.value(QStringLiteral("name")));
+    if (a.has(QStringLiteral("self-employed")) || a.has(QStringLiteral("employee")))
+        u.setSelbststaendig(a.has(QStringLiteral("self-employed")));
+    if (maxOvertime >= 0)
+        u.setMaximumOvertime(maxOvertime);
+    if (!key.isNull())
+        u.setOvertimeKey(key.unicode());
+    if (a.has(QStringLiteral("rest-vacation")) || a.has(QStringLiteral("rest-overtime")) || a.has(QStringLiteral("sick"))) {
+        double restV = v, restO = 0, sick = 0;
+        db.GetVorgaben(user, restV, restO, sick);
+        if (a.has(QStringLiteral("rest-vacation"))) restV = a.number(QStringLiteral("rest-vacation"), -1000, 1000);
+        if (a.has(QStringLiteral("rest-overtime"))) restO = a.number(QStringLiteral("rest-overtime"), -100000, 100000);
+        if (a.has(QStringLiteral("sick"))) sick = a.number(QStringLiteral("sick"), 0, 1000);
+        ok = db.SetVorgaben(user, restV, restO, sick) && ok;
+    }
+    if (rights >= -1)
+        ok = db.SetUserRights(user, rights) && ok;
+    if (!ok || !tx.commit())
+        Failure(QStringLiteral("user '%1' could not be saved; nothing was changed").arg(user));
+    db.ClearSummary();
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}});
+    else
+        ctx.line(QStringLiteral("User %1 saved.").arg(user));
+}
+
+QJsonObject userJson(const clsDatabase::UserRecord& r) {
+    return QJsonObject{{QStringLiteral("Anwender"), r.Anwender},
+                       {QStringLiteral("Name"), r.Name},
+                       {QStringLiteral("Rechte"), r.Rechte},
+                       {QStringLiteral("Wochenstunden"), r.Wochenstunden},
+                       {QStringLiteral("Wochentage"), r.Wochentage},
+                       {QStringLiteral("Jahresurlaub"), r.Jahresurlaub},
+                       {QStringLiteral("Fahrtzeitanrechung"), r.Fahrtzeitanrechung},
+                       {QStringLiteral("LaenderID"), r.LaenderID},
+                       {QStringLiteral("Land"), r.Land},
+                       {QStringLiteral("Bundesland"), r.Bundesland},
+                       {QStringLiteral("Selbststaendig"), r.Selbststaendig},
+                       {QStringLiteral("MaxUeberstunden"), r.MaxUeberstunden},
+                       {QStringLiteral("KeyUeberstunden"), r.KeyUeberstunden},
+                       {QStringLiteral("ErsteAnmeldung"), dateJson(r.ErsteAnmeldung)},
+                       {QStringLiteral("LetzteAbmeldung"), dateJson(r.LetzteAbmeldung)}};
+}
+
+void cmdUserList(CliContext& ctx, const QStringList& raw) {
+    Args(raw, {}, {}).expectPositionals(0, 0);
+    clsDatabase& db = ctx.store();
+    const QList<clsDatabase::UserRecord> users = db.GetUserObjets();
+    QJsonArray arr;
+    for (const auto& r : users) {
+        arr.append(userJson(r));
+        ctx.line(QStringLiteral("%1  %2  %3 h/%4 d  rights %5  %6 %7")
+                     .arg(r.Anwender.leftJustified(20), r.Name.leftJustified(24))
+                     .arg(r.Wochenstunden).arg(r.Wochentage)
+                     .arg(r.Rechte == clsDatabase::kNoRightsRow ? db.NewProfilesRights() : r.Rechte)
+                     .arg(r.Land, r.Bundesland == QLatin1String("-") ? QString() : r.Bundesland));
+    }
+    ctx.setJson(arr);
+}
+
+void cmdUserDelete(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {});
+    a.expectPositionals(1, 1);
+    clsDatabase& db = ctx.store();
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    if (!db.GetUsers().contains(user))
+        Failure(QStringLiteral("unknown user '%1'").arg(user));
+    if (!db.deleteUser(user))
+        Failure(QStringLiteral("user '%1' could not be deleted; nothing was changed").arg(user));
+    db.ClearSummary();
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}});
+    else
+        ctx.line(QStringLiteral("User %1 deleted.").arg(user));
+}
+
+QString kindOf(const QString& k) {
+    static const QStringList kinds = {QStringLiteral("K"), QStringLiteral("U"), QStringLiteral("F"),
+                                      QStringLiteral("\u00DC"), QStringLiteral("B")};
+    const QString up = k.toUpper();
+    if (up == QLatin1String("UE"))
+        return QStringLiteral("\u00DC");
+    if (!kinds.contains(up))
+        UsageError(QStringLiteral("--kind takes K, U, F, \u00DC (or UE) or B"));
+    return up;
+}
+
+QString pauseOf(const QString& text) {
+    const QTime t = QTime::fromString(text, text.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss") : QStringLiteral("H:mm"));
+    if (!t.isValid())
+        UsageError(QStringLiteral("--pause '%1' is not a duration (HH:MM[:SS])").arg(text));
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
+
+void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {QStringLiteral("project"), QStringLiteral("remark"), QStringLiteral("pause"), QStringLiteral("kind")},
+           {QStringLiteral("replace")});
+    a.expectPositionals(3, 3);
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    const QDateTime start = ParseDateTime(a.positional(1, QStringLiteral("START")), QStringLiteral("START"));
+    const QDateTime end = ParseDateTime(a.positional(2, QStringLiteral("END")), QStringLiteral("END"));
+    if (end <= start)
+        UsageError(QStringLiteral("END must be after START"));
+    QString pause = a.has(QStringLiteral("pause")) ? pauseOf(a.value(QStringLiteral("pause"))) : QString();
+    const QString kind = a.has(QStringLiteral("kind")) ? kindOf(a.value(QStringLiteral("kind"))) : QString();
+    QString project = a.value(QStringLiteral("project")).trimmed();
+    if (project.size() > 32)
+        UsageError(QStringLiteral("--project takes at most 32 characters"));
+    if (project.isEmpty())
+        project = QStringLiteral("NN");
+    clsDatabase& db = ctx.store();
+    loadUser(db, user);
+    ctx.ui().setAnswerYes(a.has(QStringLiteral("replace")));
+    const bool collides = db.CollisionDetection(user, start, end);
+    const auto result = db.AddNewEntry(user, start, end, project, a.value(QStringLiteral("remark")), pause, kind,
+                                       true, true);
+    switch (result) {
+    case clsDatabase::EntryResult::Stored:
+        break;
+    case clsDatabase::EntryResult::Declined:
+        Failure(QStringLiteral("the interval overlaps entries of %1; nothing was changed (use --replace to cut them back)").arg(user));
+    case clsDatabase::EntryResult::Ignored:
+        UsageError(QStringLiteral("END must be after START"));
+    case clsDatabase::EntryResult::Failed:
+        Failure(QStringLiteral("the entry could not be stored; nothing was changed"));
+    }
+    db.SetChange(user);
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}, {QStringLiteral("Angemeldet"), dateText(start)},
+                                {QStringLiteral("Abgemeldet"), dateText(end)}, {QStringLiteral("Pause"), pause},
+                                {QStringLiteral("Replaced"), collides}});
+    else
+        ctx.line(QStringLiteral("Entry stored%1.").arg(pause.isEmpty() || pause == QLatin1String("00:00:00")
+                                                          ? QString() : QStringLiteral(" (pause %1)").arg(pause)));
+}
+
+void cmdEntryList(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {});
+    a.expectPositionals(2, 2);
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
+    clsDatabase& db = ctx.store();
+    loadUser(db, user);
+    QJsonArray arr;
+    ResultSetPtr rs = db.GetWorkList(user, QDateTime(month, QTime(0, 0)), QDateTime(month.addMonths(1), QTime(0, 0)));
+    for (; rs && !rs->isEOF(); rs->MoveNext()) {
+        const QDateTime from = rs->Fields(QStringLiteral("Angemeldet")).toDateTime();
+        const QDateTime to = rs->Fields(QStringLiteral("Abgemeldet")).toDateTime();
+        const QDateTime pause = rs->Fields(QStringLiteral("Pause")).toDateTime();
+        const QString pauseText = pause.isValid() ? pause.time().toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00");
+        const QVariant spezial = rs->Fields(QStringLiteral("Spezial"));
+        const QString kind = clsDatabase::deQuote(spezial);
+        QJsonObject o{{QStringLiteral("ID"), rs->Fields(QStringLiteral("ID")).toLongLong()},
+                      {QStringLiteral("Anwender"), clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender")))},
+                      {QStringLiteral("Angemeldet"), dateJson(from)},
+                      {QStringLiteral("Abgemeldet"), dateJson(to)},
+                      {QStringLiteral("Projekt"), clsDatabase::deQuote(rs->Fields(QStringLiteral("Projekt")))},
+                      {QStringLiteral("Bemerkung"), rs->Fields(QStringLiteral("Bemerkung")).isNull()
+                           ? QJsonValue() : QJsonValue(clsDatabase::deQuote(rs->Fields(QStringLiteral("Bemerkung"))))},
+                      {QStringLiteral("Spezial"), kind.isEmpty() ? QJsonValue() : QJsonValue(kind)},
+                      {QStringLiteral("Pause"), pause.isValid() ? QJsonValue(dateText(pause)) : QJsonValue()}};
+        arr.append(o);
+        ctx.line(QStringLiteral("%1  %2 - %3  pause %4  %5 %6 %7")
+                     .arg(o[QStringLiteral("ID")].toInteger(), 6)
+                     .arg(from.toString(QStringLiteral("yyyy-MM-dd HH:mm")), to.toString(QStringLiteral("HH:mm")), pauseText,
+                          kind.isEmpty() ? QStringLiteral(" ") : kind, o[QStringLiteral("Projekt")].toString().leftJustified(12),
+                          o[QStringLiteral("Bemerkung")].toString()));
+    }
+    ctx.setJson(arr);
+}
+
+void cmdEntryDelete(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {});
+    a.expectPositionals(1, 1);
+    bool ok = false;
+    const int id = a.positional(0, QStringLiteral("ID")).toInt(&ok);
+    if (!ok || id <= 0)
+        UsageError(QStringLiteral("ID must be a positive whole number"));
+    clsDatabase& db = ctx.store();
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Anwender FROM Status WHERE ID = %1").arg(id));
+    if (!rs || rs->isEOF())
+        Failure(QStringLiteral("no entry with ID %1").arg(id));
+    const QString user = clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender")));
+    if (!db.DeleteItem(id, user, true))
+        Failure(QStringLiteral("entry %1 could not be deleted; nothing was changed").arg(id));
+    db.SetChange(user);
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("ID"), id}, {QStringLiteral("Anwender"), user}});
+    else
+        ctx.line(QStringLiteral("Entry %1 deleted.").arg(id));
+}
+
+QJsonObject summaryJson(const clsSummary& s) {
+    return QJsonObject{
+        {QStringLiteral("Anwender"), s.User()},
+        {QStringLiteral("Month"), s.Month()},
+        {QStringLiteral("Year"), s.Year()},
+        {QStringLiteral("HoursInWeek"), s.HoursInWeek()},
+        {QStringLiteral("DaysInWeek"), s.DaysInWeek()},
+        {QStringLiteral("holiday"), s.holiday()},
+        {QStringLiteral("DriveTimeSetting"), s.DriveTimeSetting()},
+        {QStringLiteral("Bundesland"), s.Bundesland()},
+        {QStringLiteral("MaximumOvertime"), s.MaximumOvertime()},
+        {QStringLiteral("OvertimeKey"), QString(s.OvertimeKey())},
+        {QStringLiteral("WorkTimeInMonth"), s.WorkTimeInMonth()},
+        {QStringLiteral("WorkTimeInMonthNetto"), s.WorkTimeInMonthNetto()},
+        {QStringLiteral("WorkTimeInMonthCurrent"), s.WorkTimeInMonthCurrent()},
+        {QStringLiteral("SpareTimeInMonth"), s.SpareTimeInMonth()},
+        {QStringLiteral("SpareTimeInMonthCurrent"), s.SpareTimeInMonthCurrent()},
+        {QStringLiteral("TakeOverHoursInMonth"), s.TakeOverHoursInMonth()},
+        {QStringLiteral("TakeOverHoursInMonthCurrent"), s.TakeOverHoursInMonthCurrent()},
+        {QStringLiteral("PauseInMonth"), s.PauseInMonth()},
+        {QStringLiteral("DriveTimeInMonth"), s.DriveTimeInMonth()},
+        {QStringLiteral("HolidayInMonth"), s.HolidayInMonth()},
+        {QStringLiteral("HolidayUntilNow"), s.HolidayUntilNow()},
+        {QStringLiteral("HolidayRestUntilNow"), s.HolidayRestUntilNow()},
+        {QStringLiteral("SickInMonth"), s.SickInMonth()},
+        {QStringLiteral("SickInYear"), s.SickInYear()},
+        {QStringLiteral("OverHours"), s.OverHours()},
+        {QStringLiteral("OverHoursCurrent"), s.OverHoursCurrent()}};
+}
+
+void cmdSummary(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {});
+    a.expectPositionals(2, 2);
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
+    clsDatabase& db = ctx.store();
+    const clsCurUser u = loadUser(db, user);
+    const std::shared_ptr<clsSummary> s = db.GetSummary(u, month.month(), month.year());
+    if (!s)
+        Failure(QStringLiteral("the summary of %1 could not be computed").arg(month.toString(QStringLiteral("yyyy-MM"))));
+    QJsonObject o = summaryJson(*s);
+    const double cut = db.GetUeberstundenBis(u, month.month(), month.year(), true);
+    const double uncut = db.GetUeberstundenBis(u, month.month(), month.year(), false);
+    o.insert(QStringLiteral("BalanceCut"), cut);
+    o.insert(QStringLiteral("BalanceUncut"), uncut);
+    if (ctx.json()) {
+        ctx.setJson(o);
+        return;
+    }
+    ctx.line(QStringLiteral("%1, %2").arg(user, month.toString(QStringLiteral("yyyy-MM"))));
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        const QJsonValue v = it.value();
+        const QString text = v.isDouble() ? QString::number(v.toDouble(), 'f', 2) : v.toVariant().toString();
+        ctx.line(QStringLiteral("  %1 %2").arg(it.key().leftJustified(28), text));
+    }
+}
+
+void cmdBalance(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {QStringLiteral("uncut"), QStringLiteral("today")});
+    const bool today = a.has(QStringLiteral("today"));
+    a.expectPositionals(today ? 1 : 2, today ? 1 : 2);
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    const bool cut = !a.has(QStringLiteral("uncut"));
+    QDate month;
+    if (!today)
+        month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
+    clsDatabase& db = ctx.store();
+    const clsCurUser u = loadUser(db, user);
+    const double balance = today ? db.GetUeberstundenBisHeute(u, cut)
+                                 : db.GetUeberstundenBis(u, month.month(), month.year(), cut);
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}, {QStringLiteral("Balance"), balance}});
+    else
+        ctx.line(QString::number(balance, 'f', 2));
+}
+
+void cmdHolidays(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {}, {});
+    a.expectPositionals(2, 2);
+    bool ok = false;
+    const int id = a.positional(0, QStringLiteral("STATE_ID")).toInt(&ok);
+    if (!ok || id <= 0)
+        UsageError(QStringLiteral("STATE_ID must be a positive whole number (see: hfctl states)"));
+    const int year = ParseYear(a.positional(1, QStringLiteral("YEAR")));
+    clsDatabase& db = ctx.store();
+    if (FindLaenderByID(db, id).isEmpty())
+        Failure(QStringLiteral("no country or state with id %1 (see: hfctl states)").arg(id));
+    const auto cal = GetHolidayCalendar(db, id, year);
+    QJsonArray arr;
+    for (const clsHolyday& h : cal->Holidays()) {
+        arr.append(QJsonObject{{QStringLiteral("Day"), h.Day().toString(Qt::ISODate)},
+                               {QStringLiteral("Desc"), h.Desc()},
+                               {QStringLiteral("HolidayFactor"), h.HolidayFactor()}});
+        ctx.line(QStringLiteral("%1  %2%3").arg(h.Day().toString(QStringLiteral("ddd yyyy-MM-dd")), h.Desc(),
+                                              h.HolidayFactor() < 1 ? QStringLiteral(" (half day)") : QString()));
+    }
+    ctx.setJson(arr);
+}
+
+void cmdStates(CliContext& ctx, const QStringList& raw) {
+    Args(raw, {}, {}).expectPositionals(0, 0);
+    clsDatabase& db = ctx.store();
+    QJsonArray arr;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT ID, Land, Bundesland FROM Laender ORDER BY ID"));
+    for (; rs && !rs->isEOF(); rs->MoveNext()) {
+        const int id = rs->Fields(QStringLiteral("ID")).toInt();
+        const QString land = clsDatabase::deQuote(rs->Fields(QStringLiteral("Land")));
+        const QString state = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bundesland")));
+        arr.append(QJsonObject{{QStringLiteral("ID"), id}, {QStringLiteral("Land"), land},
+                               {QStringLiteral("Bundesland"), state}});
+        ctx.line(QStringLiteral("%1  %2%3").arg(id, 5).arg(land, state == QLatin1String("-") ? QString() : QStringLiteral(" / ") + state));
+    }
+    ctx.setJson(arr);
+}
+
+void cmdDemo(CliContext& ctx, const QStringList& raw) {
+    Args a(raw, {QStringLiteral("users"), QStringLiteral("years"), QStringLiteral("seed")}, {});
+    a.expectPositionals(0, 0);
+    DemoOptions o;
+    if (a.has(QStringLiteral("users"))) o.users = a.integer(QStringLiteral("users"), 1, 500);
+    if (a.has(QStringLiteral("years"))) o.years = a.integer(QStringLiteral("years"), 1, 30);
+    if (a.has(QStringLiteral("seed"))) o.seed = a.integer(QStringLiteral("seed"), 0, 2147483647);
+    clsDatabase& db = ctx.store(true);
+    const DemoReport r = FillDemoData(db, o, Clock::today());
+    if (!r.ok)
+        Failure(QStringLiteral("the demo data could not be written; nothing was changed"));
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Users"), QJsonArray::fromStringList(r.users)},
+                                {QStringLiteral("Entries"), r.entries},
+                                {QStringLiteral("From"), r.from.toString(Qt::ISODate)},
+                                {QStringLiteral("To"), r.to.toString(Qt::ISODate)}});
+    else
+        ctx.line(QStringLiteral("%1 entries for %2 from %3 to %4.").arg(r.entries).arg(r.users.join(QStringLiteral(", ")),
+                                                                          r.from.toString(Qt::ISODate), r.to.toString(Qt::ISODate)));
+}
+
+} // namespace
+
+const QList<Command>& Commands() {
+    static const QList<Command> commands = {
+        {QStringLiteral("init"), QStringLiteral("init"),
+         QStringLiteral("create or open the database and bring its schema up to date"), {}, cmdInit, true},
+        {QStringLiteral("user set"),
+         QStringLiteral("user set USER [options]"),
+         QStringLiteral("create a profile or change its rules, balances and rights"),
+         QStringLiteral("Options:\n"
+                        "  --name TEXT           name printed on reports\n"
+                        "  --hours H             hours per week (default 40)\n"
+                        "  --days D              working days per week (default 5)\n"
+                        "  --vacation N          vacation days per year\n"
+                        "  --drive PCT           percentage of drive time credited as work\n"
+                        "  --state ID            country or state whose holidays apply (hfctl states)\n"
+                        "  --self-employed | --employee\n"
+                        "  --max-overtime H      cap of the overtime balance\n"
+                        "  --overtime-key C|P|-  C capped, P capped and paid out, - no cap\n"
+                        "  --rest-vacation N     vacation days carried in\n"
+                        "  --rest-overtime H     opening overtime balance\n"
+                        "  --sick N              sick days carried in\n"
+                        "  --rights L            -1 none, 0 view, 1 edit, 2 full, 3 admin"),
+         cmdUserSet, true},
+        {QStringLiteral("user list"), QStringLiteral("user list"), QStringLiteral("list the profiles"), {}, cmdUserList, true},
+        {QStringLiteral("user delete"), QStringLiteral("user delete USER"),
+         QStringLiteral("delete a profile with all its entries"), {}, cmdUserDelete, true},
+        {QStringLiteral("entry add"),
+         QStringLiteral("entry add USER START END [options]"),
+         QStringLiteral("record an interval (START/END as YYYY-MM-DD HH:MM[:SS])"),
+         QStringLiteral("Options:\n"
+                        "  --project P           project (default NN)\n"
+                        "  --remark TEXT         remark\n"
+                        "  --pause HH:MM[:SS]    unpaid pause inside the interval\n"
+                        "  --kind K|U|F|\u00DC|B     sick, vacation, drive, overtime off, holiday\n"
+                        "  --replace             cut back overlapping entries instead of refusing"),
+         cmdEntryAdd, true},
+        {QStringLiteral("entry list"), QStringLiteral("entry list USER YYYY-MM"),
+         QStringLiteral("list a month's entries"), {}, cmdEntryList, true},
+        {QStringLiteral("entry delete"), QStringLiteral("entry delete ID"), QStringLiteral("delete an entry"), {}, cmdEntryDelete, true},
+        {QStringLiteral("summary"), QStringLiteral("summary USER YYYY-MM"),
+         QStringLiteral("the month's accounting and the overtime balance at its end"), {}, cmdSummary, true},
+        {QStringLiteral("balance"), QStringLiteral("balance USER (YYYY-MM | --today) [--uncut]"),
+         QStringLiteral("the overtime balance at the end of a month or today"), {}, cmdBalance, true},
+        {QStringLiteral("holidays"), QStringLiteral("holidays STATE_ID YEAR"),
+         QStringLiteral("the public holidays of a country or state in a year"), {}, cmdHolidays, true},
+        {QStringLiteral("states"), QStringLiteral("states"), QStringLiteral("the countries and states with their ids"), {}, cmdStates, true},
+        {QStringLiteral("demo"), QStringLiteral("demo [--users N] [--years Y] [--seed S]"),
+         QStringLiteral("fill the database with realistic synthetic data (deterministic for a seed)"), {}, cmdDemo, true},
+        {QStringLiteral("setting get"), QStringLiteral("setting get SECTION KEY"),
+         QStringLiteral("read a per-user setting as the programs read it"), {}, cmdSettingGet, false},
+        {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
+         QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
+    };
+    return commands;
+}
+
+} // namespace hf::cli

@@ -1,0 +1,22 @@
+#pragma once
+#include "CliContext.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace hf::cli {
+
+// One command of hfctl: its words ("user set"), its usage line, a short description,
+// and what runs it with the remaining arguments.
+struct Command {
+    QString words;
+    QString usage;
+    QString summary;
+    QString help;   // option list shown by --help
+    void (*run)(CliContext& ctx, const QStringList& args);
+    bool needsStore;
+};
+
+const QList<Command>& Commands();
+
+} // namespace hf::cli

@@ -1,0 +1,30 @@
+#pragma once
+#include "services/UserInterface.h"
+
+#include <QStringList>
+
+namespace hf::cli {
+
+// The user-interface port of a command-line run: messages go to stderr, questions are
+// answered by policy (never by waiting on a terminal that may not be there), the
+// password comes from HORAFLUX_PASSWORD or an echo-less terminal prompt.
+class TerminalUserInterface : public UserInterface {
+public:
+    // Answer to yes/no questions (an overlap is replaced only with --replace).
+    void setAnswerYes(bool yes) { m_yes = yes; }
+    // Messages shown during the run, for the error text of a failed command.
+    const QStringList& shownMessages() const { return m_shown; }
+
+    int showMessage(const QString& prompt, int flags, const QString& title) override;
+    void showStatus(const QString&) override {}
+    void showSplash(const QString&) override {}
+    void hideSplash() override {}
+    bool askPassword(const QString& dbText, QString& password, bool& save) override;
+
+private:
+    bool m_yes = false;
+    bool m_passwordFromEnvUsed = false;
+    QStringList m_shown;
+};
+
+} // namespace hf::cli
