@@ -117,28 +117,40 @@ TEST_F(WatcherProcess, SecondWatcherOfTheSameUserEndsAtOnce) {
     terminate(first);
 }
 
-TEST_F(WatcherProcess, SigtermWritesTheIntervalAndStampsTheLogoff) {
+TEST_F(WatcherProcess, SessionEndSignalsWriteTheIntervalAndStampTheLogoff) {
     // Rounding to the minute makes two seconds of running an entry of one minute:
     // 08:00:29 rounds down to 08:00, 08:00:31 up to 08:01.
     settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("0")},
               {QStringLiteral("RealVarianz"), QStringLiteral("1")},
               {QStringLiteral("language"), QStringLiteral("7")}});
-    launch(first, at(8, 0, 29));
-    ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
-    QThread::msleep(2500);
-    terminate(first);
-    const QList<Row> rows = entries();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].start, at(8, 0));
-    EXPECT_EQ(rows[0].end, at(8, 1));
-    EXPECT_FALSE(journal().running);
-    clsDatabase db;
-    db.SetDatabasePath(dbPath);
-    ResultSetPtr stamp = db.QuerySQL(QStringLiteral("SELECT Anmeldung, Abmeldung FROM AktAnwender WHERE Anwender='") +
-                                     clsDatabase::quote(user) + QStringLiteral("'"));
-    ASSERT_TRUE(stamp && !stamp->isEOF());
-    EXPECT_EQ(stamp->Fields(QStringLiteral("Anmeldung")).toDateTime(), at(8, 0));
-    EXPECT_EQ(stamp->Fields(QStringLiteral("Abmeldung")).toDateTime(), at(8, 1));
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        {
+            clsDatabase db;
+            db.SetDatabasePath(dbPath);
+            ASSERT_TRUE(db.ExecSQL(QStringLiteral("DELETE FROM Status")));
+        }
+        QProcess watcher;
+        launch(watcher, at(8, 0, 29));
+        ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
+        QThread::msleep(2500);
+        ::kill(pid_t(watcher.processId()), sig);
+        ASSERT_TRUE(watcher.waitForFinished(10000));
+        EXPECT_EQ(watcher.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(watcher.exitCode(), 0);
+        const QList<Row> rows = entries();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].start, at(8, 0));
+        EXPECT_EQ(rows[0].end, at(8, 1));
+        EXPECT_FALSE(journal().running);
+        clsDatabase db;
+        db.SetDatabasePath(dbPath);
+        ResultSetPtr stamp = db.QuerySQL(QStringLiteral("SELECT Anmeldung, Abmeldung FROM AktAnwender WHERE Anwender='") +
+                                         clsDatabase::quote(user) + QStringLiteral("'"));
+        ASSERT_TRUE(stamp && !stamp->isEOF());
+        EXPECT_EQ(stamp->Fields(QStringLiteral("Anmeldung")).toDateTime(), at(8, 0));
+        EXPECT_EQ(stamp->Fields(QStringLiteral("Abmeldung")).toDateTime(), at(8, 1));
+    }
 }
 
 TEST_F(WatcherProcess, KilledWatcherIsWrittenUpToItsLastCheckpointAtTheNextStart) {
