@@ -51,8 +51,9 @@ TEST(DBAssistent, PagesPerProgramAndTheRunner) {
     EXPECT_EQ(full.count(QStringLiteral("ucrEnd")), 2);
     EXPECT_EQ(clsDBAssistent::PageTypes(Program::TimeSheet), full);
 
+    // A new handle holds a store that is not connected yet (Show without a runner opens
+    // the real wizard, which the wizard's own tests drive).
     clsDBAssistent none;
-    none.Show();
     EXPECT_FALSE(none.IsOK());
     ASSERT_TRUE(none.GetDatabase());
     EXPECT_FALSE(none.GetDatabase()->isConnected());

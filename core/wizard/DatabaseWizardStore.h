@@ -1,0 +1,43 @@
+#pragma once
+#include "WizardStore.h"
+
+#include <memory>
+
+namespace hf {
+
+class clsCurUser;
+class clsDatabase;
+
+// The wizard's store over the real store: clsDatabase for the database, and the profile
+// the rules and presets pages write (the program's current one when it belongs to this
+// store, else one for the user running the program).
+class DatabaseWizardStore : public WizardStore {
+public:
+    explicit DatabaseWizardStore(std::shared_ptr<clsDatabase> db);
+    ~DatabaseWizardStore() override;
+    std::shared_ptr<clsDatabase> Database() const { return m_db; }
+
+    void SetDatabasePath(const QString& location) override;
+    QString GetDatabasePath() const override;
+    bool isConnected() const override;
+    QStringList GetStandardPasswords() const override;
+    QString GetCurrentPassword() const override;
+    QString GetNextPassword() const override;
+    bool SetPasswordForNextCycle(const QString& password) override;
+    bool SetPassword(const QString& password) override;
+    QString ChooseODBCSource() override;
+    void MakeCurrent() override;
+    QList<LaenderRow> Laender() override;
+    RegelnValues GetRegeln() override;
+    bool SetRegeln(const RegelnValues& values) override;
+    VorgabenValues GetVorgaben() override;
+    bool SetVorgaben(const VorgabenValues& values) override;
+    bool Selbststaendig() override;
+
+private:
+    clsCurUser& profile();
+    std::shared_ptr<clsDatabase> m_db;
+    std::shared_ptr<clsCurUser> m_profile;
+};
+
+} // namespace hf

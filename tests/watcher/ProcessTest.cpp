@@ -1,0 +1,175 @@
+// The watcher as a process: started, ended by signals, killed, started twice.
+#include "recording/Journal.h"
+#include "services/Identity.h"
+#include "store/clsDatabase.h"
+#include "ScriptedUi.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <functional>
+
+using namespace hf;
+using namespace hf::watcher;
+
+namespace {
+
+QDateTime at(int h, int m, int s = 0) { return QDateTime(QDate(2024, 6, 3), QTime(h, m, s)); }
+
+bool waitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+class WatcherProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* d : {"config/Velmora", "data", "state"})
+            QDir().mkpath(home.filePath(QString::fromLatin1(d)));
+        dbPath = home.filePath(QStringLiteral("data/Horaflux.mdb"));
+        clsDatabase db;
+        db.SetDatabasePath(dbPath);
+        ASSERT_TRUE(db.isConnected());
+        db.CloseDatabase();
+        user = GetWinBenutzer();
+        journalPath = home.filePath(QStringLiteral("state/horaflux/watcher-")) + user + QStringLiteral(".json");
+        settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("0")},
+                  {QStringLiteral("RealVarianz"), QStringLiteral("0")},
+                  {QStringLiteral("language"), QStringLiteral("7")}});
+    }
+    void TearDown() override {
+        for (QProcess* p : {&first, &second})
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished();
+            }
+    }
+    void settings(const QList<QPair<QString, QString>>& values) {
+        QFile f(home.filePath(QStringLiteral("config/Velmora/Velmora.conf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray text = "[Horaflux]\n";
+        for (const auto& [k, v] : values)
+            text += k.toUtf8() + '=' + v.toUtf8() + '\n';
+        f.write(text);
+    }
+    void launch(QProcess& p, const QDateTime& now) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("HORAFLUX_DB"), dbPath);
+        env.insert(QStringLiteral("HORAFLUX_NOW"), now.toString(Qt::ISODate));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(HF_WATCHER_EXE), {});
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+    JournalData journal() { return Journal(journalPath).load(); }
+    bool recording() { return journal().running; }
+    void terminate(QProcess& p) {
+        ::kill(pid_t(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+    struct Row {
+        QDateTime start, end;
+    };
+    QList<Row> entries() {
+        clsDatabase db;
+        db.SetDatabasePath(dbPath);
+        QList<Row> list;
+        ResultSetPtr rs = db.GetWorkList(user, at(0, 0), at(0, 0).addDays(1));
+        for (; rs && !rs->isEOF(); rs->MoveNext())
+            list.append({rs->Fields(QStringLiteral("Angemeldet")).toDateTime(),
+                         rs->Fields(QStringLiteral("Abgemeldet")).toDateTime()});
+        return list;
+    }
+
+    hf::test::ScriptedUi ui;
+    QTemporaryDir home;
+    QString dbPath, user, journalPath;
+    QProcess first, second;
+};
+
+TEST_F(WatcherProcess, SecondWatcherOfTheSameUserEndsAtOnce) {
+    launch(first, at(8, 0));
+    ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
+    launch(second, at(8, 0));
+    ASSERT_TRUE(second.waitForFinished(5000)) << "the second copy should end at once";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(recording());
+    terminate(first);
+}
+
+TEST_F(WatcherProcess, SessionEndSignalsWriteTheIntervalAndStampTheLogoff) {
+    // Rounding to the minute makes two seconds of running an entry of one minute:
+    // 08:00:29 rounds down to 08:00, 08:00:31 up to 08:01.
+    settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("0")},
+              {QStringLiteral("RealVarianz"), QStringLiteral("1")},
+              {QStringLiteral("language"), QStringLiteral("7")}});
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        {
+            clsDatabase db;
+            db.SetDatabasePath(dbPath);
+            ASSERT_TRUE(db.ExecSQL(QStringLiteral("DELETE FROM Status")));
+        }
+        QProcess watcher;
+        launch(watcher, at(8, 0, 29));
+        ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
+        QThread::msleep(2500);
+        ::kill(pid_t(watcher.processId()), sig);
+        ASSERT_TRUE(watcher.waitForFinished(10000));
+        EXPECT_EQ(watcher.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(watcher.exitCode(), 0);
+        const QList<Row> rows = entries();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].start, at(8, 0));
+        EXPECT_EQ(rows[0].end, at(8, 1));
+        EXPECT_FALSE(journal().running);
+        clsDatabase db;
+        db.SetDatabasePath(dbPath);
+        ResultSetPtr stamp = db.QuerySQL(QStringLiteral("SELECT Anmeldung, Abmeldung FROM AktAnwender WHERE Anwender='") +
+                                         clsDatabase::quote(user) + QStringLiteral("'"));
+        ASSERT_TRUE(stamp && !stamp->isEOF());
+        EXPECT_EQ(stamp->Fields(QStringLiteral("Anmeldung")).toDateTime(), at(8, 0));
+        EXPECT_EQ(stamp->Fields(QStringLiteral("Abmeldung")).toDateTime(), at(8, 1));
+    }
+}
+
+TEST_F(WatcherProcess, KilledWatcherIsWrittenUpToItsLastCheckpointAtTheNextStart) {
+    launch(first, at(8, 0));
+    // The running interval is checkpointed at least every half minute.
+    ASSERT_TRUE(waitFor([&] { return journal().interval.checkpoint >= at(8, 0, 25); }, 45000));
+    ::kill(pid_t(first.processId()), SIGKILL);
+    first.waitForFinished();
+    const JournalData left = journal();
+    ASSERT_TRUE(left.running);
+    EXPECT_TRUE(entries().isEmpty());
+
+    launch(second, at(9, 0));
+    ASSERT_TRUE(waitFor([&] { return !entries().isEmpty(); }, 15000));
+    terminate(second);
+    const QList<Row> rows = entries();
+    ASSERT_EQ(rows.size(), 1);   // the second run was too short to be written
+    EXPECT_EQ(rows[0].start, at(8, 0));
+    EXPECT_EQ(rows[0].end, left.interval.checkpoint);
+}
+
+} // namespace

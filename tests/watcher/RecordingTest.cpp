@@ -1,0 +1,467 @@
+#include "FakeSink.h"
+#include "recording/Journal.h"
+#include "recording/RoundNow.h"
+#include "recording/SessionRecorder.h"
+#include "recording/SingleInstance.h"
+#include "recording/TipText.h"
+#include "recording/WatcherSettings.h"
+#include "services/Clock.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace hf;
+using namespace hf::watcher;
+using hf::watcher::test::FakeSink;
+
+namespace {
+
+QDateTime at(const char* hhmmss, int day = 3) {
+    return QDateTime(QDate(2024, 6, day), QTime::fromString(QString::fromLatin1(hhmmss), QStringLiteral("HH:mm:ss")));
+}
+
+// ---- rounding ---------------------------------------------------------------------
+
+struct RoundCase {
+    const char* name;
+    int step;
+    QDateTime in;
+    QDateTime expected;
+};
+
+TEST(RoundTime, NearestMultipleOfTheStepFromMidnight) {
+    const RoundCase cases[] = {
+        // The quarter-hour examples of the watcher's rounding rule.
+        {"15: just below half rounds down", 15, at("08:07:29"), at("08:00:00")},
+        {"15: half a step rounds up", 15, at("08:07:30"), at("08:15:00")},
+        {"15: on the step stays", 15, at("08:15:00"), at("08:15:00")},
+        {"0: to the second", 0, at("08:07:29"), at("08:07:29")},
+        {"negative: to the second", -5, at("08:07:29"), at("08:07:29")},
+        {"1: to the minute, down", 1, at("08:07:29"), at("08:07:00")},
+        {"1: to the minute, up", 1, at("08:07:30"), at("08:08:00")},
+        {"7: steps counted from midnight", 7, at("08:05:00"), at("08:03:00")},   // 483 = 69*7
+        {"15: before midnight to the next day", 15, at("23:58:00"), QDateTime(QDate(2024, 6, 4), QTime(0, 0))},
+    };
+    for (const RoundCase& c : cases)
+        EXPECT_EQ(RoundTime(c.in, c.step), c.expected) << c.name;
+    // Milliseconds never survive, even without rounding.
+    EXPECT_EQ(RoundTime(at("08:07:29").addMSecs(999), 0), at("08:07:29"));
+}
+
+TEST(RoundNow, FollowsTheSettingAtEveryCall) {
+    SaveWatcherSetting(Key::RealVarianz, QStringLiteral("15"));
+    Clock::setNow(at("08:07:29"));
+    EXPECT_EQ(RoundNow(), at("08:00:00"));
+    Clock::setNow(at("08:07:30"));
+    EXPECT_EQ(RoundNow(), at("08:15:00"));
+    SaveWatcherSetting(Key::RealVarianz, QStringLiteral("0"));
+    EXPECT_EQ(RoundNow(at("08:07:29")), at("08:07:29"));
+    SaveWatcherSetting(Key::RealVarianz, QStringLiteral("viertel"));
+    EXPECT_EQ(RoundNow(at("08:07:29")), at("08:07:29"));
+    SaveWatcherSetting(Key::RealVarianz, QStringLiteral("0"));
+}
+
+TEST(WatcherSettings, TruthValuesAndMinuteParts) {
+    EXPECT_TRUE(IsTrue(QStringLiteral("1")));
+    EXPECT_TRUE(IsTrue(QStringLiteral("Wahr")));
+    EXPECT_TRUE(IsTrue(QStringLiteral("-1")));
+    EXPECT_FALSE(IsTrue(QStringLiteral("0")));
+    EXPECT_FALSE(IsTrue(QStringLiteral("")));
+    EXPECT_EQ(MinutePart(QStringLiteral("0:30")), 30);
+    EXPECT_EQ(MinutePart(QStringLiteral("00:15:00")), 15);
+    EXPECT_EQ(MinutePart(QStringLiteral("1:05")), 5);   // the minute part only
+    EXPECT_EQ(MinutePart(QStringLiteral("halb")), -1);
+}
+
+// ---- the recorder -------------------------------------------------------------------
+
+class Recorder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveWatcherSetting(Key::RealVarianz, QStringLiteral("0"));
+        SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("1"));
+        journal = std::make_unique<Journal>(dir.filePath(QStringLiteral("journal.json")));
+        recorder = std::make_unique<SessionRecorder>(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    }
+    void TearDown() override { Clock::setNow({}); }
+
+    void startAt(const char* t, const QString& project = QStringLiteral("P1")) {
+        Clock::setNow(at(t));
+        recorder->setProject(project, QStringLiteral("Arbeit"));
+        recorder->BeginLogging();
+    }
+    // The timer's screen-saver check with a screen saver that is switched on.
+    void saver(const char* t, bool running) {
+        Clock::setNow(at(t));
+        recorder->ScreenSaverCheck(true, true, running);
+    }
+    void expectEntry(int i, const char* from, const char* to, const char* description, int pauseMinutes) {
+        ASSERT_GT(sink.written.size(), i);
+        const Entry& e = sink.written[i];
+        EXPECT_EQ(e.start, at(from)) << "entry " << i;
+        EXPECT_EQ(e.end, at(to)) << "entry " << i;
+        EXPECT_EQ(e.description, QString::fromUtf8(description)) << "entry " << i;
+        EXPECT_EQ(e.pauseSeconds, pauseMinutes * 60) << "entry " << i;
+        EXPECT_EQ(e.user, QStringLiteral("anna"));
+    }
+
+    QTemporaryDir dir;
+    FakeSink sink;
+    std::unique_ptr<Journal> journal;
+    std::unique_ptr<SessionRecorder> recorder;
+};
+
+TEST_F(Recorder, PauseAsOwnEntryGivesThreeEntries) {
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->TogglePause();
+    EXPECT_TRUE(recorder->isPaused());
+    Clock::setNow(at("12:30:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("17:00:00"));
+    EXPECT_EQ(recorder->Shutdown(), at("17:00:00"));
+    ASSERT_EQ(sink.written.size(), 3);
+    expectEntry(0, "08:00:00", "12:00:00", "Arbeit", 0);
+    expectEntry(1, "12:00:00", "12:30:00", "Pause", 30);
+    expectEntry(2, "12:30:00", "17:00:00", "Arbeit", 0);
+    EXPECT_EQ(sink.written[1].project, QStringLiteral("P1"));
+}
+
+TEST_F(Recorder, PauseFoldedIntoTheEntry) {
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("12:30:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("17:00:00"));
+    recorder->Shutdown();
+    ASSERT_EQ(sink.written.size(), 1);
+    expectEntry(0, "08:00:00", "17:00:00", "Arbeit", 30);
+}
+
+TEST_F(Recorder, ScreenSaverPauseGivesTheSameEntries) {
+    for (const char* mode : {"1", "0"}) {
+        SCOPED_TRACE(mode);
+        sink.written.clear();
+        SaveWatcherSetting(Key::ExternPauseLogging, QString::fromLatin1(mode));
+        startAt("08:00:00");
+        saver("11:59:58", false);
+        saver("12:00:00", true);
+        saver("12:00:02", true);    // still running: no second pause
+        saver("12:30:00", false);
+        saver("12:30:02", false);
+        Clock::setNow(at("17:00:00"));
+        recorder->Shutdown();
+        if (QString::fromLatin1(mode) == QLatin1String("1")) {
+            ASSERT_EQ(sink.written.size(), 3);
+            expectEntry(1, "12:00:00", "12:30:00", "Pause", 30);
+        } else {
+            ASSERT_EQ(sink.written.size(), 1);
+            expectEntry(0, "08:00:00", "17:00:00", "Arbeit", 30);
+        }
+    }
+}
+
+TEST_F(Recorder, ScreenSaverDuringManualPauseEndsIt) {
+    startAt("08:00:00");
+    Clock::setNow(at("11:50:00"));
+    recorder->TogglePause();
+    saver("12:00:00", true);
+    EXPECT_TRUE(recorder->isPaused());
+    saver("12:30:00", false);
+    EXPECT_FALSE(recorder->isPaused());
+    Clock::setNow(at("17:00:00"));
+    recorder->Shutdown();
+    // One pause from 11:50 to 12:30, not a second one inside it.
+    ASSERT_EQ(sink.written.size(), 3);
+    expectEntry(0, "08:00:00", "11:50:00", "Arbeit", 0);
+    expectEntry(1, "11:50:00", "12:30:00", "Pause", 40);
+    expectEntry(2, "12:30:00", "17:00:00", "Arbeit", 0);
+}
+
+TEST_F(Recorder, ScreenSaverIgnoredWhenSwitchedOffOrNotWanted) {
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->ScreenSaverCheck(false, true, true);
+    recorder->ScreenSaverCheck(true, false, true);
+    EXPECT_FALSE(recorder->isPaused());
+}
+
+TEST_F(Recorder, ShortIntervalsAreNotWritten) {
+    startAt("08:00:00");
+    Clock::setNow(at("08:00:17"));
+    recorder->EndLogging(QStringLiteral("kurz"));
+    EXPECT_TRUE(sink.written.isEmpty());
+    Clock::setNow(at("08:00:18"));
+    recorder->EndLogging(QStringLiteral("lang genug"));
+    EXPECT_EQ(sink.written.size(), 1);
+}
+
+TEST_F(Recorder, LogoffDuringPauseWritesThePauseAndDropsTheEmptyRest) {
+    startAt("08:00:00");
+    Clock::setNow(at("16:00:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("16:45:00"));
+    recorder->Shutdown();
+    ASSERT_EQ(sink.written.size(), 2);
+    expectEntry(1, "16:00:00", "16:45:00", "Pause", 45);
+}
+
+TEST_F(Recorder, ProjectChange) {
+    startAt("08:00:00");
+    // Confirming without a change writes nothing.
+    Clock::setNow(at("09:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P1"), QStringLiteral("Arbeit"), false);
+    EXPECT_TRUE(sink.written.isEmpty());
+    // Changing only the description cuts the interval.
+    Clock::setNow(at("10:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P1"), QStringLiteral("Besprechung"), false);
+    ASSERT_EQ(sink.written.size(), 1);
+    expectEntry(0, "08:00:00", "10:00:00", "Arbeit", 0);
+    EXPECT_EQ(recorder->interval().start, at("10:00:00"));
+    // The pause button of the dialog.
+    Clock::setNow(at("11:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P1"), QStringLiteral("Besprechung"), true);
+    EXPECT_TRUE(recorder->isPaused());
+}
+
+TEST_F(Recorder, ProjectChangeDuringPauseKeepsThePauseAPause) {
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("12:30:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    ASSERT_EQ(sink.written.size(), 1);
+    expectEntry(0, "08:00:00", "12:30:00", "Arbeit", 30);
+    EXPECT_EQ(recorder->currentProject(), QStringLiteral("P2"));
+    EXPECT_FALSE(recorder->isPaused());
+}
+
+TEST_F(Recorder, EndWorkStopsRecordingAfterEndingThePause) {
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("12:10:00"));
+    recorder->EndWork();
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_FALSE(recorder->isPaused());
+    ASSERT_EQ(sink.written.size(), 1);
+    expectEntry(0, "08:00:00", "12:10:00", "Arbeit", 10);
+    // Stopped: pauses and screen saver do nothing, and the end writes nothing more.
+    recorder->TogglePause();
+    saver("13:00:00", true);
+    EXPECT_FALSE(recorder->isPaused());
+    recorder->Shutdown();
+    EXPECT_EQ(sink.written.size(), 1);
+}
+
+TEST_F(Recorder, EditedStartIsWhereTheNextEntryStarts) {
+    startAt("08:00:00");
+    recorder->EditRunning(at("07:30:00"), 600, QStringLiteral("Früher"), QStringLiteral("P9"));
+    Clock::setNow(at("09:00:00"));
+    recorder->Shutdown();
+    ASSERT_EQ(sink.written.size(), 1);
+    expectEntry(0, "07:30:00", "09:00:00", "Früher", 10);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P9"));
+}
+
+TEST_F(Recorder, EmptyProjectIsWrittenAsNN) {
+    startAt("08:00:00", QString());
+    Clock::setNow(at("09:00:00"));
+    recorder->Shutdown();
+    ASSERT_EQ(sink.written.size(), 1);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("NN"));
+}
+
+TEST_F(Recorder, RoundedStamps) {
+    SaveWatcherSetting(Key::RealVarianz, QStringLiteral("15"));
+    startAt("08:07:29");
+    EXPECT_EQ(recorder->interval().start, at("08:00:00"));
+    Clock::setNow(at("16:52:30"));
+    recorder->Shutdown();
+    ASSERT_EQ(sink.written.size(), 1);
+    EXPECT_EQ(sink.written[0].end, at("17:00:00"));
+}
+
+// ---- nothing lost -------------------------------------------------------------------
+
+TEST_F(Recorder, KilledWatcherIsWrittenUpToItsLastCheckpoint) {
+    startAt("08:00:00");
+    for (int s = 2; s <= 130; s += 2) {     // the 2-second timer for a little over two minutes
+        Clock::setNow(at("08:00:00").addSecs(s));
+        recorder->Tick();
+    }
+    // kill -9: no Shutdown, the recorder simply vanishes.
+    recorder.reset();
+    const JournalData left = journal->load();
+    ASSERT_TRUE(left.running);
+    EXPECT_GE(left.interval.checkpoint, at("08:01:40"));   // never older than the checkpoint period
+
+    Clock::setNow(at("09:00:00"));
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    EXPECT_TRUE(next.Recover());
+    ASSERT_EQ(sink.written.size(), 1);
+    EXPECT_EQ(sink.written[0].start, at("08:00:00"));
+    EXPECT_EQ(sink.written[0].end, left.interval.checkpoint);
+    EXPECT_EQ(next.recoveredEnd(), left.interval.checkpoint);
+    EXPECT_FALSE(journal->load().running);
+    // A second start finds nothing more to recover.
+    SessionRecorder third(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    EXPECT_FALSE(third.Recover());
+    EXPECT_EQ(sink.written.size(), 1);
+}
+
+TEST_F(Recorder, KilledDuringPauseRecoversThePause) {
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("12:20:00"));
+    recorder->Tick();
+    recorder.reset();
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    next.Recover();
+    ASSERT_EQ(sink.written.size(), 2);
+    expectEntry(1, "12:00:00", "12:20:00", "Pause", 20);
+}
+
+TEST_F(Recorder, UnreachableDatabaseQueuesInOrderAndWritesOnce) {
+    startAt("08:00:00");
+    sink.reachable = false;
+    Clock::setNow(at("09:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    Clock::setNow(at("10:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P3"), QStringLiteral("Arbeit"), false);
+    EXPECT_EQ(recorder->queuedCount(), 2);
+    EXPECT_TRUE(sink.written.isEmpty());
+    // The queue survives a kill too.
+    EXPECT_EQ(journal->load().queue.size(), 2);
+    // Not retried before its time...
+    const int attempts = sink.attempts;
+    Clock::setNow(at("10:00:05"));
+    recorder->Tick();
+    EXPECT_EQ(sink.attempts, attempts);
+    // ...and written in order as soon as the database answers.
+    sink.reachable = true;
+    Clock::setNow(at("10:00:12"));
+    recorder->Tick();
+    ASSERT_EQ(sink.written.size(), 2);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P1"));
+    EXPECT_EQ(sink.written[1].project, QStringLiteral("P2"));
+    EXPECT_EQ(recorder->queuedCount(), 0);
+    Clock::setNow(at("10:01:00"));
+    recorder->Tick();
+    Clock::setNow(at("11:00:00"));
+    recorder->Shutdown();
+    ASSERT_EQ(sink.written.size(), 3);
+    EXPECT_EQ(sink.written[2].project, QStringLiteral("P3"));
+}
+
+TEST_F(Recorder, QueueOfAnotherDatabaseWaitsForIt) {
+    startAt("08:00:00");
+    sink.reachable = false;
+    Clock::setNow(at("09:00:00"));
+    recorder->Shutdown();
+    sink.reachable = true;
+    SessionRecorder other(sink, *journal, QStringLiteral("anna"), QStringLiteral("db2"));
+    other.Recover();
+    EXPECT_TRUE(sink.written.isEmpty());
+    EXPECT_EQ(other.queuedCount(), 0);
+    SessionRecorder same(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    same.Recover();
+    EXPECT_EQ(sink.written.size(), 1);
+}
+
+TEST(JournalFile, BrokenFileIsSetAsideNotOverwritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j.json"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{ not json");
+    f.close();
+    Journal j(path);
+    const JournalData d = j.load();
+    EXPECT_FALSE(d.running);
+    EXPECT_FALSE(j.lastError().isEmpty());
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".broken")));
+    JournalData w;
+    w.user = QStringLiteral("anna");
+    w.running = true;
+    w.interval.start = at("08:00:00");
+    w.interval.checkpoint = at("08:30:00");
+    w.queue.append(Entry{QStringLiteral("anna"), at("07:00:00"), at("07:30:00"), QStringLiteral("P"),
+                         QStringLiteral("d"), 60, QStringLiteral("db")});
+    ASSERT_TRUE(j.save(w));
+    EXPECT_EQ(j.load(), w);
+    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+// ---- tip and reminder ---------------------------------------------------------------
+
+TEST(TipText, StatesOfTheInterval) {
+    const TipTexts texts{QStringLiteral("macht Pause seit"), QStringLiteral("Keine Aufzeichnung"),
+                         QStringLiteral("Wartende Einträge:"), QStringLiteral("Nachgetragen:")};
+    TipInput in;
+    in.now = at("10:15:00");
+    in.userName = QStringLiteral("Anna");
+    EXPECT_EQ(TipText(in, texts), QStringLiteral("Keine Aufzeichnung"));
+    in.run.start = at("08:00:00");
+    in.run.project = QStringLiteral("P1");
+    EXPECT_EQ(TipText(in, texts), QStringLiteral("Prj: P1\n08:00:00 - 10:15:00"));
+    in.run.pauseTotalSeconds = 1800;
+    EXPECT_EQ(TipText(in, texts), QStringLiteral("Prj: P1\n08:00:00 - 10:15:00\nPause 00:30"));
+    in.run.paused = true;
+    in.run.pauseStart = at("10:00:00");
+    EXPECT_EQ(TipText(in, texts), QStringLiteral("Anna macht Pause seit 10:00:00"));
+    in.queued = 2;
+    in.recoveredStart = at("07:00:00", 2);
+    in.recoveredEnd = at("16:00:00", 2);
+    EXPECT_EQ(TipText(in, texts), QStringLiteral("Anna macht Pause seit 10:00:00\nWartende Einträge: 2\n"
+                                                 "Nachgetragen: 02.06. 07:00:00 - 16:00:00"));
+}
+
+TEST(Reminder, EveryMthCountedMinuteWhileSwitchedOn) {
+    ReminderCounter r;
+    EXPECT_FALSE(r.tick(false, 15));   // not counted while off
+    int due = 0;
+    for (int minute = 1; minute <= 45; ++minute)
+        due += r.tick(true, 15) ? 1 : 0;
+    EXPECT_EQ(due, 3);
+    ReminderCounter zero;
+    for (int minute = 1; minute <= 5; ++minute)
+        EXPECT_FALSE(zero.tick(true, 0));
+}
+
+// ---- single instance ------------------------------------------------------------------
+
+TEST(SingleInstance, SameAccountStartedEarlierCounts) {
+    const QList<ProcessInfo> ps = {
+        {100, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 500},
+        {200, QStringLiteral("hfwatcher"), QStringLiteral("bert"), 400},
+        {300, QStringLiteral("bash"), QStringLiteral("anna"), 100},
+        {400, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 900},
+    };
+    EXPECT_TRUE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 400));
+    EXPECT_FALSE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 100));   // the first goes on
+    EXPECT_FALSE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("bert"), 200));
+    // A directory logon's domain part does not hide the copy.
+    EXPECT_TRUE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("FIRMA\\anna"), 400));
+    EXPECT_EQ(AccountPart(QStringLiteral("anna@firma.example")), QStringLiteral("anna"));
+}
+
+TEST(SingleInstance, ProcFindsThisProcess) {
+    const QList<ProcessInfo> ps = RunningProcesses();
+    const qint64 self = QCoreApplication::applicationPid();
+    auto it = std::find_if(ps.begin(), ps.end(), [&](const ProcessInfo& p) { return p.pid == self; });
+    ASSERT_NE(it, ps.end());
+    EXPECT_EQ(it->exeName, QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1));
+    EXPECT_GT(it->startTicks, 0u);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// Not a test: grabs the watcher's windows in German and English for a look by eye.
+//   Xvfb :99 & DISPLAY=:99 watcher_screenshots <folder>
+// or the whole screen, to see a running watcher as the user does:
+//   DISPLAY=:99 watcher_screenshots --screen <file.png>
+#include "FakeBackend.h"
+#include "options/OptionPages.h"
+#include "recording/WatcherSettings.h"
+#include "services/Clock.h"
+#include "services/Localize.h"
+#include "services/modConst.h"
+#include "ui/Main.h"
+#include "ui/ProjectDialogs.h"
+#include "ui/frmItem.h"
+#include "ui/frmOptions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace hf;
+using namespace hf::watcher;
+
+namespace {
+
+void shoot(QWidget* w, const QString& file) {
+    w->show();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    w->grab().save(file);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
+    QApplication app(argc, argv);
+    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen"))
+        return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    SetProgram(Program::Watcher);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("watcher-shots");
+    QDir().mkpath(out);
+    Clock::setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 41, 12)));
+    SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("0"));
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+
+    for (const auto& [id, tag] : {std::pair{7, QStringLiteral("de")}, std::pair{9, QStringLiteral("en")}}) {
+        ChooseLanguage(id);
+        const ProjectSource source{{QStringLiteral("Kunde Aalen"), QStringLiteral("Intern"), QStringLiteral("Wartung")},
+                                   false};
+        {
+            frmAfterStart d;
+            d.Load(source, QStringLiteral("Wartung"), QStringLiteral("Wartung"), QStringLiteral("Anna Berg"), 9);
+            d.objWork->setText(QStringLiteral("Serverumzug"));
+            shoot(&d, out + QStringLiteral("/frmAfterStart-") + tag + QStringLiteral(".png"));
+        }
+        {
+            frmChangeProject d;
+            d.Load(source, QStringLiteral("Kunde Aalen"), QStringLiteral("Angebot"), false);
+            shoot(&d, out + QStringLiteral("/frmChangeProject-") + tag + QStringLiteral(".png"));
+            d.Load(source, QStringLiteral("Kunde Aalen"), QStringLiteral("Angebot"), true);
+            shoot(&d, out + QStringLiteral("/frmChangeProject-paused-") + tag + QStringLiteral(".png"));
+        }
+        {
+            frmItem d;
+            d.Load(source, QStringLiteral("Intern"));
+            d.FillRunning(QStringLiteral("Intern"), QDateTime(QDate(2024, 6, 3), QTime(7, 58, 3)), 900,
+                          QStringLiteral("Teambesprechung"));
+            shoot(&d, out + QStringLiteral("/frmItem-") + tag + QStringLiteral(".png"));
+        }
+        {
+            frmOptions d;
+            for (int tab = 0; tab < d.objTabs->count(); ++tab) {
+                d.objTabs->setCurrentIndex(tab);
+                shoot(&d, out + QStringLiteral("/frmOptions-%1-").arg(tab + 1) + tag + QStringLiteral(".png"));
+            }
+        }
+        {
+            auto backend = std::make_shared<test::FakeBackend>();
+            backend->last = QStringLiteral("Kunde Aalen");
+            Main w;
+            w.IconizeForm();
+            w.Start(backend, nullptr, home.filePath(QStringLiteral("journal-") + tag + QStringLiteral(".json")));
+            Clock::setNow(QDateTime(QDate(2024, 6, 3), QTime(11, 5, 40)));
+            w.screenSaverTick();
+            if (MenuWindow* m = w.menuWindow()) {
+                shoot(m, out + QStringLiteral("/MenuWindow-") + tag + QStringLiteral(".png"));
+                w.menuMain()->popup(m->mapToGlobal(QPoint(0, m->height())));
+                shoot(w.menuMain(), out + QStringLiteral("/menuMain-") + tag + QStringLiteral(".png"));
+                w.menuMain()->hide();
+            }
+            w.EndSession();
+            Clock::setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 41, 12)));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "app/StoreBackend.h"
+#include "accounting/clsCurUser.h"
+#include "recording/SessionRecorder.h"
+#include "recording/WatcherSettings.h"
+#include "services/Clock.h"
+#include "store/clsDatabase.h"
+#include "ScriptedUi.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace hf;
+using namespace hf::watcher;
+
+namespace {
+
+QDateTime at(int h, int m, int s = 0) { return QDateTime(QDate(2024, 6, 3), QTime(h, m, s)); }
+
+struct Row {
+    QDateTime start, end;
+    QString project, description, pause;
+};
+
+QList<Row> rows(clsDatabase& db, const QString& user) {
+    QList<Row> list;
+    ResultSetPtr rs = db.GetWorkList(user, at(0, 0), at(0, 0).addDays(1));
+    for (; rs && !rs->isEOF(); rs->MoveNext())
+        list.append({rs->Fields(QStringLiteral("Angemeldet")).toDateTime(), rs->Fields(QStringLiteral("Abgemeldet")).toDateTime(),
+                     rs->Fields(QStringLiteral("Projekt")).toString(), rs->Fields(QStringLiteral("Bemerkung")).toString(),
+                     rs->Fields(QStringLiteral("Pause")).toDateTime().time().toString(QStringLiteral("HH:mm:ss"))});
+    return list;
+}
+
+// The watcher's intervals on a real database file.
+class RealStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = dir.filePath(QStringLiteral("share"));
+        QDir().mkpath(folder);
+        db = std::make_shared<clsDatabase>();
+        db->SetDatabasePath(folder + QStringLiteral("/Horaflux.mdb"));
+        ASSERT_TRUE(db->isConnected());
+        profile = std::make_shared<clsCurUser>();
+        profile->Init(*db, QStringLiteral("o'neill"));
+        backend = std::make_unique<StoreBackend>(db, profile);
+        SaveWatcherSetting(Key::RealVarianz, QStringLiteral("0"));
+        SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("1"));
+    }
+    void TearDown() override { Clock::setNow({}); }
+
+    hf::test::ScriptedUi ui;
+    QTemporaryDir dir;
+    QString folder;
+    std::shared_ptr<clsDatabase> db;
+    std::shared_ptr<clsCurUser> profile;
+    std::unique_ptr<StoreBackend> backend;
+};
+
+TEST_F(RealStore, DayWithPauseGivesThreeRowsAndTheChangeStamp) {
+    Journal journal(dir.filePath(QStringLiteral("j.json")));
+    SessionRecorder recorder(*backend, journal, backend->user(), backend->databaseKey());
+    Clock::setNow(at(8, 0));
+    recorder.setProject(QStringLiteral("Kunde A"), QStringLiteral("Entwurf"));
+    recorder.BeginLogging();
+    Clock::setNow(at(12, 0));
+    recorder.TogglePause();
+    Clock::setNow(at(12, 30));
+    recorder.TogglePause();
+    Clock::setNow(at(17, 0));
+    recorder.Shutdown();
+    const QList<Row> r = rows(*db, QStringLiteral("o'neill"));
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].start, at(8, 0));
+    EXPECT_EQ(r[0].end, at(12, 0));
+    EXPECT_EQ(r[0].project, QStringLiteral("Kunde A"));
+    EXPECT_EQ(r[0].pause, QStringLiteral("00:00:00"));
+    EXPECT_EQ(r[1].description, QStringLiteral("Pause"));
+    EXPECT_EQ(r[1].pause, QStringLiteral("00:30:00"));
+    EXPECT_EQ(r[2].start, at(12, 30));
+    EXPECT_EQ(r[2].end, at(17, 0));
+    EXPECT_TRUE(db->UserDataChanged(QStringLiteral("o'neill")));
+    EXPECT_EQ(backend->lastProjectId(at(18, 0)), QStringLiteral("Kunde A"));
+}
+
+TEST_F(RealStore, UnreachableDatabaseQueuesAndCatchesUpWithoutDuplicates) {
+    Journal journal(dir.filePath(QStringLiteral("j.json")));
+    SessionRecorder recorder(*backend, journal, backend->user(), backend->databaseKey());
+    Clock::setNow(at(8, 0));
+    recorder.setProject(QStringLiteral("P1"), QString());
+    recorder.BeginLogging();
+    // The share holding the database goes away (renamed, as an unmounted share looks).
+    const QString away = dir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().rename(folder, away));
+    Clock::setNow(at(9, 0));
+    recorder.ApplyProjectChoice(QStringLiteral("P2"), QString(), false);
+    Clock::setNow(at(10, 0));
+    recorder.ApplyProjectChoice(QStringLiteral("P3"), QString(), false);
+    EXPECT_EQ(recorder.queuedCount(), 2);
+    // Back again: the next tick after the retry time writes both, in order.
+    ASSERT_TRUE(QDir().rename(away, folder));
+    Clock::setNow(at(10, 1));
+    recorder.Tick();
+    EXPECT_EQ(recorder.queuedCount(), 0);
+    Clock::setNow(at(11, 0));
+    recorder.Shutdown();
+    const QList<Row> r = rows(*db, QStringLiteral("o'neill"));
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].project, QStringLiteral("P1"));
+    EXPECT_EQ(r[1].project, QStringLiteral("P2"));
+    EXPECT_EQ(r[2].project, QStringLiteral("P3"));
+}
+
+TEST_F(RealStore, ReplayedIntervalReplacesItselfInsteadOfDoubling) {
+    // A kill between the commit and the journal update writes the same interval twice.
+    Entry e{QStringLiteral("o'neill"), at(8, 0), at(9, 0), QStringLiteral("P1"), QString(), 0, backend->databaseKey()};
+    EXPECT_EQ(backend->write(e), EntrySink::Result::Written);
+    EXPECT_EQ(backend->write(e), EntrySink::Result::Written);
+    EXPECT_EQ(rows(*db, QStringLiteral("o'neill")).size(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());   // no overlap question for the identical interval
+}
+
+TEST_F(RealStore, ProjectSourceFollowsProjectDef) {
+    Entry e{QStringLiteral("o'neill"), at(8, 0), at(9, 0), QStringLiteral("Zeta"), QString(), 0, QString()};
+    backend->write(e);
+    e.start = at(9, 0);
+    e.end = at(10, 0);
+    e.project = QStringLiteral("alpha");
+    backend->write(e);
+    ProjectSource free = backend->projectSource();
+    EXPECT_FALSE(free.predefined);
+    EXPECT_EQ(free.projects, (QStringList{QStringLiteral("alpha"), QStringLiteral("Zeta")}));
+    ASSERT_TRUE(db->ExecSQL(QStringLiteral("INSERT INTO Parameter (Parameter, Value) VALUES ('projectDef', '2')")));
+    ProjectSource predefined = backend->projectSource();
+    EXPECT_TRUE(predefined.predefined);
+    EXPECT_EQ(predefined.projects, QStringList{QStringLiteral("NN")});   // no project list yet
+}
+
+} // namespace

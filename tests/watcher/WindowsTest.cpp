@@ -1,0 +1,375 @@
+#include "FakeBackend.h"
+#include "options/OptionPages.h"
+#include "recording/WatcherSettings.h"
+#include "services/Clock.h"
+#include "services/Localize.h"
+#include "ui/Main.h"
+#include "ui/ProjectDialogs.h"
+#include "ui/frmItem.h"
+#include "ui/frmOptions.h"
+#include "ScriptedUi.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace hf;
+using namespace hf::watcher;
+using hf::watcher::test::FakeBackend;
+
+namespace {
+
+QDateTime at(int h, int m, int s = 0) { return QDateTime(QDate(2024, 6, 3), QTime(h, m, s)); }
+
+// Runs action on the next modal dialog of type T as soon as it is shown; counts dialogs.
+// Waiting ends with the context (the test's fixture), so it never reaches the next test.
+QObject* g_context = nullptr;
+template <typename T>
+void whenShown(std::function<void(T*)> action, int* seen = nullptr) {
+    QTimer::singleShot(0, g_context, [action, seen] {
+        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            whenShown<T>(action, seen);   // not up yet
+            return;
+        }
+        if (seen)
+            ++*seen;
+        action(dialog);
+    });
+}
+
+class Watcher : public ::testing::Test {
+protected:
+    hf::test::ScriptedUi ui;
+    void SetUp() override {
+        SaveWatcherSetting(Key::RealVarianz, QStringLiteral("0"));
+        SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("1"));
+        SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("0"));
+        SaveWatcherSetting(Key::ProjectReminder, QStringLiteral("0"));
+        Clock::setNow(at(8, 0));
+        context = std::make_unique<QObject>();
+        g_context = context.get();
+        backend = std::make_shared<FakeBackend>();
+        main = std::make_unique<Main>();
+        main->IconizeForm();
+    }
+    void TearDown() override {
+        main.reset();
+        context.reset();
+        Clock::setNow({});
+    }
+    void start() { main->Start(backend, nullptr, dir.filePath(QStringLiteral("journal.json"))); }
+
+    std::unique_ptr<QObject> context;
+    QTemporaryDir dir;
+    std::shared_ptr<FakeBackend> backend;
+    std::unique_ptr<Main> main;
+};
+
+TEST_F(Watcher, WithoutAfterStartDialogRecordsAtOnceWithTodaysLastProject) {
+    int dialogs = 0;
+    whenShown<QDialog>([](QDialog* d) { d->done(0); }, &dialogs);
+    start();
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_TRUE(main->recorder()->isRecording());
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("P7"));
+    EXPECT_EQ(main->recorder()->interval().start, at(8, 0));
+    EXPECT_EQ(backend->loggedOn, QList<QDateTime>{at(8, 0)});
+    EXPECT_EQ(main->currentIcon(), WatcherIcon::Recording);
+    EXPECT_TRUE(main->menuPause->isEnabled());
+    QApplication::processEvents();   // let the pending check run out
+}
+
+TEST_F(Watcher, NoTrayHostGivesTheMenuInASmallWindow) {
+    // Offscreen there is no notification area.
+    ASSERT_EQ(main->trayIcon(), nullptr);
+    ASSERT_NE(main->menuWindow(), nullptr);
+    EXPECT_TRUE(main->menuWindow()->isVisible());
+    EXPECT_EQ(main->menuWindow()->menuButton()->menu(), main->menuMain());
+    start();
+    Clock::setNow(at(9, 15));
+    main->screenSaverTick();
+    EXPECT_EQ(main->menuWindow()->tipLabel()->text(), QStringLiteral("Prj: P7\n08:00:00 - 09:15:00"));
+    // A left click on it opens the project dialog, as on the tray icon.
+    int dialogs = 0;
+    whenShown<frmChangeProject>([](frmChangeProject* d) { d->cmdOK->click(); }, &dialogs);
+    QTest::mouseClick(main->menuWindow()->tipLabel(), Qt::LeftButton);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(Watcher, MenuInItsOrder) {
+    QStringList names;
+    for (QAction* a : main->menuMain()->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(names.join(QLatin1Char(' ')),
+              QStringLiteral("menuHFStart - menuChangeProject menuEditEntry menuPause - menuOptions menuLanguage menuQuit"));
+    EXPECT_TRUE(main->menuPause->isCheckable());
+}
+
+TEST_F(Watcher, GreetingDialogStartsRecordingAndGuardsAgainstASecondDialog) {
+    SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("1"));
+    Clock::setNow(at(13, 0));
+    int dialogs = 0;
+    QString greeting;
+    whenShown<frmAfterStart>(
+        [&](frmAfterStart* d) {
+            greeting = d->findChild<QLabel*>(QStringLiteral("lblGreeting"))->text();
+            EXPECT_EQ(d->projects()->editable()->currentText(), QStringLiteral("P7"));
+            // A click on the icon or the reminder while the dialog is open does nothing.
+            main->menuChangeProject_Click();
+            EXPECT_TRUE(main->inProjectDialog());
+            EXPECT_FALSE(main->menuChangeProject->isEnabled());
+            d->projects()->editable()->setEditText(QStringLiteral("Angebot"));
+            d->objWork->setText(QStringLiteral("Kalkulation"));
+            d->cmdOK->click();
+        },
+        &dialogs);
+    start();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(greeting.startsWith(QStringLiteral("Guten Tag Anna Berg,")) || greeting.startsWith(QStringLiteral("Good afternoon Anna Berg,")))
+        << greeting.toStdString();
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Angebot"));
+    EXPECT_EQ(main->recorder()->workDesc(), QStringLiteral("Kalkulation"));
+    EXPECT_EQ(ui.tips, QStringList{QStringLiteral("AfterStartHelp")});
+    EXPECT_FALSE(main->inProjectDialog());
+    EXPECT_TRUE(main->menuChangeProject->isEnabled());
+}
+
+TEST_F(Watcher, ProjectDialogPausesEndsAndRestarts) {
+    start();
+    // The dialog's pause button.
+    Clock::setNow(at(10, 0));
+    whenShown<frmChangeProject>([](frmChangeProject* d) {
+        EXPECT_EQ(d->cmdPause->text(), QStringLiteral("Pause"));
+        d->cmdPause->click();
+    });
+    main->menuChangeProject_Click();
+    EXPECT_TRUE(main->recorder()->isPaused());
+    EXPECT_TRUE(main->menuPause->isChecked());
+    EXPECT_EQ(main->currentIcon(), WatcherIcon::Paused);
+    // "OK" ends the pause.
+    Clock::setNow(at(10, 20));
+    whenShown<frmChangeProject>([](frmChangeProject* d) {
+        EXPECT_EQ(d->cmdPause->text(), QStringLiteral("Pause beenden"));
+        d->cmdOK->click();
+    });
+    main->menuChangeProject_Click();
+    EXPECT_FALSE(main->recorder()->isPaused());
+    EXPECT_EQ(backend->sink.written.size(), 2);   // the work until 10:00 and the pause
+    // "Arbeit beenden" stops recording.
+    Clock::setNow(at(11, 0));
+    whenShown<frmChangeProject>([](frmChangeProject* d) { d->cmdEndProject->click(); });
+    main->menuChangeProject_Click();
+    EXPECT_FALSE(main->recorder()->isRecording());
+    EXPECT_EQ(main->currentIcon(), WatcherIcon::NoProject);
+    EXPECT_FALSE(main->menuPause->isEnabled());
+    EXPECT_FALSE(main->menuEditEntry->isEnabled());
+    ASSERT_EQ(backend->sink.written.size(), 3);
+    EXPECT_EQ(backend->sink.written[2].end, at(11, 0));
+    // Stopped: the next opening greets and starts again.
+    Clock::setNow(at(12, 0));
+    whenShown<frmAfterStart>([](frmAfterStart* d) { d->cmdOK->click(); });
+    main->menuChangeProject_Click();
+    EXPECT_TRUE(main->recorder()->isRecording());
+    EXPECT_EQ(main->recorder()->interval().start, at(12, 0));
+}
+
+TEST_F(Watcher, PredefinedProjectsCannotBeTyped) {
+    backend->source = ProjectSource{{QStringLiteral("Wartung"), QStringLiteral("Aufbau")}, true};
+    start();
+    whenShown<frmChangeProject>([](frmChangeProject* d) {
+        EXPECT_FALSE(d->projects()->editable()->isVisibleTo(d));
+        EXPECT_TRUE(d->projects()->list()->isVisibleTo(d));
+        EXPECT_FALSE(d->projects()->list()->isEditable());
+        // P7 is not in the list: "NN" is added and chosen.
+        EXPECT_EQ(d->projects()->list()->currentText(), QStringLiteral("NN"));
+        d->projects()->list()->setCurrentText(QStringLiteral("Wartung"));
+        d->cmdOK->click();
+    });
+    Clock::setNow(at(9, 0));
+    main->menuChangeProject_Click();
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Wartung"));
+}
+
+TEST_F(Watcher, TipHasTwoLinesThenThreeWithPauseTime) {
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    start();
+    Clock::setNow(at(9, 0));
+    main->screenSaverTick();
+    EXPECT_EQ(main->currentTip().count(QLatin1Char('\n')), 1);
+    main->menuPause_Click();
+    Clock::setNow(at(9, 10));
+    main->screenSaverTick();
+    EXPECT_EQ(main->currentTip(), QStringLiteral("Anna Berg macht Pause seit 09:00:00"));
+    main->menuPause_Click();
+    main->screenSaverTick();
+    EXPECT_EQ(main->currentTip(), QStringLiteral("Prj: P7\n08:00:00 - 09:10:00\nPause 00:10"));
+}
+
+TEST_F(Watcher, ReminderOpensTheProjectDialogButNotDuringAPause) {
+    SaveWatcherSetting(Key::ProjectReminder, QStringLiteral("1"));
+    SaveWatcherSetting(Key::ProjectReminderTime, QStringLiteral("0:02"));
+    start();
+    int dialogs = 0;
+    auto answer = [](frmChangeProject* d) { d->cmdOK->click(); };
+    main->reminderTick();   // minute 1
+    whenShown<frmChangeProject>(answer, &dialogs);
+    main->reminderTick();   // minute 2: due
+    EXPECT_EQ(dialogs, 1);
+    main->menuPause_Click();
+    main->reminderTick();
+    main->reminderTick();   // minute 4: due, but paused
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(Watcher, EndOfSessionEndsThePauseWritesAndStampsOnce) {
+    start();
+    Clock::setNow(at(12, 0));
+    main->menuPause_Click();
+    Clock::setNow(at(12, 30));
+    main->EndSession();
+    main->EndSession();
+    ASSERT_EQ(backend->sink.written.size(), 2);
+    EXPECT_EQ(backend->sink.written[1].description, QStringLiteral("Pause"));
+    EXPECT_EQ(backend->loggedOff, QList<QDateTime>{at(12, 30)});
+    EXPECT_FALSE(main->menuWindow() && main->menuWindow()->isVisible());
+}
+
+TEST_F(Watcher, EditingTheRunningInterval) {
+    start();
+    Clock::setNow(at(9, 0));
+    whenShown<frmItem>([](frmItem* d) {
+        EXPECT_EQ(d->objVon->time(), QTime(8, 0));
+        EXPECT_EQ(d->objBis->time(), QTime(9, 0));
+        d->objVon->setTime(QTime(7, 30));
+        d->objPause->setTime(QTime(0, 15));
+        d->objBeschreibung->setText(QStringLiteral("Vorbereitung"));
+        d->cmdOK->click();
+    });
+    main->menuEditEntry_Click();
+    EXPECT_EQ(main->recorder()->interval().start, at(7, 30));
+    EXPECT_EQ(main->recorder()->interval().pauseTotalSeconds, 15 * 60);
+    EXPECT_EQ(main->recorder()->workDesc(), QStringLiteral("Vorbereitung"));
+}
+
+// ---- the entry editor --------------------------------------------------------------------
+
+TEST(EntryEditor, EndBeforeStartStaysOpenAndLongPauseIsCapped) {
+    hf::test::ScriptedUi ui;
+    Clock::setNow(at(9, 0));
+    frmItem editor;
+    editor.Load({{QStringLiteral("P1")}, false}, QStringLiteral("P1"));
+    editor.FillRunning(QStringLiteral("P1"), at(10, 0), 0, QString());
+    editor.cmdOK_Click();
+    EXPECT_FALSE(editor.IsOK());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Information"));
+    editor.objVon->setTime(QTime(8, 30));
+    editor.objPause->setTime(QTime(1, 0));
+    editor.cmdOK_Click();
+    EXPECT_TRUE(editor.IsOK());
+    EXPECT_EQ(editor.PauseSeconds(), 30 * 60);
+    Clock::setNow({});
+}
+
+TEST(EntryEditor, DecimalHours) {
+    const QLocale de(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(DecimalHours(8 * 3600 + 30 * 60, de), QStringLiteral("8,50"));
+    qint64 s = 0;
+    EXPECT_TRUE(ParseDecimalHours(QStringLiteral("8,5"), s, de));
+    EXPECT_EQ(s, 8 * 3600 + 30 * 60);
+    EXPECT_TRUE(ParseDecimalHours(QStringLiteral("8.25"), s, de));   // a point on a comma locale
+    EXPECT_EQ(s, 8 * 3600 + 15 * 60);
+    EXPECT_FALSE(ParseDecimalHours(QStringLiteral("acht"), s, de));
+    EXPECT_FALSE(ParseDecimalHours(QStringLiteral("25"), s, de));
+}
+
+// ---- options -------------------------------------------------------------------------------
+
+struct VarianzCase {
+    const char* name;
+    int option;
+    int userMinutes;
+    const char* checkVarianz;
+    const char* realVarianz;
+};
+
+TEST(Options, AccuracyStoresTheRoundingStep) {
+    const VarianzCase cases[] = {
+        {"to the second", 0, 5, "0", "0"},
+        {"to the minute", 1, 5, "1", "1"},
+        {"quarter hour", 2, 5, "2", "15"},
+        {"user-defined 10", 3, 10, "3", "10"},
+        {"user-defined 0 means no rounding", 3, 0, "3", "0"},
+    };
+    for (const VarianzCase& c : cases) {
+        frmOptions dialog;
+        dialog.objVarianzControl->chkVarianz[c.option]->setChecked(true);
+        dialog.objVarianzControl->objUserVarianz->setValue(c.userMinutes);
+        EXPECT_EQ(dialog.objVarianzControl->objUserVarianz->isEnabled(), c.option == 3) << c.name;
+        dialog.cmdOK_Click();
+        EXPECT_EQ(ReadWatcherSetting(Key::CheckVarianz), QString::fromLatin1(c.checkVarianz)) << c.name;
+        EXPECT_EQ(ReadWatcherSetting(Key::RealVarianz), QString::fromLatin1(c.realVarianz)) << c.name;
+        frmOptions again;
+        EXPECT_TRUE(again.objVarianzControl->chkVarianz[c.option]->isChecked()) << c.name;
+    }
+}
+
+TEST(Options, CancelLeavesEverySettingAndOkSavesAll) {
+    const QStringList keys = {Key::ScreenSaverAsPause, Key::AfterStartDialog, Key::ExternPauseLogging,
+                              Key::ProjectReminder,    Key::ProjectReminderTime, Key::RealVarianz};
+    SaveWatcherSetting(Key::ProjectReminder, QStringLiteral("0"));
+    SaveWatcherSetting(Key::ProjectReminderTime, QStringLiteral("0:30"));
+    QStringList before;
+    for (const QString& k : keys)
+        before << ReadWatcherSetting(k);
+    {
+        frmOptions dialog;
+        dialog.objScreenSaverControl->chkScreenSaverAsPause->toggle();
+        dialog.objLoggingControl->chkAfterStart->toggle();
+        dialog.objLoggingControl->chkExternPauseLogging->toggle();
+        dialog.objVarianzControl->chkVarianz[2]->setChecked(true);
+        dialog.cmdCancel_Click();
+    }
+    QStringList after;
+    for (const QString& k : keys)
+        after << ReadWatcherSetting(k);
+    EXPECT_EQ(after, before);
+
+    frmOptions dialog;
+    ucrLoggingControl* logging = dialog.objLoggingControl;
+    EXPECT_FALSE(logging->objProjectReminder->isEnabled());   // the reminder is off
+    EXPECT_EQ(logging->objProjectReminder->value(), 30);
+    logging->objProjectReminder->setValue(15);                // still stored by "OK"
+    dialog.objScreenSaverControl->chkScreenSaverAsPause->setChecked(false);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(ReadWatcherSetting(Key::ProjectReminderTime), QStringLiteral("00:15:00"));
+    EXPECT_EQ(ReadWatcherSetting(Key::ScreenSaverAsPause), QStringLiteral("0"));
+    EXPECT_EQ(ProjectReminderMinutes(), 15);
+}
+
+TEST(Options, TabsInTheirOrder) {
+    frmOptions dialog;
+    ASSERT_EQ(dialog.objTabs->count(), 3);
+    EXPECT_EQ(dialog.objTabs->widget(0), dialog.objScreenSaverControl);
+    EXPECT_EQ(dialog.objTabs->widget(1), dialog.objLoggingControl);
+    EXPECT_EQ(dialog.objTabs->widget(2), dialog.objVarianzControl);
+    EXPECT_EQ(dialog.objScreenSaverControl->StepName(), QStringLiteral("Bildschirmschoner"));
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "ScriptedUi.h"
+#include "WizardTestUtil.h"
+#include "accounting/clsCurUser.h"
+#include "services/Identity.h"
+#include "store/clsDatabase.h"
+#include "wizard/DatabaseWizardStore.h"
+#include "wizard/WizardPages.h"
+#include "wizard/clsDBAssistent.h"
+#include "wizard/frmAssistent.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace hf;
+using namespace hf::test;
+
+namespace {
+
+// Whether a fresh store opens the file, the user typing `typed` (nothing: cancel).
+bool opensWith(const QString& file, const QString& typed) {
+    ScriptedUi ui;
+    if (!typed.isNull())
+        ui.typePassword(typed);
+    clsDatabase db;
+    db.SetDatabasePath(file);
+    return db.isConnected();
+}
+
+// The program's store must not outlive the application (a time-sheet program keeps it
+// until its end); the watcher's rules let it go.
+void dropCurrentStore() {
+    const Program program = CurrentProgram();
+    SetProgram(Program::Watcher);
+    SetCurrentDatabase(nullptr);
+    SetProgram(program);
+}
+
+} // namespace
+
+TEST(WizardOnTheFileStore, CreatingWithAPasswordGivesAFileThatOpensOnlyWithIt) {
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/neu/Horaflux.mdb";
+    SetProgram(Program::TimeSheet);
+    clsDBAssistent assistant;
+    auto frame = MakeWizard(assistant.Store(), Program::TimeSheet, nullptr);
+    frame->SetStep(0);
+    QWidget* w = frame.get();
+    click(w, "cmdNext");
+    click(w, "cmdNext");
+    click(w, "optManual");
+    type(w, "txtPwd1", "Kaffee'Pause 7");
+    type(w, "txtPwd2", "Kaffee'Pause 7");
+    click(w, "cmdNext");
+    ASSERT_EQ(frame->CurrentStep(), 3);
+    child<ucrSettings>(w, "ucrSettings")->SetDatabase(file);
+    click(w, "cmdNext");
+    ASSERT_EQ(frame->CurrentStep(), 4) << "store not connected";
+    ASSERT_TRUE(assistant.GetDatabase()->isConnected());
+    EXPECT_EQ(assistant.GetDatabase()->GetCurrentPassword(), QStringLiteral("Kaffee'Pause 7"));
+
+    type(w, "objWochentage", "3");
+    type(w, "objJahresurlaub", "12");
+    click(w, "optSelbststaendig");
+    click(w, "cmdNext");
+    ASSERT_EQ(frame->CurrentStep(), 5);
+    type(w, "objName", "Anna O'Neil");
+    type(w, "objKrank", "2,5");
+    click(w, "cmdNext");
+    ASSERT_EQ(frame->CurrentStep(), 6);
+    click(w, "cmdFertig");
+    EXPECT_TRUE(frame->IsOK());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).prompt.toStdString();
+
+    // What the pages wrote is in the database, read back through the profile.
+    clsCurUser user;
+    ASSERT_TRUE(user.Init(*assistant.GetDatabase(), GetWinBenutzer()));
+    EXPECT_TRUE(user.Selbststaendig());
+    EXPECT_EQ(user.Wochentage(), 5);
+    EXPECT_EQ(user.Wochenstunden(), 40);
+    EXPECT_EQ(user.Jahresurlaub(), 30);
+    EXPECT_EQ(user.UserName(), QStringLiteral("Anna O'Neil"));
+    double rest = 0, over = 0, sick = 0;
+    assistant.GetDatabase()->GetVorgaben(user.User(), rest, over, sick);
+    EXPECT_DOUBLE_EQ(sick, 2.5);
+    assistant.GetDatabase()->CloseDatabase();
+
+    // The file is protected: no other key and no plain opening gets in.
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.read(16).startsWith("SQLite format 3"));
+    raw.close();
+    EXPECT_FALSE(opensWith(file, QString()));
+    EXPECT_FALSE(opensWith(file, "kaffee'pause 7"));
+    EXPECT_TRUE(opensWith(file, "Kaffee'Pause 7"));
+    SetProgram(Program::Tool);
+}
+
+TEST(WizardOnTheFileStore, WithoutAPasswordThePlainFileOpensAndTheOpenPathMakesItCurrent) {
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Horaflux.mdb";
+    SetProgram(Program::TimeSheet);
+    {
+        clsDBAssistent assistant;
+        auto frame = MakeWizard(assistant.Store(), Program::TimeSheet, nullptr);
+        frame->SetStep(0);
+        click(frame.get(), "cmdNext");
+        click(frame.get(), "cmdNext");
+        click(frame.get(), "cmdNext");
+        child<ucrSettings>(frame.get(), "ucrSettings")->SetDatabase(file);
+        click(frame.get(), "cmdNext");
+        ASSERT_EQ(frame->CurrentStep(), 4);
+        EXPECT_TRUE(assistant.GetDatabase()->GetCurrentPassword().isEmpty());
+    }
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.read(16).startsWith("SQLite format 3"));
+    raw.close();
+
+    clsDBAssistent assistant;
+    auto frame = MakeWizard(assistant.Store(), Program::TimeSheet, nullptr);
+    frame->SetStep(0);
+    click(frame.get(), "cmdNext");
+    click(frame.get(), "optOpen");
+    click(frame.get(), "cmdNext");
+    child<ucrDBSettingsOpen>(frame.get(), "ucrDBSettingsOpen")->SetDatabase(dir.path());   // a folder
+    child<ucrDBSettingsOpen>(frame.get(), "ucrDBSettingsOpen")->SetDatabase(CompleteLocation(dir.path()));
+    click(frame.get(), "cmdNext");
+    ASSERT_EQ(frame->CurrentStep(), 8);
+    EXPECT_EQ(CurrentDatabase(), assistant.GetDatabase());
+    dropCurrentStore();
+    EXPECT_EQ(CurrentDatabase(), nullptr);
+    SetProgram(Program::Tool);
+}

@@ -1,0 +1,78 @@
+#include "StoreBackend.h"
+
+#include "accounting/clsCurUser.h"
+#include "store/clsDatabase.h"
+#include "store/clsParameter.h"
+#include "services/Trace.h"
+
+#include <QCryptographicHash>
+
+namespace hf::watcher {
+
+QString DatabaseKey(const QString& location) {
+    return QString::fromLatin1(QCryptographicHash::hash(location.toUtf8(), QCryptographicHash::Sha256).left(16).toHex());
+}
+
+StoreBackend::StoreBackend(std::shared_ptr<clsDatabase> db, std::shared_ptr<clsCurUser> profile)
+    : m_db(std::move(db)), m_profile(std::move(profile)) {}
+
+EntrySink::Result StoreBackend::write(const Entry& entry) {
+    FuncTrace trace("StoreBackend.write");
+    if (!m_db->isConnected())
+        return Result::Unreachable;
+    // The entry and the change stamp land together, or neither does.
+    Transaction tx(*m_db);
+    if (!tx.active())
+        return Result::Unreachable;
+    QString pause = entry.pauseText();
+    const clsDatabase::EntryResult r = m_db->AddNewEntry(entry.user, entry.start, entry.end, entry.project,
+                                                         entry.description, pause, QString(), false, true);
+    if (r == clsDatabase::EntryResult::Failed)
+        return Result::Unreachable;
+    if (r == clsDatabase::EntryResult::Stored && !m_db->SetChange(entry.user))
+        return Result::Unreachable;
+    if (!tx.commit()) {
+        trace.error(QStringLiteral("commit failed"));
+        return Result::Unreachable;
+    }
+    // Declined by the user at the overlap question: deliberately not written.
+    return Result::Written;
+}
+
+bool StoreBackend::isConnected() const { return m_db && m_db->isConnected(); }
+
+QString StoreBackend::user() const { return m_profile->User(); }
+
+QString StoreBackend::userName() const {
+    return m_profile->UserName().isEmpty() ? m_profile->User() : m_profile->UserName();
+}
+
+QString StoreBackend::lastProjectId(const QDateTime& before) { return m_db->GetLastProjectID(user(), before); }
+
+ProjectSource StoreBackend::projectSource() {
+    ProjectSource source;
+    clsParameter projectDef;
+    projectDef.Init(*m_db, QStringLiteral("projectDef"));
+    const QString mode = projectDef.Value().trimmed();
+    source.predefined = !mode.isEmpty() && mode != QLatin1String("1");
+    source.projects = source.predefined ? m_db->GetProjectList() : m_db->GetProjects();
+    for (QString& p : source.projects)
+        p = p.trimmed();
+    source.projects.removeAll(QString());
+    source.projects.removeDuplicates();
+    source.projects.sort(Qt::CaseInsensitive);
+    if (source.projects.isEmpty())
+        source.projects << QStringLiteral("NN");
+    return source;
+}
+
+void StoreBackend::setLoggedOn(const QDateTime& at, const QString& computer) {
+    if (at.isValid())
+        m_profile->SetAngemeldet(at, computer);
+}
+
+void StoreBackend::setLoggedOff(const QDateTime& at) { m_profile->SetAbgemeldet(at); }
+
+QString StoreBackend::databaseKey() const { return DatabaseKey(m_db->GetDatabasePath()); }
+
+} // namespace hf::watcher

@@ -1,0 +1,58 @@
+// HFWatcher: started at logon, records the working day until the session ends.
+#include "app/SignalHandler.h"
+#include "app/StartUp.h"
+#include "app/StoreBackend.h"
+#include "recording/ScreenSaver.h"
+#include "recording/SingleInstance.h"
+#include "services/Identity.h"
+#include "services/modConst.h"
+#include "ui/LanguageDialog.h"
+#include "ui/Main.h"
+#include "services/UserInterface.h"
+#include "services/ui/QtUserInterface.h"
+#include "wizard/WizardUserInterface.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("HFWatcher"));
+    QApplication::setDesktopFileName(QStringLiteral("org.horaflux.HFWatcher"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    hf::SetProgram(hf::Program::Watcher);
+
+    // A second copy for the same user leaves the first untouched.
+    if (hf::watcher::IsExeRunning(QStringLiteral("HFWatcher"), hf::GetWinBenutzer()))
+        return 0;
+
+    hf::QtUserInterface ui;   // installs itself
+    hf::InstallWizardWindows(ui);
+    int rc = 0;
+    {
+        hf::watcher::Main w;
+        if (!hf::watcher::WatcherLanguageChosen())
+            hf::watcher::ShowLanguageDialog(&w);
+        w.IconizeForm();
+        std::shared_ptr<hf::watcher::StoreBackend> backend = hf::watcher::OpenWatcherStore(&w);
+        if (!backend) {
+            hf::ReleaseGlobals();
+            hf::SetCurrentDatabase(nullptr);
+            return 1;
+        }
+        // The session's end (logout, shutdown, kill) runs the normal end.
+        hf::watcher::SignalHandler sessionEnd;
+        QObject::connect(&sessionEnd, &hf::watcher::SignalHandler::terminationRequested, &w, [&w] {
+            w.EndSession();
+            QCoreApplication::quit();
+        });
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &w, [&w] { w.EndSession(); });
+        w.Start(backend, std::make_unique<hf::watcher::DBusScreenSaver>());
+        rc = app.exec();
+        w.EndSession();
+    }
+    hf::ReleaseGlobals();
+    // The store must go before the process's static objects do (its localizer is
+    // registered in one of them), not at exit.
+    hf::SetCurrentDatabase(nullptr);
+    return rc;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "Entry.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace hf::watcher {
+
+// Where the watcher's intervals go. The store implements it; tests use a fake.
+class EntrySink {
+public:
+    enum class Result {
+        Written,     // committed (or deliberately dropped by the user at an overlap question)
+        Unreachable  // nothing written: keep the interval and try again later
+    };
+    virtual ~EntrySink() = default;
+    // AddNewEntry with the overlap check, then the user's change stamp; all or nothing.
+    virtual Result write(const Entry& entry) = 0;
+};
+
+// The projects offered in the dialogs: freely typed (projectDef empty or "1", the
+// projects found in the entries) or chosen from the predefined project list.
+struct ProjectSource {
+    QStringList projects;   // sorted; never empty ("NN" when there are none)
+    bool predefined = false;
+};
+
+// Everything else the watcher needs of the store and the profile.
+class WatcherBackend : public EntrySink {
+public:
+    virtual bool isConnected() const = 0;
+    virtual QString user() const = 0;           // profile's User: key of the entries
+    virtual QString userName() const = 0;       // profile's UserName: for greetings and the tip
+    virtual QString lastProjectId(const QDateTime& before) = 0;
+    virtual ProjectSource projectSource() = 0;
+    virtual void setLoggedOn(const QDateTime& at, const QString& computer) = 0;
+    virtual void setLoggedOff(const QDateTime& at) = 0;
+    // Identifies the database, so queued intervals go only to the database they belong to.
+    virtual QString databaseKey() const = 0;
+};
+
+} // namespace hf::watcher

@@ -1,0 +1,29 @@
+#pragma once
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+namespace hf::watcher {
+
+// One interval as the watcher hands it to the store: always work time (no kind code).
+struct Entry {
+    QString user;
+    QDateTime start;
+    QDateTime end;
+    QString project;
+    QString description;
+    qint64 pauseSeconds = 0;
+    QString database;   // key of the database it belongs to (queued intervals only)
+
+    // The pause as the store takes it: a time of day, "00:15:00".
+    QString pauseText() const;
+    QJsonObject toJson() const;
+    static Entry fromJson(const QJsonObject& o);
+    bool operator==(const Entry&) const = default;
+};
+
+// Whether an interval is long enough to be written: its length in hours, written with two
+// decimals, is not "0.00" (about 18 seconds).
+bool WorthWriting(const QDateTime& start, const QDateTime& end);
+
+} // namespace hf::watcher

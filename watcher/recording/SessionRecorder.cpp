@@ -1,0 +1,279 @@
+#include "SessionRecorder.h"
+
+#include "RoundNow.h"
+#include "WatcherSettings.h"
+#include "services/Clock.h"
+#include "services/Trace.h"
+
+namespace hf::watcher {
+
+SessionRecorder::SessionRecorder(EntrySink& sink, Journal& journal, QString user, QString databaseKey)
+    : m_sink(sink), m_journal(journal), m_run(m_data.interval) {
+    m_data.user = std::move(user);
+    m_data.database = std::move(databaseKey);
+}
+
+int SessionRecorder::queuedCount() const {
+    int n = 0;
+    for (const Entry& e : m_data.queue)
+        n += e.database == m_data.database ? 1 : 0;
+    return n;
+}
+
+void SessionRecorder::setProject(const QString& project, const QString& description) {
+    m_run.project = project;
+    m_run.description = description;
+    if (isRecording())
+        persist(Clock::now());
+}
+
+void SessionRecorder::BeginLogging() {
+    beginLoggingAt(Clock::now());
+    notify();
+}
+
+void SessionRecorder::EndLogging(const QString& description) {
+    endLoggingAt(description, Clock::now());
+    notify();
+}
+
+void SessionRecorder::TogglePause() {
+    FuncTrace trace("menuPause_Click");
+    if (!isRecording())
+        return;
+    const QDateTime now = Clock::now();
+    if (m_run.paused)
+        endPauseAt(now);
+    else
+        beginPauseAt(now);
+    notify();
+}
+
+void SessionRecorder::ScreenSaverCheck(bool asPause, bool enabled, bool running) {
+    if (!isRecording() || !asPause || !enabled)
+        return;
+    const QDateTime now = Clock::now();
+    if (running) {
+        if (m_run.screenSaverSeen)
+            return;
+        m_run.screenSaverSeen = true;
+        if (!m_run.paused)
+            beginPauseAt(now);
+        else
+            persist(now);
+    } else if (m_run.screenSaverSeen) {
+        m_run.screenSaverSeen = false;
+        // Ends the user's own pause too: whoever comes back from the screen saver works.
+        if (m_run.paused)
+            endPauseAt(now);
+        else
+            persist(now);
+    } else {
+        return;
+    }
+    notify();
+}
+
+void SessionRecorder::ApplyProjectChoice(const QString& project, const QString& description, bool wantPause) {
+    const QDateTime now = Clock::now();
+    if (!isRecording()) {
+        setProject(project, description);
+        return;
+    }
+    if (project != m_run.project || description != m_run.description) {
+        if (m_run.paused)
+            endPauseAt(now);
+        endLoggingAt(m_run.description, now);
+        m_run.project = project;
+        m_run.description = description;
+        beginLoggingAt(now);
+    }
+    if (wantPause != m_run.paused) {
+        if (m_run.paused)
+            endPauseAt(now);
+        else
+            beginPauseAt(now);
+    }
+    notify();
+}
+
+void SessionRecorder::EndWork() {
+    if (!isRecording())
+        return;
+    const QDateTime now = Clock::now();
+    if (m_run.paused)
+        endPauseAt(now);
+    endLoggingAt(m_run.description, now);
+    m_run.start = QDateTime();
+    m_run.pauseTotalSeconds = 0;
+    m_run.screenSaverSeen = false;
+    persist(now);
+    notify();
+}
+
+void SessionRecorder::EditRunning(const QDateTime& start, qint64 pauseSeconds, const QString& description,
+                                  const QString& project) {
+    if (!isRecording())
+        return;
+    m_run.start = start;
+    m_run.pauseTotalSeconds = qMax<qint64>(0, pauseSeconds);
+    m_run.description = description;
+    m_run.project = project;
+    persist(Clock::now());
+    notify();
+}
+
+QDateTime SessionRecorder::Shutdown() {
+    const QDateTime now = Clock::now();
+    if (isRecording()) {
+        if (m_run.paused)
+            endPauseAt(now);
+        endLoggingAt(m_run.description, now);
+    }
+    m_data.running = false;
+    m_run.start = QDateTime();
+    m_run.paused = false;
+    m_run.screenSaverSeen = false;
+    if (!m_journal.save(m_data))
+        LogInfo(QStringLiteral("Journal: ") + m_journal.lastError());
+    notify();
+    return m_intervalEnd;
+}
+
+bool SessionRecorder::Recover() {
+    FuncTrace trace("Recover");
+    JournalData old = m_journal.load();
+    if (!m_journal.lastError().isEmpty())
+        trace.error(m_journal.lastError());
+    // Another user's journal is never touched (the file name carries the user).
+    if (!old.user.isEmpty() && old.user != m_data.user)
+        return false;
+    m_data.queue = old.queue;
+    bool recovered = false;
+    if (old.running && old.interval.start.isValid() && old.interval.checkpoint.isValid()) {
+        const QString currentDb = m_data.database;
+        m_data.database = old.database;
+        m_run = old.interval;
+        const QDateTime at = old.interval.checkpoint;
+        if (m_run.paused)
+            endPauseAt(at);
+        endLoggingAt(m_run.description, at);
+        m_recoveredStart = old.interval.start;
+        m_recoveredEnd = m_intervalEnd;
+        recovered = WorthWriting(m_recoveredStart, m_recoveredEnd);
+        m_data.database = currentDb;
+    }
+    const QString project = m_run.project, description = m_run.description;
+    m_run = RunningInterval();
+    m_run.project = project;
+    m_run.description = description;
+    m_data.running = false;
+    m_journal.save(m_data);
+    FlushQueue();
+    notify();
+    return recovered;
+}
+
+void SessionRecorder::Tick() {
+    const QDateTime now = Clock::now();
+    if (isRecording() && (!m_run.checkpoint.isValid() || m_run.checkpoint.secsTo(now) >= kCheckpointSeconds))
+        persist(now);
+    if (queuedCount() > 0 && (!m_nextRetry.isValid() || now >= m_nextRetry)) {
+        FlushQueue();
+        notify();
+    }
+}
+
+void SessionRecorder::FlushQueue() {
+    // A write may ask the user about an overlap; the timers keep ticking meanwhile.
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    for (int i = 0; i < m_data.queue.size();) {
+        if (m_data.queue[i].database != m_data.database) {
+            ++i;
+            continue;
+        }
+        if (m_sink.write(m_data.queue[i]) != EntrySink::Result::Written) {
+            m_nextRetry = Clock::now().addSecs(kRetrySeconds);
+            break;
+        }
+        // Removed only after the commit; should the process die before this save, the
+        // same interval is written again, and the store replaces an identical entry.
+        m_data.queue.removeAt(i);
+        m_journal.save(m_data);
+    }
+    m_flushing = false;
+}
+
+// ---- the transitions -----------------------------------------------------------------
+
+void SessionRecorder::beginLoggingAt(const QDateTime& now) {
+    m_run.start = RoundNow(now);
+    m_run.pauseTotalSeconds = 0;
+    m_run.paused = false;
+    m_run.pauseOwnEntry = false;
+    persist(now);
+}
+
+void SessionRecorder::endLoggingAt(const QString& description, const QDateTime& now) {
+    FuncTrace trace("EndLogging");
+    if (!isRecording())
+        return;
+    m_intervalEnd = RoundNow(now);
+    if (m_run.project.isEmpty())
+        m_run.project = QStringLiteral("NN");
+    if (!WorthWriting(m_run.start, m_intervalEnd))
+        return;
+    Entry e;
+    e.user = m_data.user;
+    e.start = m_run.start;
+    e.end = m_intervalEnd;
+    e.project = m_run.project;
+    e.description = description;
+    e.pauseSeconds = m_run.pauseTotalSeconds;
+    e.database = m_data.database;
+    // Into the journal first: from here on the interval survives whatever happens.
+    m_data.queue.append(e);
+    persist(now);
+    FlushQueue();
+}
+
+void SessionRecorder::beginPauseAt(const QDateTime& now) {
+    const bool ownEntry = ExternPauseLogging();
+    if (ownEntry) {
+        endLoggingAt(m_run.description, now);
+        beginLoggingAt(now);
+    }
+    m_run.pauseStart = RoundNow(now);
+    m_run.paused = true;
+    // Remembered, so a pause begun as an entry of its own also ends as one.
+    m_run.pauseOwnEntry = ownEntry;
+    persist(now);
+}
+
+void SessionRecorder::endPauseAt(const QDateTime& now) {
+    const QDateTime pauseEnd = RoundNow(now);
+    m_run.pauseTotalSeconds += qMax<qint64>(0, m_run.pauseStart.secsTo(pauseEnd));
+    m_run.paused = false;
+    if (m_run.pauseOwnEntry) {
+        endLoggingAt(QStringLiteral("Pause"), now);
+        beginLoggingAt(now);
+    }
+    m_run.pauseOwnEntry = false;
+    persist(now);
+}
+
+void SessionRecorder::persist(const QDateTime& checkpoint) {
+    m_data.running = isRecording();
+    m_run.checkpoint = checkpoint;
+    if (!m_journal.save(m_data))
+        LogInfo(QStringLiteral("Journal: ") + m_journal.lastError());
+}
+
+void SessionRecorder::notify() {
+    if (changed)
+        changed();
+}
+
+} // namespace hf::watcher

@@ -1,0 +1,90 @@
+#pragma once
+#include "Backend.h"
+#include "Journal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace hf::watcher {
+
+// The watcher's recording state and its transitions: one running work interval, cut at
+// every change of project or description and, when pauses are entries of their own,
+// around every pause. Every time stamp passes through RoundNow. Each interval goes first
+// into the journal's queue and leaves it only when the store has committed it, so an
+// unreachable database or a killed process loses nothing.
+class SessionRecorder {
+public:
+    // How long a queued interval waits before the store is tried again.
+    static constexpr int kRetrySeconds = 10;
+    // The running interval is written to the journal at least this often.
+    static constexpr int kCheckpointSeconds = 30;
+
+    SessionRecorder(EntrySink& sink, Journal& journal, QString user, QString databaseKey);
+
+    // Called after every change of state (icon, menu, tip).
+    std::function<void()> changed;
+
+    // ---- state --------------------------------------------------------------------
+    bool isRecording() const { return m_run.start.isValid(); }
+    bool isPaused() const { return m_run.paused; }
+    const RunningInterval& interval() const { return m_run; }
+    QDateTime intervalEnd() const { return m_intervalEnd; }
+    QString currentProject() const { return m_run.project; }
+    QString workDesc() const { return m_run.description; }
+    // Intervals of this database waiting for the store.
+    int queuedCount() const;
+    // The interval written at start from the journal of an unclean end (invalid: none).
+    QDateTime recoveredStart() const { return m_recoveredStart; }
+    QDateTime recoveredEnd() const { return m_recoveredEnd; }
+
+    // ---- operations -------------------------------------------------------------------
+    // The project and description of the next interval, before recording starts.
+    void setProject(const QString& project, const QString& description);
+    void BeginLogging();
+    // Writes the running interval (queued until the store has it); the interval stays set.
+    void EndLogging(const QString& description);
+    // The pause toggle of the menu.
+    void TogglePause();
+    // The screen-saver check of every timer tick.
+    void ScreenSaverCheck(bool asPause, bool enabled, bool running);
+    // The project dialog's answer: a new project or description cuts the interval (a
+    // running pause is ended first, so it stays a pause); then the pause follows wantPause.
+    void ApplyProjectChoice(const QString& project, const QString& description, bool wantPause);
+    // "Arbeit beenden": the interval is written and recording stops.
+    void EndWork();
+    // The entry editor's changes of the running interval.
+    void EditRunning(const QDateTime& start, qint64 pauseSeconds, const QString& description,
+                     const QString& project);
+    // The end of the session: a running pause ended, the interval written, the journal
+    // closed cleanly. Returns IntervalEnd for the logoff stamp.
+    QDateTime Shutdown();
+
+    // At start: writes what an unclean end left in the journal (the running interval up to
+    // its last checkpoint) and takes over the waiting queue. True when an interval was
+    // recovered.
+    bool Recover();
+    // Timer tick: checkpoint and retrying the queue when due.
+    void Tick();
+    // Writes the waiting intervals of this database in order until one fails.
+    void FlushQueue();
+
+private:
+    void beginLoggingAt(const QDateTime& now);
+    void endLoggingAt(const QString& description, const QDateTime& now);
+    void beginPauseAt(const QDateTime& now);
+    void endPauseAt(const QDateTime& now);
+    void persist(const QDateTime& checkpoint);
+    void notify();
+
+    EntrySink& m_sink;
+    Journal& m_journal;
+    JournalData m_data;       // the journal as last written; m_run is its interval
+    RunningInterval& m_run;
+    QDateTime m_intervalEnd;
+    QDateTime m_nextRetry;
+    QDateTime m_recoveredStart, m_recoveredEnd;
+    bool m_flushing = false;
+};
+
+} // namespace hf::watcher

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QList>
+
+namespace hf::watcher {
+
+// A process as the single-instance check sees it.
+struct ProcessInfo {
+    qint64 pid = 0;
+    QString exeName;        // the executable's file name
+    QString owner;          // account name of the owning user
+    quint64 startTicks = 0; // start time since boot, in clock ticks
+};
+
+// The running processes, from /proc.
+QList<ProcessInfo> RunningProcesses();
+
+// The account part of a user name: "DOMAIN\name" and "name@domain" give "name".
+QString AccountPart(const QString& userName);
+
+// Whether another copy of the watcher runs for this user: a process whose executable
+// name contains exeName (without regard to case), owned by the same account (compared
+// without any domain part, so a directory logon finds its copies too), and started before
+// this one, so that of two copies started at once exactly one goes on.
+bool IsExeRunning(const QList<ProcessInfo>& processes, const QString& exeName, const QString& user,
+                  qint64 ownPid);
+bool IsExeRunning(const QString& exeName, const QString& user);
+
+} // namespace hf::watcher

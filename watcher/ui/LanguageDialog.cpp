@@ -1,0 +1,15 @@
+#include "LanguageDialog.h"
+
+#include "services/Localize.h"
+#include "services/ui/frmLocalize.h"
+
+namespace hf::watcher {
+
+void ShowLanguageDialog(QWidget* owner) {
+    frmLocalize dialog(owner);
+    dialog.exec();
+}
+
+bool WatcherLanguageChosen() { return LanguageChosen(); }
+
+} // namespace hf::watcher

@@ -1,0 +1,359 @@
+#include "Main.h"
+
+#include "LanguageDialog.h"
+#include "Message.h"
+#include "ProjectDialogs.h"
+#include "frmItem.h"
+#include "frmOptions.h"
+#include "recording/WatcherSettings.h"
+#include "services/Clock.h"
+#include "services/Identity.h"
+#include "services/modConst.h"
+#include "services/Trace.h"
+#include "services/UserInterface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace hf::watcher {
+namespace {
+
+QAction* action(QMenu* menu, const char* name, const char* text) {
+    QAction* a = menu->addAction(QString::fromUtf8(text));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+} // namespace
+
+// ---- MenuWindow --------------------------------------------------------------------------
+
+MenuWindow::MenuWindow(QMenu* menu, QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("MenuWindow"));
+    setWindowTitle(QStringLiteral("Horaflux Watcher"));
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(32, 32);
+    m_tip = new QLabel(this);
+    m_tip->setObjectName(QStringLiteral("lblTip"));
+    m_tip->setMinimumWidth(280);
+    m_tip->setWordWrap(true);
+    m_button = new QPushButton(menu->title(), this);
+    m_button->setObjectName(QStringLiteral("cmdMenu"));
+    m_button->setMenu(menu);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_icon, 0, Qt::AlignTop);
+    top->addWidget(m_tip, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_button, 0, Qt::AlignRight);
+}
+
+void MenuWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && !m_button->geometry().contains(e->position().toPoint()))
+        emit changeProjectRequested();
+    QWidget::mouseReleaseEvent(e);
+}
+
+void MenuWindow::setState(const QIcon& icon, const QString& tip) {
+    m_icon->setPixmap(icon.pixmap(32, 32));
+    m_tip->setText(tip);
+    m_button->setText(m_button->menu()->title());   // follows a change of language
+    setWindowIcon(icon);
+    if (sizeHint().height() > height() || sizeHint().width() > width())
+        adjustSize();   // a longer tip; a window the user made larger stays so
+}
+
+// ---- Main ----------------------------------------------------------------------------------
+
+Main::Main(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Horaflux Watcher Initialisierung"));
+    SetMainWindow(this);
+    m_icons[0] = MakeWatcherIcon(WatcherIcon::Recording);
+    m_icons[1] = MakeWatcherIcon(WatcherIcon::Paused);
+    m_icons[2] = MakeWatcherIcon(WatcherIcon::NoProject);
+    setWindowIcon(m_icons[0]);
+
+    m_menu = new QMenu(QStringLiteral("Hauptmenue"), this);
+    m_menu->setObjectName(QStringLiteral("menuMain"));
+    menuHFStart = action(m_menu, "menuHFStart", "Horaflux starten");
+    m_menu->addSeparator();
+    menuChangeProject = action(m_menu, "menuChangeProject", "Aktuelles &Projekt wechseln ...");
+    menuEditEntry = action(m_menu, "menuEditEntry", "Eintrag &bearbeiten ...");
+    menuPause = action(m_menu, "menuPause", "P&ause");
+    menuPause->setCheckable(true);
+    m_menu->addSeparator();
+    menuOptions = action(m_menu, "menuOptions", "&Optionen ...");
+    menuLanguage = action(m_menu, "menuLanguage", "&Spracheinstellung ...");
+    menuQuit = action(m_menu, "menuQuit", "&Beenden");
+    connect(menuHFStart, &QAction::triggered, this, &Main::menuHFStart_Click);
+    connect(menuChangeProject, &QAction::triggered, this, &Main::menuChangeProject_Click);
+    connect(menuEditEntry, &QAction::triggered, this, &Main::menuEditEntry_Click);
+    // The check mark is the recording's pause state, set back by updateState().
+    connect(menuPause, &QAction::triggered, this, &Main::menuPause_Click);
+    connect(menuOptions, &QAction::triggered, this, &Main::menuOptions_Click);
+    connect(menuLanguage, &QAction::triggered, this, &Main::menuLanguage_Click);
+    connect(menuQuit, &QAction::triggered, this, &Main::menuQuit_Click);
+
+    objScreenSaverTimer.setObjectName(QStringLiteral("objScreenSaverTimer"));
+    objScreenSaverTimer.setInterval(2000);
+    connect(&objScreenSaverTimer, &QTimer::timeout, this, &Main::screenSaverTick);
+    objScreenSaverTimer.start();
+    objProjectReminder.setObjectName(QStringLiteral("objProjectReminder"));
+    objProjectReminder.setInterval(60000);
+    connect(&objProjectReminder, &QTimer::timeout, this, &Main::reminderTick);
+
+    m_localize.Init(ProgramName(), this);
+    m_localize.ImportStrings();
+    m_tip = windowTitle();
+    updateMenu();
+}
+
+Main::~Main() {
+    EndSession();
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
+}
+
+void Main::IconizeForm() {
+    hide();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = new QSystemTrayIcon(m_icons[2], this);
+        m_tray->setToolTip(m_tip);
+        m_tray->setContextMenu(m_menu);
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+            // A left click opens the project dialog; the menu comes with the right button.
+            if (r == QSystemTrayIcon::Trigger && m_backend && m_backend->isConnected() && !m_inProjectDialog)
+                menuChangeProject_Click();
+        });
+        m_tray->show();
+    } else {
+        m_menuWindow = new MenuWindow(m_menu);
+        m_menuWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_menuWindow->setState(m_icons[2], m_tip);
+        connect(m_menuWindow, &MenuWindow::changeProjectRequested, this, [this] {
+            if (m_backend && m_backend->isConnected() && !m_inProjectDialog)
+                menuChangeProject_Click();
+        });
+        m_menuWindow->show();
+    }
+}
+
+void Main::Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<ScreenSaverProbe> probe,
+                 const QString& journalPath) {
+    FuncTrace trace("Main.Start");
+    m_backend = std::move(backend);
+    m_probe = std::move(probe);
+    m_startedAt = Clock::now();
+    m_journal = std::make_unique<Journal>(journalPath.isEmpty() ? Journal::DefaultPath(m_backend->user()) : journalPath);
+    m_recorder = std::make_unique<SessionRecorder>(*m_backend, *m_journal, m_backend->user(), m_backend->databaseKey());
+    m_recorder->changed = [this] { updateState(); };
+    // What an unclean end left behind is written before the new day starts.
+    m_recorder->Recover();
+    m_recorder->setProject(m_backend->lastProjectId(Clock::now()), QString());
+    if (!AfterStartDialog()) {
+        m_recorder->BeginLogging();
+    } else {
+        StartInitialProject();
+    }
+    m_backend->setLoggedOn(m_recorder->interval().start, GetCompName());
+    objProjectReminder.start();
+    updateState();
+}
+
+void Main::EndSession() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    FuncTrace trace("Main.EndSession");
+    objScreenSaverTimer.stop();
+    objProjectReminder.stop();
+    // Each step on its own: the icon goes even when writing fails.
+    if (m_recorder) {
+        const QDateTime end = m_recorder->Shutdown();
+        if (m_backend && end.isValid())
+            m_backend->setLoggedOff(end);
+    }
+    if (m_tray)
+        m_tray->hide();
+    if (m_menuWindow)
+        m_menuWindow->close();
+}
+
+void Main::closeEvent(QCloseEvent* e) {
+    EndSession();
+    e->accept();
+}
+
+// ---- the menu --------------------------------------------------------------------------------
+
+void Main::menuHFStart_Click() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString program = folder + QStringLiteral("/Horaflux");
+    if (!QProcess::startDetached(program, {}, QDir::homePath()))
+        ShowMessage(program + QStringLiteral(" : ") +
+                        Message(m_localize, 7, "Das Programm konnte nicht gestartet werden."),
+                    Msg::OkOnly, QStringLiteral("Information"));
+}
+
+void Main::StartInitialProject() {
+    FuncTrace trace("StartInitialProject");
+    const bool guarded = m_inProjectDialog;
+    setMenuBusy(true);
+    {
+        frmAfterStart dialog(m_menuWindow);
+        dialog.Load(projectSource(), m_backend->lastProjectId(Clock::now()), m_recorder->currentProject(),
+                    m_backend->userName(), Clock::now().time().hour());
+        dialog.exec();
+        if (dialog.IsOK()) {
+            m_recorder->setProject(dialog.Projekt(), dialog.WorkDesc());
+        }
+    }
+    if (!guarded)
+        setMenuBusy(false);
+    m_recorder->BeginLogging();
+}
+
+void Main::menuChangeProject_Click() {
+    if (m_inProjectDialog || !m_recorder)
+        return;
+    FuncTrace trace("menuChangeProject_Click");
+    setMenuBusy(true);
+    if (!m_recorder->isRecording()) {
+        StartInitialProject();
+        setMenuBusy(false);
+        return;
+    }
+    frmChangeProject dialog(m_menuWindow);
+    dialog.Load(projectSource(), m_recorder->currentProject(), m_recorder->workDesc(), m_recorder->isPaused());
+    dialog.exec();
+    if (dialog.IsOK() && dialog.bolEndProject()) {
+        m_recorder->EndWork();
+    } else if (dialog.IsOK()) {
+        m_recorder->ApplyProjectChoice(dialog.Projekt(), dialog.WorkDesc(), dialog.bolPause());
+    }
+    setMenuBusy(false);
+    updateState();
+}
+
+void Main::menuEditEntry_Click() {
+    if (!m_recorder || !m_recorder->isRecording() || m_inProjectDialog)
+        return;
+    setMenuBusy(true);
+    frmItem editor(m_menuWindow);
+    editor.Load(projectSource(), m_backend->lastProjectId(Clock::now()));
+    const RunningInterval& run = m_recorder->interval();
+    editor.FillRunning(run.project, run.start, run.pauseTotalSeconds, run.description);
+    editor.exec();
+    if (editor.IsOK() && m_recorder->isRecording())
+        m_recorder->EditRunning(editor.Start(), editor.PauseSeconds(), editor.Beschreibung(), editor.Projekt());
+    setMenuBusy(false);
+}
+
+void Main::menuPause_Click() {
+    if (m_recorder)
+        m_recorder->TogglePause();
+    updateState();
+}
+
+void Main::menuOptions_Click() {
+    frmOptions dialog(m_menuWindow);
+    dialog.exec();
+}
+
+void Main::menuLanguage_Click() { ShowLanguageDialog(m_menuWindow); }
+
+void Main::menuQuit_Click() {
+    if (UserInterface* ui = GetUserInterface())
+        ui->hideSplash();
+    EndSession();
+    QCoreApplication::quit();
+}
+
+void Main::ChangeLanguage() { refreshTip(); }
+
+// ---- timers and state -------------------------------------------------------------------------
+
+void Main::screenSaverTick() {
+    refreshTip();
+    if (!m_recorder || !m_recorder->isRecording())
+        return;
+    if (m_probe && ScreenSaverAsPause()) {
+        const bool enabled = m_probe->ScreenSaverEnabled();
+        m_recorder->ScreenSaverCheck(true, enabled, enabled && m_probe->ScreenSaverRunning());
+    }
+    m_recorder->Tick();
+}
+
+void Main::reminderTick() {
+    if (!m_reminder.tick(ProjectReminder(), ProjectReminderMinutes()))
+        return;
+    if (m_recorder && m_recorder->isRecording() && m_backend && m_backend->isConnected() && !m_recorder->isPaused())
+        menuChangeProject_Click();
+}
+
+void Main::refreshTip() {
+    TipInput in;
+    if (m_recorder) {
+        in.run = m_recorder->interval();
+        in.queued = m_recorder->queuedCount();
+        // The note about an unclean end stays for the first half hour.
+        if (m_startedAt.secsTo(Clock::now()) < 1800) {
+            in.recoveredStart = m_recorder->recoveredStart();
+            in.recoveredEnd = m_recorder->recoveredEnd();
+        }
+    }
+    in.now = Clock::now();
+    in.userName = m_backend ? m_backend->userName() : QString();
+    const TipTexts texts{Message(m_localize, 3, "macht Pause seit"),
+                         Message(m_localize, 4, "Zurzeit wird keine Arbeitszeit aufgezeichnet."),
+                         Message(m_localize, 5, "Einträge warten auf die Datenbank:"),
+                         Message(m_localize, 6, "Nach einem unerwarteten Ende nachgetragen:")};
+    m_tip = m_recorder ? TipText(in, texts) : windowTitle();
+    if (m_tray)
+        m_tray->setToolTip(m_tip);
+    if (m_menuWindow)
+        m_menuWindow->setState(m_icons[int(m_icon) - 1], m_tip);
+}
+
+void Main::updateState() {
+    if (m_recorder) {
+        m_icon = !m_recorder->isRecording() ? WatcherIcon::NoProject
+                 : m_recorder->isPaused()   ? WatcherIcon::Paused
+                                            : WatcherIcon::Recording;
+        menuPause->setChecked(m_recorder->isPaused());
+    }
+    updateMenu();
+    if (m_tray)
+        m_tray->setIcon(m_icons[int(m_icon) - 1]);
+    setWindowIcon(m_icons[int(m_icon) - 1]);
+    refreshTip();
+}
+
+void Main::setMenuBusy(bool busy) {
+    m_inProjectDialog = busy;
+    updateMenu();
+}
+
+void Main::updateMenu() {
+    // While a dialog is open the icon's menu does nothing; editing and pausing need an interval.
+    const bool recording = m_recorder && m_recorder->isRecording();
+    for (QAction* a : m_menu->actions())
+        if (!a->isSeparator())
+            a->setEnabled(!m_inProjectDialog && (recording || (a != menuEditEntry && a != menuPause)));
+}
+
+ProjectSource Main::projectSource() { return m_backend ? m_backend->projectSource() : ProjectSource{}; }
+
+} // namespace hf::watcher

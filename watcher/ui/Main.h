@@ -1,0 +1,124 @@
+#pragma once
+#include "WatcherIcons.h"
+#include "recording/Backend.h"
+#include "recording/Journal.h"
+#include "recording/ScreenSaver.h"
+#include "recording/SessionRecorder.h"
+#include "recording/TipText.h"
+#include "services/Localize.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+
+namespace hf::watcher {
+
+// Where the watcher's menu lives: the icon in the notification area or, without a tray
+// host, a small window of its own with the same menu.
+class MenuWindow : public QWidget {
+    Q_OBJECT
+public:
+    MenuWindow(QMenu* menu, QWidget* parent = nullptr);
+    void setState(const QIcon& icon, const QString& tip);
+    QLabel* tipLabel() const { return m_tip; }
+    QPushButton* menuButton() const { return m_button; }
+signals:
+    // A click on the icon or the tip, as a left click on the tray icon.
+    void changeProjectRequested();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QLabel* m_icon;
+    QLabel* m_tip;
+    QPushButton* m_button;
+};
+
+// The watcher's hidden main window: owns the icon and its menu, the two timers and the
+// recording. Start() runs the start after the store is open; EndSession() the end.
+class Main : public QWidget {
+    Q_OBJECT
+public:
+    explicit Main(QWidget* parent = nullptr);
+    ~Main() override;
+
+    // Puts the icon into the notification area (or shows the menu window).
+    void IconizeForm();
+    // With an open store: recovers what an unclean end left, takes today's last project,
+    // starts recording (after the greeting dialog when AfterStartDialog is 1), stamps the
+    // logon and switches the reminder on.
+    void Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<ScreenSaverProbe> probe,
+               const QString& journalPath = {});
+    // The end of the session: pause ended, interval written, logoff stamped, icon removed.
+    // Runs once, however often it is asked for.
+    void EndSession();
+
+    SessionRecorder* recorder() const { return m_recorder.get(); }
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    MenuWindow* menuWindow() const { return m_menuWindow; }
+    QMenu* menuMain() const { return m_menu; }
+    QString currentTip() const { return m_tip; }
+    WatcherIcon currentIcon() const { return m_icon; }
+    bool inProjectDialog() const { return m_inProjectDialog; }
+
+    QAction* menuHFStart;
+    QAction* menuChangeProject;
+    QAction* menuEditEntry;
+    QAction* menuPause;
+    QAction* menuOptions;
+    QAction* menuLanguage;
+    QAction* menuQuit;
+
+public slots:
+    void menuHFStart_Click();
+    void menuChangeProject_Click();
+    void menuEditEntry_Click();
+    void menuPause_Click();
+    void menuOptions_Click();
+    void menuLanguage_Click();
+    void menuQuit_Click();
+    void ChangeLanguage();
+    // The ticks of objScreenSaverTimer (tip, screen saver, checkpoint, queue) and of
+    // objProjectReminder.
+    void screenSaverTick();
+    void reminderTick();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void StartInitialProject();
+    void refreshTip();
+    void updateState();
+    void setMenuBusy(bool busy);
+    void updateMenu();
+    ProjectSource projectSource();
+
+    std::shared_ptr<WatcherBackend> m_backend;
+    std::unique_ptr<ScreenSaverProbe> m_probe;
+    std::unique_ptr<Journal> m_journal;
+    std::unique_ptr<SessionRecorder> m_recorder;
+    QMenu* m_menu;
+    QSystemTrayIcon* m_tray = nullptr;
+    QPointer<MenuWindow> m_menuWindow;
+    QTimer objScreenSaverTimer;
+    QTimer objProjectReminder;
+    ReminderCounter m_reminder;
+    QIcon m_icons[3];
+    WatcherIcon m_icon = WatcherIcon::NoProject;
+    QString m_tip;
+    QDateTime m_startedAt;
+    bool m_inProjectDialog = false;
+    bool m_ended = false;
+    clsLocalize m_localize;
+};
+
+} // namespace hf::watcher

@@ -1,0 +1,50 @@
+#include "ProjectBoxes.h"
+
+#include <QComboBox>
+
+namespace hf::watcher {
+
+ProjectBoxes::ProjectBoxes(QWidget* parent) : m_edit(new QComboBox(parent)), m_list(new QComboBox(parent)) {
+    m_edit->setObjectName(QStringLiteral("objProject_0"));
+    m_edit->setEditable(true);
+    m_edit->setInsertPolicy(QComboBox::NoInsert);
+    m_list->setObjectName(QStringLiteral("objProject_1"));
+    m_list->setEditable(false);
+    m_list->hide();
+}
+
+QComboBox* ProjectBoxes::visible() const { return m_predefined ? m_list : m_edit; }
+
+void ProjectBoxes::fill(const ProjectSource& source, const QString& typed, const QString& selected) {
+    m_predefined = source.predefined;
+    QStringList projects = source.projects;
+    projects.removeAll(QString());
+    if (projects.isEmpty())
+        projects << QStringLiteral("NN");
+    projects.sort(Qt::CaseInsensitive);
+    m_edit->clear();
+    m_list->clear();
+    m_edit->addItems(projects);
+    m_list->addItems(projects);
+    m_edit->setEditText(typed);
+    int at = m_list->findText(selected);
+    if (at < 0) {
+        at = m_list->findText(QStringLiteral("NN"));
+        if (at < 0) {
+            m_list->addItem(QStringLiteral("NN"));
+            at = m_list->count() - 1;
+        }
+    }
+    m_list->setCurrentIndex(at);
+    m_edit->setVisible(!m_predefined);
+    m_list->setVisible(m_predefined);
+}
+
+QString ProjectBoxes::choice() const {
+    const QString text = visible()->currentText().trimmed();
+    return text.isEmpty() ? QStringLiteral("NN") : text;
+}
+
+int GreetingMessage(int hour) { return hour < 12 ? 1 : hour < 18 ? 2 : 3; }
+
+} // namespace hf::watcher

@@ -1,0 +1,217 @@
+#include "frmItem.h"
+
+#include "Message.h"
+#include "recording/RoundNow.h"
+#include "recording/WatcherSettings.h"
+#include "services/Clock.h"
+#include "services/modConst.h"
+#include "services/UserInterface.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace hf::watcher {
+
+QString DecimalHours(qint64 seconds, const QLocale& locale) {
+    return locale.toString(double(seconds) / 3600.0, 'f', 2);
+}
+
+bool ParseDecimalHours(const QString& text, qint64& seconds, const QLocale& locale) {
+    bool ok = false;
+    double hours = locale.toDouble(text.trimmed(), &ok);
+    if (!ok)
+        hours = text.trimmed().toDouble(&ok);   // a point typed on a comma locale
+    if (!ok || hours < 0 || hours >= 24)
+        return false;
+    seconds = qint64(std::llround(hours * 3600.0));
+    return true;
+}
+
+namespace {
+QLabel* label(const char* name, const char* text, QWidget* parent) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+QTimeEdit* timeBox(const char* name, QWidget* parent) {
+    auto* t = new QTimeEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return t;
+}
+QLineEdit* decimalBox(const char* name, QWidget* parent) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setAlignment(Qt::AlignRight);
+    t->setMaximumWidth(90);
+    return t;
+}
+qint64 secs(const QTime& t) { return t.msecsSinceStartOfDay() / 1000; }
+} // namespace
+
+frmItem::frmItem(QWidget* parent) : QDialog(parent), m_boxes(this) {
+    setObjectName(QStringLiteral("frmItem"));
+    setWindowTitle(QStringLiteral("Zeiteintrag"));
+    setModal(true);
+    m_decimal = ReadWatcherSetting(Key::Zeiteinheiten).trimmed() == QLatin1String("100");
+
+    auto* general = new QGroupBox(QStringLiteral("Allgemein"), this);
+    general->setObjectName(QStringLiteral("fraAllgemein"));
+    auto* grid = new QGridLayout(general);
+    grid->addWidget(label("lblProject", "Projekt-ID:", general), 0, 0);
+    m_boxes.editable()->setParent(general);
+    m_boxes.list()->setParent(general);
+    grid->addWidget(m_boxes.editable(), 0, 1, 1, 3);
+    grid->addWidget(m_boxes.list(), 0, 1, 1, 3);
+    grid->addWidget(label("lblDate", "Datum:", general), 1, 0);
+    objDate = new QDateEdit(general);
+    objDate->setObjectName(QStringLiteral("objDate"));
+    objDate->setCalendarPopup(true);
+    objDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    grid->addWidget(objDate, 1, 1);
+    objVon = timeBox("objVon", general);
+    objBis = timeBox("objBis", general);
+    objPause = timeBox("objPause", general);
+    txtVon = decimalBox("txtVon", general);
+    txtBis = decimalBox("txtBis", general);
+    txtPause = decimalBox("txtPause", general);
+    objBis->setReadOnly(true);
+    objBis->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    txtBis->setReadOnly(true);
+    grid->addWidget(label("lblVon", "Von:", general), 2, 0);
+    grid->addWidget(label("lblBis", "Bis:", general), 2, 2);
+    grid->addWidget(label("lblPause", "Pause:", general), 3, 0);
+    grid->addWidget(m_decimal ? static_cast<QWidget*>(txtVon) : objVon, 2, 1);
+    grid->addWidget(m_decimal ? static_cast<QWidget*>(txtBis) : objBis, 2, 3);
+    grid->addWidget(m_decimal ? static_cast<QWidget*>(txtPause) : objPause, 3, 1);
+    for (QWidget* w : {static_cast<QWidget*>(objVon), static_cast<QWidget*>(objBis), static_cast<QWidget*>(objPause)})
+        w->setVisible(!m_decimal);
+    for (QWidget* w : {txtVon, txtBis, txtPause})
+        w->setVisible(m_decimal);
+    grid->setColumnStretch(3, 1);
+
+    auto* work = new QGroupBox(QStringLiteral("Tätigkeit"), this);
+    work->setObjectName(QStringLiteral("fraTaetigkeit"));
+    auto* workLayout = new QVBoxLayout(work);
+    objBeschreibung = new QLineEdit(work);
+    objBeschreibung->setObjectName(QStringLiteral("objBeschreibung"));
+    workLayout->addWidget(objBeschreibung);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(general);
+    layout->addWidget(work);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmItem::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmItem::cmdCancel_Click);
+    connect(objVon, &QTimeEdit::timeChanged, this, [this](QTime t) { txtVon->setText(DecimalHours(secs(t))); });
+    m_endTimer.setInterval(1000);
+    connect(&m_endTimer, &QTimer::timeout, this, &frmItem::keepEndCurrent);
+
+    m_localize.Init(ProgramName(), this);
+    m_localize.ImportStrings();
+}
+
+void frmItem::Load(const ProjectSource& source, const QString& lastProject) {
+    m_boxes.fill(source, lastProject, lastProject);
+    objDate->setDate(Clock::today());
+    objVon->setTime(QTime(8, 0));
+    txtVon->setText(DecimalHours(8 * 3600));
+    setPause(0);
+    objBeschreibung->clear();
+    setWindowTitle(Message(m_localize, 1, "Zeiteintrag"));
+    keepEndCurrent();
+    m_endTimer.start();
+}
+
+void frmItem::FillRunning(const QString& project, const QDateTime& start, qint64 pauseSeconds,
+                          const QString& description) {
+    m_boxes.editable()->setEditText(project);
+    const int at = m_boxes.list()->findText(project);
+    if (at >= 0)
+        m_boxes.list()->setCurrentIndex(at);
+    objDate->setDate(start.date());
+    objVon->setTime(start.time());
+    txtVon->setText(DecimalHours(secs(start.time())));
+    setPause(pauseSeconds);
+    objBeschreibung->setText(description);
+    setWindowTitle(Message(m_localize, 3, "Laufenden Zeiteintrag bearbeiten"));
+    keepEndCurrent();
+}
+
+void frmItem::keepEndCurrent() {
+    const QTime end = RoundNow(Clock::now()).time();
+    objBis->setTime(end);
+    txtBis->setText(DecimalHours(secs(end)));
+}
+
+void frmItem::setPause(qint64 seconds) {
+    objPause->setTime(QTime(0, 0).addSecs(int(seconds % 86400)));
+    txtPause->setText(DecimalHours(seconds));
+}
+
+qint64 frmItem::seconds(QTimeEdit* time, QLineEdit* decimal) const {
+    if (!m_decimal)
+        return secs(time->time());
+    qint64 s = 0;
+    return ParseDecimalHours(decimal->text(), s) ? s : -1;
+}
+
+QDateTime frmItem::Start() const {
+    const qint64 s = seconds(objVon, txtVon);
+    return QDateTime(objDate->date(), QTime(0, 0).addSecs(int(qMax<qint64>(0, s))));
+}
+QDateTime frmItem::End() const { return QDateTime(objDate->date(), objBis->time()); }
+qint64 frmItem::PauseSeconds() const { return qMax<qint64>(0, seconds(objPause, txtPause)); }
+QString frmItem::Beschreibung() const { return objBeschreibung->text(); }
+
+void frmItem::cmdOK_Click() {
+    m_projekt = m_boxes.choice();
+    const qint64 from = seconds(objVon, txtVon);
+    const qint64 pause = seconds(objPause, txtPause);
+    const qint64 to = secs(objBis->time());
+    if (from < 0 || pause < 0) {
+        ShowMessage(Message(m_localize, 6, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5."),
+                    Msg::Information, QStringLiteral("Information"));
+        return;
+    }
+    if (to < from) {
+        ShowMessage(Message(m_localize, 5, "Das Ende liegt vor dem Beginn. Bitte korrigieren Sie die Zeiten."),
+                    Msg::Information, QStringLiteral("Information"));
+        return;
+    }
+    if (pause > to - from)
+        setPause(to - from);
+    m_ok = true;
+    m_endTimer.stop();
+    hide();
+    accept();
+}
+
+void frmItem::cmdCancel_Click() {
+    m_ok = false;
+    m_endTimer.stop();
+    reject();
+}
+
+} // namespace hf::watcher

@@ -1,0 +1,59 @@
+#include "frmOptions.h"
+
+#include "options/OptionPages.h"
+#include "services/modConst.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace hf::watcher {
+
+frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Horaflux Watcher Optionen"));
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    objTabs = new QTabWidget(this);
+    objTabs->setObjectName(QStringLiteral("objTabs"));
+    objScreenSaverControl = new ucrScreenSaverControl(objTabs);
+    objLoggingControl = new ucrLoggingControl(objTabs);
+    objVarianzControl = new ucrVarianzControl(objTabs);
+    objTabs->addTab(objScreenSaverControl, QStringLiteral("Bildschirmschoner"));
+    objTabs->addTab(objLoggingControl, QStringLiteral("Logging"));
+    objTabs->addTab(objVarianzControl, QStringLiteral("Genauigkeit"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(objTabs);
+    layout->addLayout(buttons);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+
+    m_localize.Init(ProgramName(), this);
+    m_localize.ImportStrings();
+    objScreenSaverControl->Initialize();
+    objLoggingControl->Initialize();
+    objVarianzControl->Initialize();
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void frmOptions::cmdOK_Click() {
+    objScreenSaverControl->Save();
+    objLoggingControl->Save();
+    objVarianzControl->Save();
+    accept();
+}
+
+void frmOptions::cmdCancel_Click() { reject(); }
+
+} // namespace hf::watcher
