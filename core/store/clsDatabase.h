@@ -80,7 +80,13 @@ public:
     QString HelperGetHolidayImportString() const;
 
     // ---- transactions ----------------------------------------------------------------
-    // Nested calls join the outermost; only its commit reaches the database.
+    // Every write of more than one statement:
+    //     Transaction tx(db);
+    //     const bool ok = tx.active() && db.ExecSQL(a) && db.ExecSQL(b);
+    //     if (!(ok && tx.commit())) { /* report: nothing of it was written */ }
+    // Nested calls join the outermost; only its commit reaches the database. A failed
+    // statement or query inside dooms the whole (PostgreSQL aborts it anyway), so never
+    // probe with a query that may fail inside a transaction.
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();

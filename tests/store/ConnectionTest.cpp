@@ -181,6 +181,18 @@ TEST_F(FileConnectionTest, PlainFileIsReadableByTheSqliteTool) {
     p.start(tool, {other, QStringLiteral("SELECT count(*) FROM Refferenztage;")});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_NE(p.exitCode(), 0);
+
+    // ... while the protected one is an ordinary SQLCipher file for its key.
+    const QString cipherTool = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (cipherTool.isEmpty())
+        return;
+    p.start(cipherTool, {other});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    p.write("PRAGMA key = 'Geheim!';\nSELECT count(*) FROM Refferenztage;\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).trimmed().endsWith(QStringLiteral("15")))
+        << p.readAllStandardError().toStdString();
 }
 
 TEST_F(FileConnectionTest, ExistsDatabaseCompletesAFolder) {

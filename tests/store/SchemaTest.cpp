@@ -150,11 +150,11 @@ TEST_P(SchemaTest, HolidayTablesAndFirstUse) {
 
 // Rows copied or imported with their numbers: new rows still get free numbers.
 TEST_P(SchemaTest, NumberingContinuesAfterExplicitNumbers) {
-    for (int id : {1, 2, 7})
+    for (int id : {900001, 900002, 900007})
         ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (ID, Land, Name) VALUES (%1, 'X', 'Tag %1')").arg(id)));
     db().ResetAutoNumber(QStringLiteral("LaenderFeiertage"));
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (Land, Name) VALUES ('X', 'neu')")));
-    EXPECT_GT(count(QStringLiteral("SELECT ID FROM LaenderFeiertage WHERE Name = 'neu'")), 7);
+    EXPECT_GT(count(QStringLiteral("SELECT ID FROM LaenderFeiertage WHERE Name = 'neu'")), 900007);
 }
 
 HF_INSTANTIATE_STORE_TESTS(SchemaTest);
