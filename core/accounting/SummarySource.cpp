@@ -127,6 +127,22 @@ std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& u
     return readStoredRow(*rs);
 }
 
+namespace {
+const QString kInsertHead = QStringLiteral(
+    "INSERT INTO Zusammenfassung (Anwender,Monat,Jahr,Wochenstunden,Wochentage,Jahresurlaub,"
+    "Fahrtzeitanrechung,Ueberstunden, MaxUeberstunden, KeyUeberstunden, Bundesland) VALUES ");
+
+QString insertValues(const QString& user, int month, int year, const SummaryRules& r, double overHours) {
+    const auto num = [](double v) { return clsDatabase::replaceSeperator(v); };
+    return QStringLiteral("('") + clsDatabase::quote(user) + QStringLiteral("', ") + QString::number(month) +
+           QStringLiteral(", ") + QString::number(year) + QStringLiteral(", ") + num(r.hoursInWeek) +
+           QStringLiteral(", ") + QString::number(r.daysInWeek) + QStringLiteral(", ") + QString::number(r.holiday) +
+           QStringLiteral(", ") + num(r.driveTimeSetting) + QStringLiteral(", ") + num(overHours) +
+           QStringLiteral(", ") + num(r.maximumOvertime) + QStringLiteral(", '") + QString(r.overtimeKey) +
+           QStringLiteral("', ") + QString::number(r.bundesland) + QStringLiteral(") ");
+}
+} // namespace
+
 bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& r,
                         double overHours) {
     FuncTrace trace("SummarySource.WriteStoredSummary");
@@ -148,14 +164,7 @@ bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int yea
         return false;
     if (db.RowsAffected() > 0)
         return true;
-    const QString insert =
-        QStringLiteral("INSERT INTO Zusammenfassung (Anwender,Monat,Jahr,Wochenstunden,Wochentage,Jahresurlaub,"
-                       "Fahrtzeitanrechung,Ueberstunden, MaxUeberstunden, KeyUeberstunden, Bundesland) VALUES ('") +
-        u + QStringLiteral("', ") + m + QStringLiteral(", ") + y + QStringLiteral(", ") + num(r.hoursInWeek) +
-        QStringLiteral(", ") + QString::number(r.daysInWeek) + QStringLiteral(", ") + QString::number(r.holiday) +
-        QStringLiteral(", ") + num(r.driveTimeSetting) + QStringLiteral(", ") + num(overHours) + QStringLiteral(", ") +
-        num(r.maximumOvertime) + QStringLiteral(", '") + key + QStringLiteral("', ") + QString::number(r.bundesland) +
-        QStringLiteral(") ");
+    const QString insert = kInsertHead + insertValues(user, month, year, r, overHours);
     return db.ExecSQL(insert);
 }
 
@@ -202,15 +211,48 @@ std::optional<StoredSummary> SummaryPrefetch::stored(int monthIndex) const {
     return it->second;
 }
 
+bool SummaryPrefetch::queueInsert(int monthIndex, const SummaryRules& rules, double overHours) {
+    if (m_rows.count(monthIndex))
+        return false;
+    m_rows[monthIndex] = StoredSummary{rules, overHours, true};
+    m_pending.push_back(monthIndex);
+    return true;
+}
+
+bool SummaryPrefetch::flush(clsDatabase& db) {
+    FuncTrace trace("SummaryPrefetch.flush");
+    // Rows of many months in few statements; a chunk stays well inside every engine's limit.
+    constexpr std::size_t kChunk = 100;
+    bool ok = true;
+    for (std::size_t i = 0; i < m_pending.size(); i += kChunk) {
+        QStringList rows;
+        for (std::size_t j = i; j < std::min(m_pending.size(), i + kChunk); ++j) {
+            const int index = m_pending[j];
+            const StoredSummary& row = m_rows[index];
+            rows << insertValues(m_user, MonthOfIndex(index), YearOfIndex(index), row.rules, row.overHours);
+        }
+        ok = db.ExecSQL(kInsertHead + rows.join(QLatin1Char(','))) && ok;
+    }
+    m_pending.clear();
+    return ok;
+}
+
 PrefetchScope::PrefetchScope(clsDatabase& db, std::unique_ptr<SummaryPrefetch> fetched)
     : m_db(db), m_owner(fetched != nullptr) {
     if (m_owner)
         m_db.setSummaryPrefetch(std::move(fetched));
 }
 
+bool PrefetchScope::flush() {
+    SummaryPrefetch* p = m_owner ? m_db.summaryPrefetch() : nullptr;
+    return !p || p->flush(m_db);
+}
+
 PrefetchScope::~PrefetchScope() {
-    if (m_owner)
+    if (m_owner) {
+        flush();
         m_db.setSummaryPrefetch(nullptr);
+    }
 }
 
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Where the monthly accounting gets its figures from the store. One month on its own
 // costs a handful of grouped queries; a walk over many months (the overtime balance)
@@ -46,6 +47,10 @@ public:
     SummaryInputs inputs(int monthIndex) const;
     std::optional<StoredSummary> stored(int monthIndex) const;
     void markStored(int monthIndex, const StoredSummary& row) { m_rows[monthIndex] = row; }
+    // A month without a row gets one at the next flush, together with the others; false
+    // when the month has a row (the caller updates it at once).
+    bool queueInsert(int monthIndex, const SummaryRules& rules, double overHours);
+    bool flush(clsDatabase& db);
     const CurrentRules& currentRules() const { return m_rules; }
     bool hasEntries() const { return m_base.hasEntries; }
     QDate firstEntry() const { return m_base.firstEntry; }
@@ -58,6 +63,7 @@ private:
     SummaryInputs m_base;                  // first entry, opening balances, today's sums
     std::map<int, PeriodSums> m_sums;      // by month index; months without entries absent
     std::map<int, StoredSummary> m_rows;
+    std::vector<int> m_pending;            // months whose rows are still to be inserted
     CurrentRules m_rules;
 };
 
@@ -72,6 +78,8 @@ public:
     ~PrefetchScope();
     PrefetchScope(const PrefetchScope&) = delete;
     PrefetchScope& operator=(const PrefetchScope&) = delete;
+    // Writes the rows queued during the walk; false when a statement failed.
+    bool flush();
 
 private:
     clsDatabase& m_db;

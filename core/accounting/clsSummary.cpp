@@ -119,13 +119,21 @@ void clsSummary::SaveSummary() {
     };
     // A row that already holds these values needs no write.
     if (!(m_stored && sameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
-        if (WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours)) {
+        const int index = MonthIndex(m_month, m_year);
+        SummaryPrefetch* pre = m_db->summaryPrefetch();
+        if (pre && !pre->covers(User(), index))
+            pre = nullptr;
+        // In a walk over months, new rows are written together at its end.
+        bool written = pre && pre->queueInsert(index, m_rules, m_res.overHours);
+        if (!written) {
+            written = WriteStoredSummary(*m_db, User(), m_month, m_year, m_rules, m_res.overHours);
+            if (written && pre)
+                pre->markStored(index, StoredSummary{m_rules, m_res.overHours, true});
+        }
+        if (written) {
             m_stored = true;
             m_storedRules = m_rules;
             m_storedOverHours = m_res.overHours;
-            if (SummaryPrefetch* pre = m_db->summaryPrefetch())
-                if (pre->covers(User(), MonthIndex(m_month, m_year)))
-                    pre->markStored(MonthIndex(m_month, m_year), StoredSummary{m_rules, m_res.overHours, true});
         }
     }
     m_changed = false;

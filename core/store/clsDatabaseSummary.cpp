@@ -81,7 +81,6 @@ double clsDatabase::GetUeberstundenBisHeute(const clsCurUser& user, bool cut) {
     return overtimeBalance(user, today.month(), today.year(), cut, true);
 }
 
-
 double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday) {
     if (!isConnected())
         return 0;
@@ -116,7 +115,8 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
         const double over = untilToday && i == current ? s->OverHoursCurrent() : s->OverHours();
         months.push_back({over, s->OvertimeKey(), s->MaximumOvertime()});
     }
-    if (!tx.commit() && m_summaryCache)   // months believed stored may not be: load them afresh
+    const bool flushed = scope.flush();
+    if ((!tx.commit() || !flushed) && m_summaryCache)   // months believed stored may not be: load them afresh
         m_summaryCache->RemoveAfter(user.User(), MonthOfIndex(first - 1), YearOfIndex(first - 1));
     return OvertimeBalance(opening.restUeberstunden, months, cut);
 }

@@ -41,6 +41,19 @@ TEST_P(ProfileTest, ReadsRulesPresetsAndEntries) {
     EXPECT_EQ(u.ErsteAnmeldung(), QDateTime(QDate(2004, 3, 1), QTime(8, 0)));
     EXPECT_EQ(u.LetzteAbmeldung(), QDateTime(QDate(2004, 4, 2), QTime(17, 30)));
     EXPECT_EQ(u.Angemeldet(), QDateTime(QDate(1111, 11, 11), QTime(0, 0)));   // no logon yet
+    EXPECT_EQ(u.Rechte(), db().NewProfilesRights());                            // no rights row
+
+    // The same profile from a row the caller already holds.
+    ResultSetPtr rs = db().QuerySQL(QStringLiteral("SELECT * FROM Anwender WHERE Anwender='O''Neill'"));
+    ASSERT_TRUE(rs && !rs->isEOF());
+    clsCurUser fromRow;
+    fromRow.InitFromRecord(db(), *rs);
+    EXPECT_TRUE(fromRow.hasRegeln());
+    EXPECT_EQ(fromRow.User(), user);
+    EXPECT_EQ(fromRow.UserName(), u.UserName());
+    EXPECT_HOURS(fromRow.Wochenstunden(), 38.5);
+    EXPECT_EQ(fromRow.OvertimeKey(), QChar('P'));
+    EXPECT_EQ(fromRow.LetzteAbmeldung(), u.LetzteAbmeldung());
 }
 
 TEST_P(ProfileTest, SettersWriteThrough) {
