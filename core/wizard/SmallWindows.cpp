@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -113,8 +114,7 @@ frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmSplash"));
     auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Plain);
+    frame->setObjectName(QStringLiteral("fraSplash"));
     auto* picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("imgLogo"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
@@ -130,7 +130,7 @@ frmSplash::frmSplash(QWidget* parent)
     fl->addWidget(picture);
     fl->addWidget(m_lblInfo, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(frame);
     setFixedSize(377, 110);   // 5655 x 1650 twips
     m_loc.Init(ProgramName(), this);
@@ -146,6 +146,14 @@ void frmSplash::SetInfo(const QString& text) {
 }
 
 QString frmSplash::Info() const { return m_lblInfo->text(); }
+
+void frmSplash::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // A single-line border: the splash has no title bar to set it off.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 // ---- frmTip ----------------------------------------------------------------------------
 

@@ -41,6 +41,9 @@ public:
     void SetInfo(const QString& text);
     QString Info() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     clsLocalize m_loc;
     QLabel* m_lblInfo;
