@@ -375,12 +375,14 @@ void cmdSummary(CliContext& ctx, const QStringList& raw) {
     const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
     clsDatabase& db = ctx.store();
     const clsCurUser u = loadUser(db, user);
+    // The balance walks every month up to this one with a few grouped queries and leaves
+    // them cached, so the month's own summary costs nothing more.
+    const double cut = db.GetUeberstundenBis(u, month.month(), month.year(), true);
+    const double uncut = db.GetUeberstundenBis(u, month.month(), month.year(), false);
     const std::shared_ptr<clsSummary> s = db.GetSummary(u, month.month(), month.year());
     if (!s)
         Failure(QStringLiteral("the summary of %1 could not be computed").arg(month.toString(QStringLiteral("yyyy-MM"))));
     QJsonObject o = summaryJson(*s);
-    const double cut = db.GetUeberstundenBis(u, month.month(), month.year(), true);
-    const double uncut = db.GetUeberstundenBis(u, month.month(), month.year(), false);
     o.insert(QStringLiteral("BalanceCut"), cut);
     o.insert(QStringLiteral("BalanceUncut"), uncut);
     if (ctx.json()) {

@@ -9,12 +9,14 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORAFLUX_BUI
 cmake --build "$BUILD" -j "$(nproc)"
 
 BIN="$BUILD/bin"
-if [ -x "$BIN/HFWatcher" ]; then
-  exec "$BIN/HFWatcher"
-fi
-echo "Built in $BIN:"
-ls -1 "$BIN"
-if [ -x "$BIN/hfctl" ]; then
-  echo "No desktop program yet; the command-line front end works on the default database:"
+echo "Built in $BIN: $(ls "$BIN" | tr '\n' ' ')"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # No desktop session here: show the system through its command-line front end instead.
+  echo "No desktop session (DISPLAY is not set); trying the embedded default database with hfctl:"
   "$BIN/hfctl" init
+  "$BIN/hfctl" demo --users 2 --years 1 --seed 1
+  "$BIN/hfctl" user list
+  exit 0
 fi
+# The watcher runs the set-up wizard on its first start, then sits in the tray.
+exec "$BIN/HFWatcher"
