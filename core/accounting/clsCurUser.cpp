@@ -17,14 +17,35 @@ clsCurUser::clsCurUser()
     : m_angemeldet(NoDateValue()), m_abgemeldet(NoDateValue()), m_ersteAnmeldung(NoDateValue()),
       m_letzteAbmeldung(NoDateValue()) {}
 
+namespace {
+
+// The user's row of the view Anwender, read without the view: the view groups every entry
+// of every user before it can filter, while the first and last stamps of one user are two
+// index seeks.
+QString ProfileRowSql(const QString& user) {
+    const QString u = clsDatabase::quote(user);
+    return QStringLiteral(
+               "SELECT Regeln.Anwender, Regeln.MaxUeberstunden, Regeln.KeyUeberstunden, AnwenderRechte.Rechte, "
+               "Regeln.Wochenstunden, Regeln.Wochentage, Regeln.Fahrtzeitanrechung, Regeln.Jahresurlaub, "
+               "Regeln.Bundesland AS LaenderID, Laender.Land, Laender.Bundesland, Regeln.Selbststaendig, "
+               "(SELECT Min(S1.Angemeldet) FROM Status S1 WHERE S1.Anwender = Regeln.Anwender) AS ErsteAnmeldung, "
+               "(SELECT Max(S2.Abgemeldet) FROM Status S2 WHERE S2.Anwender = Regeln.Anwender) AS LetzteAbmeldung, "
+               "AktAnwender.Anmeldung, AktAnwender.Abmeldung, AktAnwender.Computer, Vorgaben.Name "
+               "FROM (((Regeln LEFT JOIN Laender ON Regeln.Bundesland = Laender.ID) LEFT JOIN Vorgaben ON "
+               "Regeln.Anwender = Vorgaben.Anwender) LEFT JOIN AktAnwender ON Regeln.Anwender = AktAnwender.Anwender) "
+               "LEFT JOIN AnwenderRechte ON Regeln.Anwender = AnwenderRechte.Anwender WHERE Regeln.Anwender = '")
+        + u + QStringLiteral("'");
+}
+
+} // namespace
+
 bool clsCurUser::connected() const { return m_db && m_db->isConnected(); }
 
 bool clsCurUser::Init(clsDatabase& db, const QString& user) {
     FuncTrace trace("clsCurUser.Init", user);
     m_db = &db;
     m_user = user;
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Anwender WHERE Anwender = '") + clsDatabase::quote(user) +
-                                  QStringLiteral("'"));
+    ResultSetPtr rs = db.QuerySQL(ProfileRowSql(user));
     if (!rs || rs->isEOF()) {
         m_hasRegeln = false;
         m_userName = user;
