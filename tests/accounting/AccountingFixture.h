@@ -2,6 +2,7 @@
 // Store-backed accounting tests: a fresh database per test on every back end, entries and
 // rules written with plain statements so the accounting is tested on its own.
 #include "ScriptedUi.h"
+#include "StoreFixture.h"
 #include "accounting/clsCurUser.h"
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
@@ -15,28 +16,6 @@
 #include <vector>
 
 namespace hf::test {
-
-enum class Backend { File, PostgreSQL };
-std::vector<Backend> AccountingBackends();
-std::string AccountingBackendName(const ::testing::TestParamInfo<Backend>& info);
-
-// A fresh database for one test: a file in a temporary folder, or a database of its own
-// on the PostgreSQL test server (HORAFLUX_TEST_ODBC), dropped afterwards.
-class ScratchDatabase {
-public:
-    explicit ScratchDatabase(Backend backend);
-    ~ScratchDatabase();
-    ScratchDatabase(const ScratchDatabase&) = delete;
-    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
-    QString location() const { return m_location; }
-    QString error() const { return m_error; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_location;
-    QString m_database;
-    QString m_error;
-};
 
 class AccountingFixture : public ::testing::TestWithParam<Backend> {
 protected:
@@ -116,7 +95,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<ScratchDatabase> m_scratch;
+    std::unique_ptr<ScratchLocation> m_scratch;
     std::unique_ptr<clsDatabase> m_db;
 };
 
@@ -126,5 +105,5 @@ private:
 #define EXPECT_HOURS(a, b) EXPECT_NEAR((a), (b), 1e-6)
 
 #define HF_ACCOUNTING_BACKENDS(Suite)                                                                 \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(::hf::test::AccountingBackends()), \
-                             ::hf::test::AccountingBackendName)
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(::hf::test::StoreBackends()), \
+                             ::hf::test::BackendName)
