@@ -2,9 +2,12 @@
 #include "CliContext.h"
 #include "Commands.h"
 
+#include "services/Localize.h"
+#include "services/Trace.h"
 #include "services/modConst.h"
 
 #include <QTextStream>
+#include <optional>
 
 namespace hf::cli {
 namespace {
@@ -59,6 +62,7 @@ int Run(const QStringList& arguments) {
     QString location;
     bool json = false;
     QStringList rest;
+    std::optional<CliContext> ctx;
     const QStringList args = arguments.mid(1);
     int i = 0;
     try {
@@ -77,7 +81,7 @@ int Run(const QStringList& arguments) {
                     UsageError(QStringLiteral("option --lang needs a value"));
                 if (args[i] != QLatin1String("de") && args[i] != QLatin1String("en"))
                     UsageError(QStringLiteral("--lang takes de or en"));
-                qputenv("HORAFLUX_LANGUAGE", args[i] == QLatin1String("de") ? "7" : "9");
+                UseLanguageForProcess(args[i] == QLatin1String("de") ? 7 : 9);
             } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
                 printHelp(out);
                 return 0;
@@ -107,11 +111,16 @@ int Run(const QStringList& arguments) {
             location = qEnvironmentVariable("HORAFLUX_DB");
         if (location.isEmpty())
             location = DefaultLocation();
-        CliContext ctx(location, json);
-        cmd->run(ctx, cmdArgs);
-        ctx.flush();
+        ctx.emplace(location, json);
+        cmd->run(*ctx, cmdArgs);
+        ctx->flush();
+        for (const QString& m : ctx->ui().takeMessages())
+            err << "hfctl: " << MaskSecrets(m) << '\n';
         return 0;
     } catch (const CliError& e) {
+        if (ctx)
+            for (const QString& m : ctx->ui().takeMessages())
+                err << "hfctl: " << MaskSecrets(m) << '\n';
         err << "hfctl: " << e.message << '\n';
         if (e.exitCode == 2)
             err << "Try 'hfctl --help' or 'hfctl COMMAND --help'.\n";

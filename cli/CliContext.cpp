@@ -142,7 +142,7 @@ clsDatabase& CliContext::store(bool create) {
     else
         SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
     if (!db->isConnected()) {
-        QString why = m_ui.shownMessages().join(QLatin1Char(' ')).trimmed();
+        QString why = m_ui.takeMessages().join(QLatin1Char(' ')).trimmed();
         if (why.isEmpty())
             why = QStringLiteral("the database could not be opened");
         // A connect string may carry the server password.

@@ -1,23 +1,26 @@
 #include "TerminalUserInterface.h"
 
-#include <QTextStream>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
 
 namespace hf::cli {
 
-int TerminalUserInterface::showMessage(const QString& prompt, int flags, const QString& title) {
-    m_shown << prompt;
+int TerminalUserInterface::showMessage(const QString& prompt, int flags, const QString&) {
     const int buttons = flags & 7;
     const bool question = buttons == Msg::YesNo || buttons == Msg::YesNoCancel;
-    if (!question && !prompt.trimmed().isEmpty()) {
-        QTextStream err(stderr);
-        err << (title.isEmpty() ? QString() : title + QStringLiteral(": ")) << prompt << Qt::endl;
-    }
+    // Shown once, with the command's outcome (a failure quotes them in its message).
+    if (!question && !prompt.trimmed().isEmpty())
+        m_shown << prompt.trimmed();
     if (question)
         return m_yes ? Msg::Yes : Msg::No;
     return Msg::Ok;
+}
+
+QStringList TerminalUserInterface::takeMessages() {
+    QStringList out;
+    out.swap(m_shown);
+    return out;
 }
 
 bool TerminalUserInterface::askPassword(const QString& dbText, QString& password, bool& save) {

@@ -12,8 +12,9 @@ class TerminalUserInterface : public UserInterface {
 public:
     // Answer to yes/no questions (an overlap is replaced only with --replace).
     void setAnswerYes(bool yes) { m_yes = yes; }
-    // Messages shown during the run, for the error text of a failed command.
-    const QStringList& shownMessages() const { return m_shown; }
+    // Messages shown since the last call, for the error text of a failed command or the
+    // warnings of a successful one.
+    QStringList takeMessages();
 
     int showMessage(const QString& prompt, int flags, const QString& title) override;
     void showStatus(const QString&) override {}

@@ -159,6 +159,8 @@ int CurrentLanguage() {
 
 void ForgetCurrentLanguage() { currentLanguageSlot().reset(); }
 
+void UseLanguageForProcess(int id) { currentLanguageSlot() = id; }
+
 bool LanguageChosen() { return ReadKey(QString::fromLatin1(Key::Language)).toInt() != 0; }
 
 QString LanguageFileName(int id) {

@@ -91,6 +91,8 @@ void SetLocaleFolder(const QString& folder);
 QString LanguageFilePath(const QString& programName, int id);
 // Next CurrentLanguage() reads the setting again (tests, a changed setting).
 void ForgetCurrentLanguage();
+// This process speaks `id` without storing it as the user's choice (tools run by scripts).
+void UseLanguageForProcess(int id);
 
 // Registry of live localizers, keyed by owner name.
 clsLocalize* RegisteredLocalizer(const QString& name);
