@@ -137,10 +137,12 @@ clsDatabase& CliContext::store(bool create) {
     const QString before = ReadSetting(kApplication, section, QStringLiteral("Datenbank"));
     auto db = std::make_shared<clsDatabase>();
     db->SetDatabasePath(m_location);
-    if (before.isEmpty())
-        DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
-    else
-        SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
+    if (ReadSetting(kApplication, section, QStringLiteral("Datenbank")) != before) {
+        if (before.isEmpty())
+            DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
+        else
+            SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
+    }
     if (!db->isConnected()) {
         QString why = m_ui.takeMessages().join(QLatin1Char(' ')).trimmed();
         if (why.isEmpty())

@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "accounting/clsCurUser.h"
 #include "holidays/clsHolidays.h"
 #include "holidays/modHolidays.h"
 #include "store/clsDatabase.h"
@@ -151,8 +152,11 @@ DemoReport FillDemoData(clsDatabase& db, const DemoOptions& o, const QDate& toda
     for (const DemoUser& u : plan.users) {
         ok = ok && db.SetRegeln(u.login, u.hoursInWeek, u.daysInWeek, u.vacationDays, u.drivePercent, u.stateId);
         ok = ok && db.SetVorgaben(u.login, u.restVacation, u.restOvertime, 0);
-        ok = ok && db.ExecSQL(QStringLiteral("UPDATE Vorgaben SET Name = '%1' WHERE Anwender = '%2'")
-                                  .arg(clsDatabase::quote(u.name), clsDatabase::quote(u.login)));
+        if (ok) {
+            clsCurUser profile;   // a failed write dooms the transaction: tx.commit() tells
+            profile.Init(db, u.login);
+            profile.setUserName(u.name);
+        }
     }
     for (const DemoEntry& e : plan.entries) {
         if (!ok)
