@@ -119,6 +119,22 @@ QString clsLocalize::getRegisteredString(int n) const {
     return LanguageFile::load(m_file)->value(Section(), QStringLiteral("RegString_%1").arg(n)).trimmed();
 }
 
+namespace {
+WidgetRelabeller& relabeller() {
+    static WidgetRelabeller r = nullptr;
+    return r;
+}
+} // namespace
+
+void SetWidgetRelabeller(WidgetRelabeller relabel) { relabeller() = relabel; }
+
+void clsLocalize::ImportStrings() {
+    if (!m_owner || m_file.isEmpty())
+        return;
+    if (WidgetRelabeller relabel = relabeller())
+        relabel(m_file, Section(), m_name, m_owner);
+}
+
 void clsLocalize::SetLanguage(int languageId) {
     m_language = languageId;
     m_file = LanguageFilePath(m_program, languageId);

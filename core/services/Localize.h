@@ -60,6 +60,11 @@ private:
     std::function<void()> m_changeHandler;
 };
 
+// Relabelling a widget tree needs widget types, so the widget library plugs it in
+// (InstallWidgetHooks); without it ImportStrings leaves the designed texts.
+using WidgetRelabeller = void (*)(const QString& file, const QString& section, const QString& name, QObject* owner);
+void SetWidgetRelabeller(WidgetRelabeller relabel);
+
 // ---- language operations of the process (modLocalize) ---------------------------------
 
 struct LanguageEntry {

@@ -1,6 +1,5 @@
 #include "Trace.h"
 #include "Clock.h"
-#include "ui/TraceWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +8,11 @@
 
 namespace hf {
 namespace {
+
+TraceWindowHooks& windowHooks() {
+    static TraceWindowHooks hooks;
+    return hooks;
+}
 
 // One writer per category: its file, named after the day it was made, is started afresh
 // by the first line of each process.
@@ -28,7 +32,8 @@ public:
         QFile f(m_file);
         if (f.open(QIODevice::Append | QIODevice::Text))
             f.write(line.toUtf8() + '\n');
-        TraceWindowWrite(m_category, line);
+        if (auto* show = windowHooks().write)
+            show(m_category, line);
     }
 
     QString fileName() const { return m_file; }
@@ -108,6 +113,11 @@ QString TraceFileName(const QString& category) {
     return it == state().writers.end() ? QString() : it->second.fileName();
 }
 
-void CloseTraceWindow() { CloseTraceWindowImpl(); }
+void CloseTraceWindow() {
+    if (auto* close = windowHooks().close)
+        close();
+}
+
+void SetTraceWindowHooks(TraceWindowHooks hooks) { windowHooks() = hooks; }
 
 } // namespace hf

@@ -30,6 +30,13 @@ QString TraceFileName(const QString& category);
 QString MaskSecrets(const QString& text);
 // Unloads the "DEBUG-Trace" window if there is one (Profiles, when its main window unloads).
 void CloseTraceWindow();
+// The "DEBUG-Trace" window lives in the widget library, which plugs it in here; without
+// it (hfctl, a process without widgets) lines only go to their files.
+struct TraceWindowHooks {
+    void (*write)(const QString& category, const QString& line) = nullptr;
+    void (*close)() = nullptr;
+};
+void SetTraceWindowHooks(TraceWindowHooks hooks);
 
 // Entry line on construction, exit line on destruction.
 class FuncTrace {

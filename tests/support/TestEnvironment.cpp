@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "services/ui/QtUserInterface.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     QApplication app(argc, argv);
+    hf::InstallWidgetHooks();
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     hf::test::g_home.reset();

@@ -1,6 +1,8 @@
 // The widget side of clsLocalize: applying a language file to a widget tree.
 #include "services/LanguageFile.h"
 #include "services/Localize.h"
+#include "QtUserInterface.h"
+#include "TraceWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -135,15 +137,18 @@ private:
     const LanguageFile& m_file;
 };
 
+void RelabelWidgets(const QString& fileName, const QString& section, const QString& name, QObject* owner) {
+    const auto file = LanguageFile::load(fileName);
+    Relabeller r(*file);
+    r.tree(section, owner);
+    r.owner(section, name, owner);
+}
+
 } // namespace
 
-void clsLocalize::ImportStrings() {
-    if (!m_owner || m_file.isEmpty())
-        return;
-    const auto file = LanguageFile::load(m_file);
-    Relabeller r(*file);
-    r.tree(Section(), m_owner);
-    r.owner(Section(), m_name, m_owner);
+void InstallWidgetHooks() {
+    SetWidgetRelabeller(&RelabelWidgets);
+    InstallTraceWindow();
 }
 
 } // namespace hf

@@ -62,7 +62,10 @@ int MessageResult(int standardButton) {
     }
 }
 
-QtUserInterface::QtUserInterface() : m_previous(GetUserInterface()) { SetUserInterface(this); }
+QtUserInterface::QtUserInterface() : m_previous(GetUserInterface()) {
+    SetUserInterface(this);
+    InstallWidgetHooks();
+}
 
 QtUserInterface::~QtUserInterface() {
     delete m_splash;

@@ -42,6 +42,11 @@ private:
     QSplashScreen* m_splash = nullptr;
 };
 
+// Plugs the widget side of the core's services (relabelling from the language files, the
+// trace window) into the core. The port does it on construction; a process that shows
+// widgets without a port (the tests) calls it itself.
+void InstallWidgetHooks();
+
 // The message box ShowMessage would show for flags (not executed); the caller owns it.
 QMessageBox* MakeMessageBox(const QString& prompt, int flags, const QString& title);
 // Msg::Result of a QMessageBox::StandardButton.

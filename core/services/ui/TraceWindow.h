@@ -7,4 +7,6 @@ namespace hf {
 // Does nothing in a process without a widget application.
 void TraceWindowWrite(const QString& category, const QString& line);
 void CloseTraceWindowImpl();
+// Plugs the window into the trace; the Qt user-interface port does it for every program.
+void InstallTraceWindow();
 } // namespace hf

@@ -1,5 +1,6 @@
 #include "frmLogging.h"
 #include "TraceWindow.h"
+#include "services/Trace.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -73,5 +74,7 @@ void CloseTraceWindowImpl() {
         w.clear();
     }
 }
+
+void InstallTraceWindow() { SetTraceWindowHooks({&TraceWindowWrite, &CloseTraceWindowImpl}); }
 
 } // namespace hf
