@@ -15,6 +15,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   dbus dbus-x11 xvfb xauth
   fonts-dejavu-core
+  slapd ldap-utils
+  qt6-translations-l10n
+  desktop-file-utils appstream lintian dpkg-dev fakeroot
 )
 
 missing=()
