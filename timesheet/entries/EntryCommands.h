@@ -23,6 +23,7 @@ public:
     ~EntryCommands();
     EntryCommands(const EntryCommands&) = delete;
     EntryCommands& operator=(const EntryCommands&) = delete;
+    EntryCommands(EntryCommands&&) = default;
 
     void AddNewEntry();
     void AddNewSerie();

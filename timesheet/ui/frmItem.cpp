@@ -171,7 +171,8 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent) {
     connect(objPause, &QTimeEdit::timeChanged, this, [this] { onPauseChanged(); });
     connect(objDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { onDateChanged(d); });
     // The proposal is selected when the box gets focus, so typing replaces it.
-    objProject0->lineEdit()->installEventFilter(this);
+    // The combo box forwards its focus to the line edit without an event of its own there.
+    objProject0->installEventFilter(this);
 
     m_localize.Init(ProgramName(), this);
     m_localize.ImportStrings();
@@ -183,7 +184,7 @@ QString frmItem::message(int n, const char* designed) const {
 }
 
 bool frmItem::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == objProject0->lineEdit()) {
+    if (event->type() == QEvent::FocusIn && watched == objProject0 && objProject0->lineEdit()) {
         // After the mouse press that gave the focus has placed the cursor.
         QTimer::singleShot(0, objProject0->lineEdit(), &QLineEdit::selectAll);
     }
