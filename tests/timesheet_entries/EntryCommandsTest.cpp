@@ -13,6 +13,7 @@
 #include "services/modConst.h"
 #include "store/StoreValues_p.h"
 #include "store/clsDatabase.h"
+#include "timesheet/entries/EditorContext.h"
 #include "timesheet/entries/EntryCommands.h"
 #include "timesheet/ui/frmItem.h"
 
@@ -468,6 +469,34 @@ TEST_P(Commands, EditMovesAnEntryToAnotherDay) {
     // The moved entry cuts back the one it now lies over (the store asked, the test said yes).
     EXPECT_EQ(spans(), (QStringList{QStringLiteral("05.05. 08:00-10:00"), QStringLiteral("05.05. 10:00-14:00")}));
     EXPECT_EQ(host.changed, QList<QDate>{QDate(2004, 5, 5)});
+}
+
+// What the editor loads from the store: free or predefined projects, the last project
+// of today, the day's target of the current month, employee or self-employed.
+TEST_P(Commands, EditorLoadsFromTheStore) {
+    put(QDateTime(QDate(2004, 6, 14), QTime(8, 0)), QDateTime(QDate(2004, 6, 14), QTime(9, 0)), {}, {},
+        QStringLiteral("Beta"));
+    put(QDateTime(QDate(2004, 6, 15), QTime(8, 0)), QDateTime(QDate(2004, 6, 15), QTime(10, 0)), {}, {},
+        QStringLiteral("Kunde O'Brien"));
+    EditorContext c = LoadEditorContext(db(), *CurrentUser(), 2);
+    EXPECT_FALSE(c.predefined);
+    EXPECT_EQ(c.projects, (QStringList{QStringLiteral("Beta"), QStringLiteral("Kunde O'Brien")}));
+    EXPECT_EQ(c.lastProject, QStringLiteral("Kunde O'Brien"));
+    EXPECT_DOUBLE_EQ(c.loadTarget, 8);
+    EXPECT_DOUBLE_EQ(c.estimatedWorktime, 8);
+    EXPECT_TRUE(c.employee);
+    EXPECT_FALSE(c.decimalUnits) << "clock time is the default";
+
+    exec(QStringLiteral("INSERT INTO Parameter (Parameter, Value) VALUES ('projectDef', '1')"));
+    EXPECT_FALSE(LoadEditorContext(db(), *CurrentUser(), 2).predefined) << "\"1\" is free mode";
+    exec(QStringLiteral("UPDATE Parameter SET Value='2' WHERE Parameter='projectDef'"));
+    exec(QStringLiteral("INSERT INTO SimpleProjects (Project, Description) VALUES ('Gamma', 'g')"));
+    c = LoadEditorContext(db(), *CurrentUser(), 2);
+    EXPECT_TRUE(c.predefined);
+    EXPECT_EQ(c.projects, QStringList{QStringLiteral("Gamma")});
+
+    CurrentUser()->setSelbststaendig(true);
+    EXPECT_FALSE(LoadEditorContext(db(), *CurrentUser(), 2).employee);
 }
 
 // ---- delete ----------------------------------------------------------------------------

@@ -337,7 +337,7 @@ TEST_F(Editor, EnglishTexts) {
         frmItem d;
         d.Load(context());
         EXPECT_EQ(d.objNoSpecial->text(), QStringLiteral("Working time"));
-        EXPECT_EQ(d.lblBisZum->text(), QStringLiteral("Until"));
+        EXPECT_EQ(d.lblBisZum->text(), QStringLiteral("Until:"));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Time entry"));
     }
     ChooseLanguage(7);

@@ -96,22 +96,25 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent) {
     objVon100 = decimalBox("objVon100", general);
     objBis100 = decimalBox("objBis100", general);
     objPause100 = decimalBox("objPause100", general);
-    lblBisZum = label("lblBisZum", "Bis zum", general);
+    // The decimal boxes take the place of the pickers, no wider.
+    for (QLineEdit* box : {objVon100, objBis100, objPause100})
+        box->setMaximumWidth(objVon->sizeHint().width());
+    lblBisZum = label("lblBisZum", "Bis zum:", general);
 
     grid->addWidget(label("lblProject", "Projekt-ID:", general), 0, 0);
     grid->addWidget(objProject0, 0, 1, 1, 3);
     grid->addWidget(objProject1, 0, 1, 1, 3);
-    grid->addWidget(label("lblEintragsdatum", "Eintragsdatum", general), 1, 0);
+    grid->addWidget(label("lblEintragsdatum", "Eintragsdatum:", general), 1, 0);
     grid->addWidget(objDate, 1, 1);
     grid->addWidget(lblBisZum, 1, 2);
     grid->addWidget(objDateTo, 1, 3);
-    grid->addWidget(label("lblVon", "Von", general), 2, 0);
+    grid->addWidget(label("lblVon", "Von:", general), 2, 0);
     grid->addWidget(objVon, 2, 1);
     grid->addWidget(objVon100, 2, 1);
-    grid->addWidget(label("lblBis", "Bis", general), 2, 2);
+    grid->addWidget(label("lblBis", "Bis:", general), 2, 2);
     grid->addWidget(objBis, 2, 3);
     grid->addWidget(objBis100, 2, 3);
-    grid->addWidget(label("lblPausenzeit", "Pausenzeit", general), 3, 0);
+    grid->addWidget(label("lblPausenzeit", "Pausenzeit:", general), 3, 0);
     grid->addWidget(objPause, 3, 1);
     grid->addWidget(objPause100, 3, 1);
     grid->setColumnStretch(1, 1);
