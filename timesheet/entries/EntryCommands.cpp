@@ -6,6 +6,7 @@
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
 #include "holidays/modHolidays.h"
+#include "services/Clock.h"
 #include "services/Localize.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <climits>
+#include <cmath>
 
 namespace hf::timesheet {
 
@@ -101,7 +103,7 @@ void EntryCommands::AddNewEntry() {
     if (!ready(db, profile))
         return;
     const QString user = profile->User();
-    const QDate shown = m_host.calendarDate().isValid() ? m_host.calendarDate() : QDate::currentDate();
+    const QDate shown = m_host.calendarDate().isValid() ? m_host.calendarDate() : Clock::today();
     const double target = DailyTarget(profile->Wochenstunden(), profile->Wochentage());
     const QDateTime lastEnd = profile->GetLastEntryInMonth(shown.year(), shown.month());
     const bool hasLast = lastEnd.isValid() && !clsDatabase::IsNoDate(lastEnd);
@@ -254,13 +256,13 @@ void EntryCommands::DeleteEntry() {
             entries.append(row);
     if (entries.isEmpty())
         return;
-    if (ShowMessage(localized("HFMain", 31, "Wollen Sie die markierten Einträge wirklich löschen?"),
-                    int(Msg::YesNo) + int(Msg::Question), QStringLiteral("Horaflux"))
-        != Msg::Yes)
-        return;
     std::shared_ptr<clsDatabase> db;
     std::shared_ptr<clsCurUser> profile;
     if (!ready(db, profile))
+        return;
+    if (ShowMessage(localized("HFMain", 31, "Wollen Sie die markierten Einträge wirklich löschen?"),
+                    int(Msg::YesNo) + int(Msg::Question), QStringLiteral("Horaflux"))
+        != Msg::Yes)
         return;
     const QString user = profile->User();
     bool ok = false;
