@@ -381,6 +381,25 @@ TEST_P(Commands, SeriesIsWrittenWholeOrNotAtAll) {
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// A day whose overlap the user declines to overwrite is left out; the others go in.
+TEST_P(Commands, SeriesLeavesOutADayTheUserKeeps) {
+    put(may(28, 10), may(28, 11));
+    ui.answer(Msg::No);
+    Seen seen;
+    auto c = commands(seen, [](frmItem& d) {
+        d.objDate->setDate(QDate(2004, 5, 27));
+        d.objDateTo->setDate(QDate(2004, 5, 28));
+        d.objVon->setTime(QTime(9, 0));
+        d.objBis->setTime(QTime(17, 0));
+        d.cmdOK_Click();
+    });
+    c.AddNewSerie();
+    ASSERT_EQ(ui.messages.size(), 1) << "one overlap question, no error";
+    EXPECT_EQ(ui.messages[0].flags & 0xF0, int(Msg::Question));
+    EXPECT_EQ(spans(), (QStringList{QStringLiteral("27.05. 09:00-17:00"), QStringLiteral("28.05. 10:00-11:00")}));
+    EXPECT_EQ(host.changed.size(), 1);
+}
+
 // ---- edit ------------------------------------------------------------------------------
 
 TEST_P(Commands, EditRightChangesOnlyProjectDescriptionAndPause) {
