@@ -2,6 +2,11 @@
 
 set(HORAFLUX_MAINTAINER "Horaflux developers <packages@horaflux.org>" CACHE STRING "Maintainer named in the package")
 
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  message(WARNING "The Debian package wants CMAKE_INSTALL_PREFIX=/usr (the autostart entry goes to "
+                  "${CMAKE_INSTALL_FULL_SYSCONFDIR}); configure a new build folder for it.")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME horaflux)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
