@@ -5,6 +5,8 @@
 set(HORAFLUX_HOMEPAGE "https://horaflux.org" CACHE STRING "The product's web page, named in the AppStream metadata")
 set(HORAFLUX_SCREENSHOT_URL "${HORAFLUX_HOMEPAGE}/screenshots" CACHE STRING
     "Where the images of desktop/screenshots are published (AppStream needs a web address)")
+# The metadata names each screenshot by its path below that address; the time sheet's and
+# the administrator's pictures are taken once their windows exist.
 
 set(HF_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/desktop)
 set(HF_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable)
