@@ -136,6 +136,12 @@ check_package() {
 
     # Installed into a throwaway root: hfctl runs from there, no build tree, and finds its data.
     dpkg-deb -x "$deb" "$root"
+    # Every menu and autostart entry starts a program of the package, found through PATH.
+    local entry exe
+    for entry in "$root"/usr/share/applications/*.desktop "$root"/etc/xdg/autostart/*.desktop; do
+        exe=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+        [[ $exe != */* && -x $root/usr/bin/$exe ]] || fail "$entry starts '$exe', which the package does not hold in /usr/bin"
+    done
     local hfctl=$root/usr/bin/hfctl
     readelf -d "$hfctl" | grep -q "$BUILD" && fail "the installed hfctl still names the build tree"
     export HORAFLUX_NOW=2026-12-10T12:00:00
