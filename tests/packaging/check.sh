@@ -77,7 +77,7 @@ check_manual() {
         done
         n=$((n + 1))
     done <<<"$cmds"
-    "$hfctl" --help | grep -q 'Exit status' || fail "hfctl --help names no exit status"
+    grep -q 'Exit status' <<<"$("$hfctl" --help)" || fail "hfctl --help names no exit status"
 
     # bash completion, as bash-completion loads it.
     if [ -f /usr/share/bash-completion/bash_completion ]; then
@@ -143,15 +143,15 @@ check_package() {
         [[ $exe != */* && -x $root/usr/bin/$exe ]] || fail "$entry starts '$exe', which the package does not hold in /usr/bin"
     done
     local hfctl=$root/usr/bin/hfctl
-    readelf -d "$hfctl" | grep -q "$BUILD" && fail "the installed hfctl still names the build tree"
+    grep -qF "$BUILD" <<<"$(readelf -d "$hfctl")" && fail "the installed hfctl still names the build tree"
     export HORAFLUX_NOW=2026-12-10T12:00:00
     (cd "$TMP" && "$hfctl" init) >"$TMP/init.log" 2>&1 || { cat "$TMP/init.log"; fail "hfctl init"; }
     grep -q "$HOME/.local/share/horaflux/Horaflux.mdb" "$TMP/init.log" || fail "hfctl init did not use the default database"
     (cd "$TMP" && "$hfctl" demo --users 2 --years 1 --seed 1) >"$TMP/demo.log" 2>&1 || { cat "$TMP/demo.log"; fail "hfctl demo"; }
-    "$hfctl" user list | grep -q . || fail "hfctl demo made no profiles"
+    grep -q . <<<"$("$hfctl" user list)" || fail "hfctl demo made no profiles"
     # The holiday file was found and imported ...
-    "$hfctl" states | grep -q 'Bayern' || fail "the holiday definitions were not imported"
-    "$hfctl" holidays 102 2027 | grep -q '2027-12-25' || fail "no holidays for Bavaria in 2027"
+    grep -q 'Bayern' <<<"$("$hfctl" states)" || fail "the holiday definitions were not imported"
+    grep -q '2027-12-25' <<<"$("$hfctl" holidays 102 2027)" || fail "no holidays for Bavaria in 2027"
     # ... and so were the language files (without them both messages lose their text).
     local msg
     msg=$("$hfctl" --lang en --db 'ODBC;DSN=horaflux-none' user list 2>&1) && fail "an unknown data source opened"
@@ -159,7 +159,7 @@ check_package() {
     msg=$("$hfctl" --lang de --db 'ODBC;DSN=horaflux-none' user list 2>&1) && fail "an unknown data source opened"
     grep -q 'Die Datenbank kann nicht' <<<"$msg" || fail "the German language file was not found: $msg"
     # The manual shows from the installed page.
-    MANWIDTH=80 man -l "$root/usr/share/man/man1/hfctl.1.gz" | grep -q 'EXIT STATUS' || fail "man hfctl"
+    grep -q 'EXIT STATUS' <<<"$(MANWIDTH=80 man -l "$root/usr/share/man/man1/hfctl.1.gz")" || fail "man hfctl"
     for f in "$root"/usr/share/man/man1/*.1.gz; do [ -e "$f" ] || fail "dangling manual link $f"; done
     echo "package $(basename "$deb"): ok"
 }
