@@ -60,6 +60,9 @@ check_manual() {
     # the manual with each of its options.
     local cmds cmd help usage opt n=0
     cmds=$(commands_of "$hfctl")
+    # The tags of the manual's paragraphs: a command is described where it heads one.
+    local headings
+    headings=$(awk 'prev == ".TP" { print } { prev = $0 }' "$SRC/doc/man/hfctl.1")
     [ -n "$cmds" ] || fail "hfctl --help lists no commands"
     while IFS= read -r cmd; do
         # shellcheck disable=SC2086
@@ -70,7 +73,7 @@ check_manual() {
         for opt in $(grep -o -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
             grep -q -- "^  $opt\b\|^  .*| $opt\b" <<<"$help" || fail "hfctl $cmd --help does not explain $opt"
         done
-        grep -qE "^\.(B|BI|BR) \"?$cmd( |\"|$)" "$SRC/doc/man/hfctl.1" ||
+        grep -qE "^\.(B|BI|BR) \"?$cmd( |\"|$)" <<<"$headings" ||
             fail "doc/man/hfctl.1 does not describe the command '$cmd'"
         for opt in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
             grep -qF -- "${opt//-/\\-}" "$SRC/doc/man/hfctl.1" || fail "doc/man/hfctl.1 does not name $opt of '$cmd'"
