@@ -70,6 +70,9 @@ check_manual() {
         usage=$(sed -n '1s/^Usage: hfctl //p' <<<"$help")
         [ -n "$usage" ] || fail "hfctl $cmd --help shows no usage"
         [ "$(sed -n 3p <<<"$help")" != "" ] || fail "hfctl $cmd --help has no description"
+        if grep -q 'options' <<<"$usage"; then
+            grep -q -- '^  --' <<<"$help" || fail "hfctl $cmd --help lists no options"
+        fi
         for opt in $(grep -o -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
             grep -q -- "^  $opt\b\|^  .*| $opt\b" <<<"$help" || fail "hfctl $cmd --help does not explain $opt"
         done
