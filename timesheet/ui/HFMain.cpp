@@ -1012,7 +1012,7 @@ void HFMain::closeEvent(QCloseEvent* e) {
 }
 
 bool HFMain::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_list->viewport()) {
+    if (m_list && watched == m_list->viewport()) {
         if (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress
             || e->type() == QEvent::MouseButtonDblClick)
             m_lastMouse = static_cast<QMouseEvent*>(e)->position().toPoint();

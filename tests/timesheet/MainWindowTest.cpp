@@ -1,0 +1,352 @@
+// The main window offscreen on a real store: start-up, rights, work list and refresh.
+#include "timesheet/ui/HFMain.h"
+#include "timesheet/worklist/WorkListModel.h"
+#include "accounting/clsCurUser.h"
+#include "services/Clock.h"
+#include "services/Identity.h"
+#include "services/Localize.h"
+#include "services/SettingKeys.h"
+#include "services/modConst.h"
+#include "store/clsDatabase.h"
+#include "wizard/clsDBAssistent.h"
+#include "ScriptedUi.h"
+#include "StoreFixture.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace hf;
+using namespace hf::timesheet;
+
+namespace {
+
+QString hfMainMessage(int n) {
+    clsLocalize l;
+    l.Init(ProgramName(), QStringLiteral("HFMain"));
+    return l.getRegisteredString(n);
+}
+
+QDateTime at(int m, int d, int h, int min = 0) { return QDateTime(QDate(2024, m, d), QTime(h, min)); }
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgram(Program::TimeSheet);
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        me = GetWinBenutzer();
+        Clock::setNow(at(3, 12, 10));
+        path = dir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        DeleteKey(QString::fromLatin1(Key::StartProfil));
+        DeleteKey(QString::fromLatin1(Key::ViewWeekends));
+        DeleteKey(QString::fromLatin1(Key::ViewHolidays));
+        // No test may reach the wizard unless it says so.
+        clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) {
+            ADD_FAILURE() << "wizard shown";
+            return false;
+        });
+    }
+    void TearDown() override {
+        clsDBAssistent::SetRunner({});
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        qunsetenv("HORAFLUX_DB");
+        Clock::setNow({});
+    }
+    // A store with profiles (name, rights); the first is the account running the tests.
+    std::unique_ptr<clsDatabase> store(std::initializer_list<std::pair<QString, int>> profiles) {
+        auto db = std::make_unique<clsDatabase>();
+        db->SetDatabasePath(location());
+        EXPECT_TRUE(db->isConnected());
+        for (const auto& [name, rights] : profiles) {
+            EXPECT_TRUE(db->SetRegeln(name, 40, 5, 30, 50, 102));   // Bayern, drive time at 50 %
+            EXPECT_TRUE(db->SetUserRights(name, rights));
+        }
+        return db;
+    }
+    virtual QString location() const { return path; }
+    static QStringList words(const char* line) { return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+    static bool entryRow(const HFMain& w, int id) { return w.workListModel()->find(QStringLiteral("id%1").arg(id)) >= 0; }
+    static int addEntry(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to, const char* kind = "") {
+        QString pause = QStringLiteral("00:00:00");
+        EXPECT_EQ(db.AddNewEntry(user, from, to, QStringLiteral("P1"), QStringLiteral("Arbeit"), pause, QString::fromUtf8(kind)),
+                  clsDatabase::EntryResult::Stored);
+        ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT max(ID) AS m FROM Status"));
+        return rs && !rs->isEOF() ? rs->Fields(QStringLiteral("m")).toInt() : 0;
+    }
+
+    test::ScriptedUi ui;
+    QTemporaryDir dir;
+    QString path;
+    QString me;
+};
+
+TEST_F(MainWindow, WizardCancelledOnFirstStartShowsMessageOneAndNothingElse) {
+    qunsetenv("HORAFLUX_DB");
+    int shown = 0;
+    clsDBAssistent::SetRunner([&](clsDatabase&, const QStringList&, int, QObject*) {
+        ++shown;
+        return false;
+    });
+    HFMain w;
+    EXPECT_FALSE(w.Startup({}));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(1));
+    EXPECT_FALSE(hfMainMessage(1).isEmpty());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindow, NoRightsEndsWithMessageTwenty) {
+    store({{me, -1}});
+    HFMain w;
+    EXPECT_FALSE(w.Startup({}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(20));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindow, SwitchWithoutNameEndsBeforeAnythingIsWritten) {
+    for (const char* line : {"-p", "-FP", "x -p"}) {
+        HFMain w;
+        EXPECT_FALSE(w.Startup(words(line))) << line;
+        ASSERT_EQ(ui.messages.size(), 1) << line;
+        EXPECT_TRUE(ui.messages[0].prompt.contains(words(line).last())) << line;
+        EXPECT_FALSE(QFile::exists(path)) << line;
+        ui.messages.clear();
+    }
+}
+
+TEST_F(MainWindow, ProfileSwitchFollowsTheRunningAccount) {
+    struct Case {
+        const char* name;
+        int myRights;
+        const char* startProfil;
+        const char* line;
+        QString profile;
+        QString acting;
+        int rights;
+    } cases[] = {
+        {"-p from a non-administrator is ignored", 1, "", "-p Anna", me, me, 1},
+        {"administrator: first switch, any case", 3, "", "-P Anna -p Bert", QStringLiteral("Anna"), me, 3},
+        {"start profile of an administrator and -fp from a non-administrator", 2, "boss", "-fp Anna", me, me, 2},
+        {"administrator's -fp makes the named account act", 3, "", "-fp Anna", QStringLiteral("Anna"), QStringLiteral("Anna"), 1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        store({{me, c.myRights}, {QStringLiteral("Anna"), 1}, {QStringLiteral("Bert"), 1}, {QStringLiteral("boss"), 3}});
+        SaveKey(QString::fromLatin1(Key::StartProfil), QString::fromLatin1(c.startProfil));
+        {
+            HFMain w;
+            ASSERT_TRUE(w.Startup(words(c.line))) << c.name;
+            EXPECT_EQ(CurrentUserName(), c.profile) << c.name;
+            ASSERT_TRUE(CurrentUser()) << c.name;
+            EXPECT_EQ(CurrentUser()->User(), c.profile) << c.name;
+            EXPECT_EQ(CurrentUserInfo()->GetWinBenutzer(), c.acting) << c.name;
+            EXPECT_EQ(w.rightsLevel(), c.rights) << c.name;
+        }
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        EXPECT_TRUE(ui.messages.isEmpty()) << c.name;
+        ui.messages.clear();
+    }
+}
+
+TEST_F(MainWindow, RightsLevelsEnableTheirCommands) {
+    struct Case {
+        int level;
+        bool edit, remove, exportImport, admin;
+    } cases[] = {{0, false, false, false, false}, {1, true, false, false, false}, {2, true, true, true, false}, {3, true, true, true, true}};
+    for (const Case& c : cases) {
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        store({{me, c.level}});
+        HFMain w;
+        ASSERT_TRUE(w.Startup({})) << c.level;
+        for (const char* name : {"menuNew", "menuSerie", "menuModify", "tbNeuerEintrag", "tbEintragBearbeiten"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), c.edit) << c.level << name;
+        for (const char* name : {"menuDelete", "tbEintragLoeschen", "tbExport"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), c.remove) << c.level << name;
+        for (const char* menu : {"menuExport", "menuImport"})
+            EXPECT_EQ(w.findChild<QMenu*>(QString::fromLatin1(menu))->menuAction()->isEnabled(), c.exportImport) << c.level << menu;
+        for (const char* name : {"menuChangeUser", "menuEditProjects", "tbProfiles", "tbEditProject"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isVisible(), c.admin) << c.level << name;
+        EXPECT_EQ(w.action(QStringLiteral("menuRegeln"))->isEnabled(), c.admin) << c.level;
+        EXPECT_EQ(w.action(QStringLiteral("menuOptions"))->isEnabled(), c.edit) << c.level;
+        EXPECT_EQ(ui.tips.size(), 1) << c.level;
+        ui.tips.clear();
+    }
+}
+
+TEST_F(MainWindow, ViewOnlyDoubleClickDoesNothing) {
+    auto db = store({{me, 0}});
+    addEntry(*db, me, at(3, 11, 8), at(3, 11, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.resize(900, 600);
+    w.show();
+    QTableView* list = w.workList();
+    ASSERT_GT(list->model()->rowCount(), 0);
+    const QRect cell = list->visualRect(list->model()->index(0, 2));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindow, BrowserPanelLocksCommandsAndClosingRestoresTheRights) {
+    store({{me, 1}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.ShowBrowserPanel();
+    EXPECT_FALSE(w.action(QStringLiteral("tbNeuerEintrag"))->isEnabled());
+    EXPECT_FALSE(w.findChild<QMenu*>(QStringLiteral("menuBearbeiten"))->menuAction()->isEnabled());
+    w.HideBrowserPanel();
+    EXPECT_TRUE(w.action(QStringLiteral("tbNeuerEintrag"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("tbEintragLoeschen"))->isEnabled());   // level 1 stays without delete
+    EXPECT_TRUE(w.findChild<QMenu*>(QStringLiteral("menuBearbeiten"))->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindow, FileStoreShowsItsOwnCommands) {
+    store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_TRUE(w.action(QStringLiteral("menuChoose"))->isVisible());
+    EXPECT_TRUE(w.action(QStringLiteral("menuExportToAccess"))->isVisible());
+    EXPECT_TRUE(w.findChild<QMenu*>(QStringLiteral("menuImport"))->menuAction()->isVisible());
+    EXPECT_GE(w.minimumWidth(), 756);
+    EXPECT_GE(w.minimumHeight(), 300);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horaflux v1.72"));
+}
+
+TEST_F(MainWindow, ServerStoreHidesFileCommands) {
+    if (test::OdbcConnectString().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    test::ScratchLocation server(test::Backend::PostgreSQL);
+    ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+    path = server.location();
+    qputenv("HORAFLUX_DB", path.toLocal8Bit());
+    store({{me, 3}});
+    {
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        EXPECT_FALSE(w.action(QStringLiteral("menuChoose"))->isVisible());
+        EXPECT_FALSE(w.action(QStringLiteral("menuExportToAccess"))->isVisible());
+        EXPECT_FALSE(w.findChild<QMenu*>(QStringLiteral("menuImport"))->menuAction()->isVisible());
+        EXPECT_TRUE(w.action(QStringLiteral("menuSettings"))->isVisible());
+    }
+    // The server database is dropped with the scratch location: let go of it first.
+    auto other = std::make_shared<clsDatabase>();
+    other->SetDatabasePath(dir.filePath(QStringLiteral("other.mdb")));
+    SetCurrentDatabase(other);
+}
+
+// March 2024 (Bayern): Good Friday 29 March, Easter Monday 1 April.
+TEST_F(MainWindow, MarchToAprilRebuildsAndAnotherAprilDayOnlyUpdatesTheFigures) {
+    auto db = store({{me, 3}});
+    const int march = addEntry(*db, me, at(3, 11, 8), at(3, 11, 16));
+    const int april = addEntry(*db, me, at(4, 3, 8), at(4, 3, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_TRUE(entryRow(w, march));
+    EXPECT_FALSE(entryRow(w, april));
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("ft2024/03/29")), 0);
+    w.calendar()->setSelectedDate(QDate(2024, 4, 3));
+    EXPECT_EQ(w.listMonth(), 4);
+    EXPECT_FALSE(entryRow(w, march));
+    EXPECT_TRUE(entryRow(w, april));
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("ft2024/04/01")), 0);
+    EXPECT_LT(w.workListModel()->find(QStringLiteral("ft2024/03/29")), 0);
+    QSignalSpy resets(w.workListModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(w.workListModel(), &QAbstractItemModel::rowsInserted);
+    w.calendar()->setSelectedDate(QDate(2024, 4, 4));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+}
+
+TEST_F(MainWindow, WeekendViewAddsAndRemovesItsRowsAndIsRemembered) {
+    store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_LT(w.workListModel()->find(QStringLiteral("we2024/03/02")), 0);
+    w.action(QStringLiteral("menuViewWeekends"))->trigger();
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("we2024/03/02")), 0);
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("we2024/03/31")), 0);
+    EXPECT_TRUE(SettingIsTrue(ReadKey(QString::fromLatin1(Key::ViewWeekends))));
+    w.action(QStringLiteral("menuViewHolidays"))->trigger();
+    EXPECT_LT(w.workListModel()->find(QStringLiteral("ft2024/03/29")), 0);
+    w.action(QStringLiteral("menuViewWeekends"))->trigger();
+    EXPECT_EQ(w.workListModel()->rowCount(), 0);
+}
+
+TEST_F(MainWindow, RefreshShowsWhatAnotherProgramWrote) {
+    auto db = store({{me, 3}});
+    const int first = addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    ASSERT_TRUE(entryRow(w, first));
+    const QString before = w.workListModel()->row(w.workListModel()->find(QStringLiteral("id%1").arg(first))).texts[6];
+
+    // A poll with nothing changed touches no row.
+    QSignalSpy resets(w.workListModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(w.workListModel(), &QAbstractItemModel::dataChanged);
+    w.RefreshTick();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    // Another program (a second store on the file, as hfctl would) adds one entry.
+    auto other = std::make_unique<clsDatabase>();
+    other->SetDatabasePath(path);
+    const int added = addEntry(*other, me, at(3, 5, 8), at(3, 5, 9, 30));
+    ASSERT_TRUE(other->SetChange(me));
+    w.RefreshTick();
+    EXPECT_TRUE(entryRow(w, added));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_FALSE(other->UserDataChanged(me));
+
+    // ... and moves the first entry to the next day: the list is rebuilt.
+    QString pause = QStringLiteral("00:00:00");
+    ASSERT_EQ(other->ModifyEntry(first, me, at(3, 6, 8), at(3, 6, 10), QStringLiteral("P1"), QStringLiteral("Arbeit"), pause, QString()),
+              clsDatabase::EntryResult::Stored);
+    other->SetChange(me);
+    w.RefreshTick();
+    EXPECT_EQ(resets.count(), 1);
+    const ListRow& moved = w.workListModel()->row(w.workListModel()->find(QStringLiteral("id%1").arg(first)));
+    EXPECT_EQ(moved.texts[0], QStringLiteral("2024/03/06"));
+    EXPECT_NE(moved.texts[6], before);
+}
+
+TEST_F(MainWindow, ColumnWidthsComeBack) {
+    store({{me, 3}});
+    {
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        w.workList()->setColumnWidth(2, 321);
+        w.close();
+    }
+    HFMain again;
+    ASSERT_TRUE(again.Startup({}));
+    EXPECT_EQ(again.workList()->columnWidth(2), 321);
+}
+
+TEST_F(MainWindow, CommandsNotBuiltYetSayTheyAreNotAvailable) {
+    store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    for (const char* name : {"menuPrint", "menuExportToHTML", "tbFilter", "menuEditProjects", "tbHTML"}) {
+        w.runCommand(QString::fromLatin1(name));
+        ASSERT_EQ(ui.messages.size(), 1) << name;
+        EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(90)) << name;
+        ui.messages.clear();
+    }
+}
+
+} // namespace
