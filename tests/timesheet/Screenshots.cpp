@@ -1,6 +1,7 @@
 // Not a test: grabs the time-sheet program's windows in German and English for a look by eye.
 //   timesheet_screenshots <folder>        (offscreen or under Xvfb)
 #include "timesheet/ui/HFMain.h"
+#include "accounting/clsCurUser.h"
 #include "services/Clock.h"
 #include "services/Identity.h"
 #include "services/Localize.h"
@@ -31,9 +32,11 @@ QDateTime at(int d, int h, int m = 0) { return QDateTime(QDate(2024, 3, d), QTim
 void fill(clsDatabase& db, const QString& user, bool selfEmployed) {
     db.SetRegeln(user, 40, 5, 30, 50, 102);
     db.SetUserRights(user, 3);
-    if (selfEmployed)
-        db.ExecSQL(QStringLiteral("UPDATE Regeln SET Selbststaendig = ") + db.cast(QStringLiteral("1"), 1)
-                   + QStringLiteral(" WHERE Anwender = '") + clsDatabase::quote(user) + QStringLiteral("'"));
+    if (selfEmployed) {
+        clsCurUser profile;
+        profile.Init(db, user);
+        profile.setSelbststaendig(true);
+    }
     struct E { int day, h1, m1, h2, m2; const char* kind; const char* project; const char* remark; const char* pause; } entries[] = {
         {4, 8, 0, 12, 0, "", "Kunde Aalen", "Entwurf der Schnittstelle", "00:00:00"},
         {4, 12, 30, 17, 0, "", "Kunde Aalen", "Besprechung mit dem Kunden", "00:15:00"},
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
     int n = 0;
     for (const auto& [id, tag] : {std::pair{7, QStringLiteral("de")}, std::pair{9, QStringLiteral("en")}}) {
         ChooseLanguage(id);
+        QLocale::setDefault(id == 7 ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates));
         for (bool selfEmployed : {false, true}) {
             for (const char* unit : {"100", "60"}) {
                 const QString file = home.filePath(QStringLiteral("db%1.mdb").arg(++n));

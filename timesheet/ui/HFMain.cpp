@@ -233,6 +233,9 @@ void HFMain::buildWindow() {
     m_objProjectWork->sortByColumn(0, Qt::AscendingOrder);
     figures->addWidget(m_objProjectWork, 5, 0, 1, 2);
     analyse->addLayout(figures, 2);
+    m_objProjectWork->setMinimumHeight(m_objProjectWork->fontMetrics().height() * 6);
+    m_frmAnalyse->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_frmAnalyse->setMaximumHeight(m_calendar->sizeHint().height() + 120);
     bottom->addWidget(m_frmAnalyse, 1);
 
     m_frmFilterAnalyse = new QGroupBox(QStringLiteral("Analysefilter"), central);
@@ -806,8 +809,14 @@ void HFMain::BuildWorkListColumns() {
     for (const WorkListColumn& c : cols)
         headers << msg(c.message, c.designHeader);
     m_model->setHeaders(headers);
-    for (int i = 0; i < cols.size(); ++i)
-        m_list->setColumnWidth(i, cols[i].widthTwips / 15 + 8);
+    // The design widths, widened where the font needs it for a full date, time or figure.
+    const QFontMetrics fm = m_list->fontMetrics();
+    const QFontMetrics headerFm = m_list->horizontalHeader()->fontMetrics();
+    for (int i = 0; i < cols.size(); ++i) {
+        const char* sample = i == 0 ? "0000/00/00" : (i == 4 || i == 5) ? "00:00:00" : i >= 6 ? "000,00 h" : "";
+        const int needed = std::max(fm.horizontalAdvance(QString::fromLatin1(sample)), headerFm.horizontalAdvance(headers[i]) + 14);
+        m_list->setColumnWidth(i, std::max(cols[i].widthTwips / 15, needed + 12));
+    }
     LoadState();
 }
 

@@ -49,7 +49,7 @@ void blankRow(QStringList& texts, int count) {
 
 QList<WorkListColumn> WorkListColumns(bool selfEmployed) {
     QList<WorkListColumn> c = {{32, 1000, "Datum"}, {59, 500, "Tag"},   {33, 3400, "Beschreibung"},
-                               {34, 1000, "Prj-ID"}, {35, 900, "Von"},  {36, 900, "Bis"},
+                               {34, 1300, "Prj-ID"}, {35, 900, "Von"},  {36, 900, "Bis"},
                                {37, 700, "Arbeit"},  {38, 700, "Pause"}, {39, 700, "Urlaub"}};
     if (!selfEmployed)
         c.append({40, 700, ""});

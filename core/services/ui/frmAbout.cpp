@@ -116,6 +116,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     band->setText(AboutProductText());
     const QString head = m_loc.getRegisteredString(1);
     setWindowTitle((head.isEmpty() ? QStringLiteral("Über") : head) + QLatin1Char(' ') + AboutProductText());
+    for (const char* name : {"lblTerms1", "lblTerms2", "lblTerms3"})
+        if (auto* t = findChild<QLabel*>(QString::fromLatin1(name)))
+            t->setMinimumWidth(360);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
