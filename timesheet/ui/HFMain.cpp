@@ -878,7 +878,9 @@ void HFMain::ReScan() {
     if (!m_filterActive)
         fillAnalysis(month, year);
     ShowStatus(QString());
-    db->RemoveChange(user->User());
+    // Clearing an absent stamp would still be a write (and a sync) on every rescan.
+    if (db->UserDataChanged(user->User()))
+        db->RemoveChange(user->User());
 }
 
 void HFMain::fillAnalysis(int month, int year) {
