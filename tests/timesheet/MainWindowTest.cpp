@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
@@ -347,6 +348,26 @@ TEST_F(MainWindow, CommandsNotBuiltYetSayTheyAreNotAvailable) {
         EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(90)) << name;
         ui.messages.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, LanguageSwitchRelabelsHeadersAndKeepsRows) {
+    auto db = store({{me, 3}});
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    const int rows = w.workListModel()->rowCount();
+    ASSERT_GT(rows, 0);
+    ChooseLanguage(9);
+    EXPECT_EQ(w.workListModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Date"));
+    EXPECT_EQ(w.action(QStringLiteral("menuNew"))->text(), QStringLiteral("&New entry ..."));
+    EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("lblProfil"))->text().startsWith(QStringLiteral("Current profile: ")));
+    EXPECT_EQ(w.workListModel()->rowCount(), rows);
+    ChooseLanguage(7);
+    EXPECT_EQ(w.workListModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Datum"));
 }
 
 } // namespace
