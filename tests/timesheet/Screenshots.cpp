@@ -1,5 +1,7 @@
 // Not a test: grabs the time-sheet program's windows in German and English for a look by eye.
 //   timesheet_screenshots <folder>        (offscreen or under Xvfb)
+// or the whole screen, to see the running program as the user does:
+//   DISPLAY=:99 timesheet_screenshots --screen <file.png>
 #include "timesheet/ui/HFMain.h"
 #include "accounting/clsCurUser.h"
 #include "services/Clock.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace hf;
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
     QApplication app(argc, argv);
+    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen"))
+        return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     SetProgram(Program::TimeSheet);
     QtUserInterface ui;
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("timesheet-shots");
@@ -87,7 +92,6 @@ int main(int argc, char** argv) {
                 HFMain w;
                 if (!w.Startup({}))
                     return 1;
-                w.resize(1000, 700);
                 shoot(&w, QStringLiteral("%1/main-%2-%3-%4.png").arg(out, tag, selfEmployed ? QStringLiteral("self") : QStringLiteral("employee"),
                                                                  unit == QLatin1String("60") ? QStringLiteral("clock") : QStringLiteral("decimal")));
             }

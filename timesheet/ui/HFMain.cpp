@@ -44,6 +44,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
@@ -200,7 +201,8 @@ void HFMain::buildWindow() {
     // The rule, vacation and overtime panels come with the analysis; their pages are here.
     for (const char* t : {"Regeln", "Urlaub", "Überstunden"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(t));
-    analyse->addWidget(m_tabs, 3);
+    m_tabs->setUsesScrollButtons(false);
+    analyse->addWidget(m_tabs, 2);
 
     auto* figures = new QGridLayout;
     auto figure = [&](const char* labelName, const char* valueName, QLabel*& label, QLineEdit*& value, int row) {
@@ -232,7 +234,7 @@ void HFMain::buildWindow() {
     m_objProjectWork->setSortingEnabled(true);
     m_objProjectWork->sortByColumn(0, Qt::AscendingOrder);
     figures->addWidget(m_objProjectWork, 5, 0, 1, 2);
-    analyse->addLayout(figures, 2);
+    analyse->addLayout(figures, 3);
     m_objProjectWork->setMinimumHeight(m_objProjectWork->fontMetrics().height() * 6);
     m_frmAnalyse->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_frmAnalyse->setMaximumHeight(m_calendar->sizeHint().height() + 120);
@@ -898,12 +900,15 @@ void HFMain::fillAnalysis(int month, int year) {
             item->setText(2, twoDecimals(100.0 / monthWork * p.hours) + QStringLiteral(" %"));
         item->setTextAlignment(2, Qt::AlignRight);
     }
+    for (int c = 0; c < m_objProjectWork->columnCount(); ++c)
+        m_objProjectWork->resizeColumnToContents(c);
     const QDate shown = m_calendar->selectedDate();
     const QString monthName = QLocale().standaloneMonthName(month);
     m_frmAnalyse->setTitle(msg(49, "Arbeitszeit - Analyse") + QLatin1Char(' ')
                            + QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year));
     m_lblSickinYear->setText(msg(26, "Krankheitstage") + QLatin1Char(' ') + QString::number(year) + QLatin1Char(' ')
                              + msg(27, "bis") + QLatin1Char(' ') + monthName);
+    m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 6);
     m_lblSickinMonth->setText(msg(28, "Krankheitstage im") + QLatin1Char(' ') + monthName);
     m_objSickinYear->setText(twoDecimals(summary ? summary->SickInYear() : 0.0));
     m_objSickinMonth->setText(twoDecimals(summary ? summary->SickInMonth() : 0.0));
