@@ -371,3 +371,31 @@ TEST_F(MainWindow, LanguageSwitchRelabelsHeadersAndKeepsRows) {
 }
 
 } // namespace
+
+namespace {
+
+// December 2024: the list holds 31 December up to midnight and nothing of 1 January.
+TEST_F(MainWindow, DecemberEndsAtMidnightOfTheYearsEnd) {
+    auto db = store({{me, 3}});
+    const int late = addEntry(*db, me, QDateTime(QDate(2024, 12, 31), QTime(20, 0)), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
+    // The store's own writes cut at 23:59; an imported row may end at midnight itself.
+    ASSERT_TRUE(db->ExecSQL(QStringLiteral("INSERT INTO Status (Anwender, Angemeldet, Abgemeldet, Projekt, Bemerkung) VALUES ('")
+                            + clsDatabase::quote(me) + QStringLiteral("', ")
+                            + db->formatDate(QDateTime(QDate(2024, 12, 31), QTime(20, 0))) + QStringLiteral(", ")
+                            + db->formatDate(QDateTime(QDate(2025, 1, 1), QTime(0, 0))) + QStringLiteral(", 'P1', 'Import')")));
+    const int midnight = int(test::QueryCount(*db, QStringLiteral("SELECT max(ID) FROM Status")));
+    const int january = addEntry(*db, me, QDateTime(QDate(2025, 1, 1), QTime(8, 0)), QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
+    Clock::setNow(QDateTime(QDate(2024, 12, 20), QTime(10, 0)));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_TRUE(entryRow(w, late));
+    EXPECT_TRUE(entryRow(w, midnight));
+    EXPECT_FALSE(entryRow(w, january));
+    // 31 December is a Tuesday; its entry ends at midnight and shows the Wednesday.
+    ASSERT_TRUE(entryRow(w, midnight));
+    const ListRow& row = w.workListModel()->row(w.workListModel()->find(QStringLiteral("id%1").arg(midnight)));
+    EXPECT_EQ(row.texts[0], QStringLiteral("2024/12/31"));
+    EXPECT_EQ(row.texts[1], QLocale().toString(QDate(2025, 1, 1), QStringLiteral("ddd")));
+}
+
+} // namespace

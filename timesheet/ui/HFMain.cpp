@@ -843,9 +843,13 @@ void HFMain::ReScan() {
     const int year = shown.year();
     const QDateTime from = MonthBegin(month, year);
     const QDateTime to = NextMonthBegin(month, year);
+    // The list query wants the end before its bound: an entry of the month's last day that
+    // ends at midnight would fall out, so the bound is a second later and the next month's
+    // entries are left out here.
     QList<EntryRecord> entries;
-    if (ResultSetPtr rs = db->GetWorkList(user->User(), from, to))
+    if (ResultSetPtr rs = db->GetWorkList(user->User(), from, to.addSecs(1)))
         entries = EntriesFromResult(*rs);
+    entries.removeIf([&](const EntryRecord& e) { return e.start >= to; });
 
     const std::shared_ptr<clsSummary> summary = db->GetSummary(*user, month, year);
     RowFormat fmt;
