@@ -47,6 +47,7 @@ protected:
         path = dir.filePath(QStringLiteral("Horaflux.mdb"));
         qputenv("HORAFLUX_DB", path.toLocal8Bit());
         DeleteKey(QString::fromLatin1(Key::StartProfil));
+        DeleteKey(QString::fromLatin1(Key::Datenbank));   // every store opened remembers its place
         DeleteKey(QString::fromLatin1(Key::ViewWeekends));
         DeleteKey(QString::fromLatin1(Key::ViewHolidays));
         // No test may reach the wizard unless it says so.
@@ -396,6 +397,33 @@ TEST_F(MainWindow, DecemberEndsAtMidnightOfTheYearsEnd) {
     const ListRow& row = w.workListModel()->row(w.workListModel()->find(QStringLiteral("id%1").arg(midnight)));
     EXPECT_EQ(row.texts[0], QStringLiteral("2024/12/31"));
     EXPECT_EQ(row.texts[1], QLocale().toString(QDate(2025, 1, 1), QStringLiteral("ddd")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, WizardOnFirstStartHandsOverTheStoreItConnected) {
+    qunsetenv("HORAFLUX_DB");
+    int shown = 0;
+    clsDBAssistent::SetRunner([&](clsDatabase& db, const QStringList& pages, int, QObject*) {
+        ++shown;
+        EXPECT_EQ(pages, clsDBAssistent::PageTypes(Program::TimeSheet));
+        db.SetDatabasePath(path);
+        db.SetRegeln(me, 40, 5, 30, 50, 102);
+        db.SetUserRights(me, 2);
+        return db.isConnected();
+    });
+    {
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        EXPECT_EQ(shown, 1);
+        ASSERT_TRUE(CurrentDatabase());
+        EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), path);
+        EXPECT_EQ(CurrentUserName(), me);
+        EXPECT_EQ(w.rightsLevel(), 2);
+        EXPECT_TRUE(ui.messages.isEmpty()) << (ui.messages.isEmpty() ? std::string() : ui.messages[0].prompt.toStdString());
+    }
 }
 
 } // namespace

@@ -668,7 +668,8 @@ bool HFMain::Startup(const QStringList& arguments) {
     wireEntryCommands();
     setWindowTitle(QStringLiteral("Horaflux ") + QString::fromLatin1(kVersion));
     clsWindowState::LoadProgramState(this);
-    GetUserInterface() ? GetUserInterface()->hideSplash() : void();
+    if (UserInterface* ui = GetUserInterface())
+        ui->hideSplash();
     showRightsTip();
     m_timer.start();
     return true;
