@@ -108,7 +108,9 @@ QAction* HFMain::makeAction(const QString& name, const char* designText) {
 
 void HFMain::buildWindow() {
     resize(804, 628);   // the design size
-    setMinimumSize(756, 300);
+    // The developer build leaves the size free, for the trace window beside it.
+    if constexpr (!kTraceFull)
+        setMinimumSize(756, 300);
     buildMenus();
     buildToolbar();
 
