@@ -6,6 +6,7 @@
 #include "services/Identity.h"
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
+#include "services/ui/frmAbout.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
@@ -424,6 +425,78 @@ TEST_F(MainWindow, WizardOnFirstStartHandsOverTheStoreItConnected) {
         EXPECT_EQ(w.rightsLevel(), 2);
         EXPECT_TRUE(ui.messages.isEmpty()) << (ui.messages.isEmpty() ? std::string() : ui.messages[0].prompt.toStdString());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, SwitchingDatabaseTakesItsProfileRightsAndMonth) {
+    auto first = store({{me, 3}});
+    addEntry(*first, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    QTemporaryDir otherDir;
+    const QString other = otherDir.filePath(QStringLiteral("Other.mdb"));
+    {
+        clsDatabase db;
+        db.SetDatabasePath(other);
+        db.SetRegeln(me, 40, 5, 30, 50, 102);
+        db.SetUserRights(me, 1);
+        QString pause = QStringLiteral("00:00:00");
+        db.AddNewEntry(me, at(3, 5, 8), at(3, 5, 9), QStringLiteral("X"), QString(), pause, QString());
+    }
+    ASSERT_TRUE(w.SwitchDatabase(other));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
+    EXPECT_EQ(w.rightsLevel(), 1);
+    EXPECT_FALSE(w.action(QStringLiteral("menuDelete"))->isEnabled());
+    ASSERT_EQ(w.workListModel()->rowCount(), 2);   // the entry and Good Friday
+    // A file that is no database: message 2, everything stays.
+    const QString junk = otherDir.filePath(QStringLiteral("junk.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no database");
+    f.close();
+    ui.answer(Msg::Cancel);   // a password prompt, if the store asks
+    EXPECT_FALSE(w.SwitchDatabase(junk));
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().prompt, hfMainMessage(2));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
+    EXPECT_EQ(w.workListModel()->rowCount(), 2);
+}
+
+TEST_F(MainWindow, WizardFromTheMenu) {
+    auto first = store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) { return false; });
+    w.runCommand(QStringLiteral("menuSettings"));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), path);
+    QTemporaryDir otherDir;
+    const QString other = otherDir.filePath(QStringLiteral("Wizard.mdb"));
+    const QString account = me;
+    clsDBAssistent::SetRunner([&](clsDatabase& db, const QStringList&, int, QObject*) {
+        db.SetDatabasePath(other);
+        db.SetRegeln(account, 40, 5, 30, 50, 102);
+        db.SetUserRights(account, 2);
+        return db.isConnected();
+    });
+    w.runCommand(QStringLiteral("tbDBAssistent"));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
+    EXPECT_EQ(w.rightsLevel(), 2);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST(AboutDialog, NamesTheRunningProgram) {
+    SetProgram(Program::Profiles);
+    EXPECT_EQ(AboutProductText(), QStringLiteral("ZU-Vuvaduza v1.30"));
+    EXPECT_EQ(AboutMailSubject(), QStringLiteral("Horaflux Profiles v1.30"));
+    SetProgram(Program::TimeSheet);
+    EXPECT_EQ(AboutProductText(), QStringLiteral("Horaflux v1.72"));
+    EXPECT_EQ(AboutMailSubject(), QStringLiteral("Horaflux Stand-Alone v1.72"));
+    frmAbout about;
+    EXPECT_TRUE(about.windowTitle().endsWith(QStringLiteral(" Horaflux v1.72")));
+    EXPECT_TRUE(about.mailLink()->text().contains(ProductMail()));
 }
 
 } // namespace

@@ -517,16 +517,23 @@ void HFMain::menuChoose() {
     const QString start = current ? current->GetDatabasePath() : QString();
     const QString file = QFileDialog::getOpenFileName(this, QString(), start.isEmpty() ? QStringLiteral("Horaflux.mdb") : start,
                                                       QStringLiteral("Horaflux Database (*.mdb)"));
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        SwitchDatabase(file);
+}
+
+bool HFMain::SwitchDatabase(const QString& file) {
     auto db = std::make_shared<clsDatabase>();
     db->SetDatabasePath(file);
     if (!db->isConnected()) {
         ShowMessage(msg(2, "Die Datenbank konnte nicht geöffnet werden."), Msg::Information, QStringLiteral("Information"));
-        return;
+        return false;
     }
-    if (!makeStoreCurrent(db) || !showAfterStoreChange())
+    if (!makeStoreCurrent(db) || !showAfterStoreChange()) {
         close();
+        return true;
+    }
+    show();
+    return true;
 }
 
 void HFMain::menuSettings() {

@@ -61,6 +61,8 @@ public:
     void ShowBrowserPanel();
     void HideBrowserPanel();
     void RemoveFilter();
+    // "Datenbank wechseln" with its file chosen: false when it did not open (nothing changed).
+    bool SwitchDatabase(const QString& file);
 
     int listMonth() const { return m_listMonth; }
     int listYear() const { return m_listYear; }
