@@ -190,19 +190,75 @@ TEST_F(MainWindow, RightsLevelsEnableTheirCommands) {
     }
 }
 
-TEST_F(MainWindow, ViewOnlyDoubleClickDoesNothing) {
-    auto db = store({{me, 0}});
-    addEntry(*db, me, at(3, 11, 8), at(3, 11, 12));
+// Menu, toolbar and popup reach the entry commands; the double-click only from level 1 on
+// and not while the browser panel is open.
+TEST_F(MainWindow, EntryCommandsAreReachedFromEveryEntryPoint) {
+    for (int level : {0, 1}) {
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        auto db = store({{me, level}});
+        const int id = addEntry(*db, me, at(3, 11, 8), at(3, 11, 12));
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        QStringList calls;
+        std::optional<WorkListRow> clicked;
+        w.setEntryOps({[&] { calls << QStringLiteral("add"); }, [&] { calls << QStringLiteral("serie"); },
+                       [&] { calls << QStringLiteral("modify"); }, [&] { calls << QStringLiteral("remove"); },
+                       [&] {
+                           calls << QStringLiteral("double");
+                           clicked = w.rowAtLastMousePosition();
+                       }});
+        for (const char* name : {"menuNew", "tbNeuerEintrag", "mnuNew", "menuSerie", "mnuSerie", "menuModify",
+                                 "tbEintragBearbeiten", "mnuModify", "menuDelete", "tbEintragLoeschen", "mnuDelete"})
+            w.runCommand(QString::fromLatin1(name));
+        EXPECT_EQ(calls, QStringList({"add", "add", "add", "serie", "serie", "modify", "modify", "modify", "remove",
+                                      "remove", "remove"}));
+        calls.clear();
+        w.resize(900, 600);
+        w.show();
+        QTableView* list = w.workList();
+        int row = -1;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 0).data(KeyRole).toString() == QStringLiteral("id%1").arg(id))
+                row = r;
+        ASSERT_GE(row, 0);
+        const QPoint cell = list->visualRect(list->model()->index(row, 2)).center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+        if (level == 0) {
+            EXPECT_TRUE(calls.isEmpty()) << "view-only double-click";
+        } else {
+            EXPECT_EQ(calls, QStringList{QStringLiteral("double")});
+            ASSERT_TRUE(clicked.has_value());
+            EXPECT_EQ(clicked->tag, id);
+            EXPECT_EQ(clicked->project, QStringLiteral("P1"));
+            calls.clear();
+            w.ShowBrowserPanel();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+            EXPECT_TRUE(calls.isEmpty()) << "double-click behind the browser panel";
+        }
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+TEST_F(MainWindow, SelectedRowsCarryKeysTagsAndValues) {
+    auto db = store({{me, 2}});
+    const int a = addEntry(*db, me, at(3, 4, 8), at(3, 4, 12), "F");
+    const int b = addEntry(*db, me, at(3, 4, 13), at(3, 4, 15));
     HFMain w;
     ASSERT_TRUE(w.Startup({}));
-    w.resize(900, 600);
-    w.show();
-    QTableView* list = w.workList();
-    ASSERT_GT(list->model()->rowCount(), 0);
-    const QRect cell = list->visualRect(list->model()->index(0, 2));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    w.ReScanDay(true, QDate(2024, 3, 4));
+    const QList<WorkListRow> rows = w.selectedRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].key, QStringLiteral("id%1").arg(a));
+    EXPECT_EQ(rows[0].kind, QStringLiteral("F"));
+    EXPECT_EQ(rows[0].start, at(3, 4, 8));
+    EXPECT_EQ(rows[1].tag, b);
+    // Holiday rows are rows too, but no entries.
+    w.ReScanDay(true, QDate(2024, 3, 29));
+    ASSERT_EQ(w.selectedRows().size(), 1);
+    EXPECT_EQ(w.selectedRows()[0].tag, -1);
+    EXPECT_FALSE(w.selectedRows()[0].isEntry());
 }
 
 TEST_F(MainWindow, BrowserPanelLocksCommandsAndClosingRestoresTheRights) {

@@ -74,6 +74,13 @@ public:
     void runCommand(const QString& name);
     bool browserPanelOpen() const;
 
+    // What the entry commands (new, series, edit, delete, double-click) run; the program
+    // wires them to its EntryCommands, tests to their own.
+    struct EntryOps {
+        std::function<void()> add, serie, modify, remove, doubleClick;
+    };
+    void setEntryOps(EntryOps ops) { m_entryOps = std::move(ops); }
+
     // ---- EntryCommandHost ----
     QWidget* hostWindow() override { return this; }
     int rightsLevel() const override { return m_rights; }
@@ -164,10 +171,7 @@ private:
     frmPopup* m_popup = nullptr;
     QTimer m_timer;
 
-    // The entry commands (new, series, edit, delete, double-click).
-    struct EntryOps {
-        std::function<void()> add, serie, modify, remove, doubleClick;
-    } m_entryOps;
+    EntryOps m_entryOps;
     std::shared_ptr<void> m_entryCommands;
 };
 
