@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
@@ -553,6 +555,66 @@ TEST(AboutDialog, NamesTheRunningProgram) {
     frmAbout about;
     EXPECT_TRUE(about.windowTitle().endsWith(QStringLiteral(" Horaflux v1.72")));
     EXPECT_TRUE(about.mailLink()->text().contains(ProductMail()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, RowClickEnablesEditAndDeleteByRightsAndTheCalendarDisablesThem) {
+    auto db = store({{me, 1}});
+    const int id = addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.resize(900, 600);
+    w.show();
+    QTableView* list = w.workList();
+    int row = -1;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->index(r, 0).data(KeyRole).toString() == QStringLiteral("id%1").arg(id))
+            row = r;
+    ASSERT_GE(row, 0);
+    w.calendar()->setSelectedDate(QDate(2024, 3, 20));
+    EXPECT_FALSE(w.action(QStringLiteral("menuModify"))->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 2)).center());
+    EXPECT_TRUE(w.action(QStringLiteral("menuModify"))->isEnabled());
+    EXPECT_TRUE(w.action(QStringLiteral("tbEintragBearbeiten"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("menuDelete"))->isEnabled());   // level 1
+    // The day figures follow the clicked row's day: four hours on 4 March.
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("objWorkDay"))->text(), QLocale().toString(4.0, 'f', 2));
+    w.calendar()->setSelectedDate(QDate(2024, 3, 21));
+    EXPECT_FALSE(w.action(QStringLiteral("menuModify"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("tbEintragBearbeiten"))->isEnabled());
+}
+
+TEST_F(MainWindow, HeaderClickSortsAndTogglesTheOrder) {
+    auto db = store({{me, 3}});
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 9));     // 1 h
+    addEntry(*db, me, at(3, 5, 8), at(3, 5, 11));    // 3 h
+    addEntry(*db, me, at(3, 6, 8), at(3, 6, 10));    // 2 h
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.action(QStringLiteral("menuViewHolidays"))->trigger();   // entries only
+    QTableView* list = w.workList();
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    auto column = [&](int c) {
+        QStringList texts;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            texts << list->model()->index(r, c).data().toString();
+        return texts;
+    };
+    EXPECT_EQ(column(0), QStringList({"2024/03/04", "2024/03/05", "2024/03/06"}));
+    QHeaderView* header = list->horizontalHeader();
+    const int x = header->sectionViewportPosition(5) + 5;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    const QStringList once = column(5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    const QStringList twice = column(5);
+    EXPECT_NE(once, twice);
+    QStringList reversed = once;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(twice, reversed);
+    EXPECT_TRUE(once == QStringList({"09:00:00", "10:00:00", "11:00:00"}) || twice == QStringList({"09:00:00", "10:00:00", "11:00:00"}));
 }
 
 } // namespace
