@@ -618,3 +618,28 @@ TEST_F(MainWindow, HeaderClickSortsAndTogglesTheOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// The stored database exists but does not open (its password is not known here): message 2,
+// then the wizard; cancelled, message 1 and the end.
+TEST_F(MainWindow, StoredDatabaseThatDoesNotOpenLeadsToTheWizard) {
+    {
+        auto db = store({{me, 3}});
+        ASSERT_TRUE(db->SetPassword(QStringLiteral("only-the-admin-knows")));
+    }
+    DeleteKey(QString::fromLatin1(Key::DatabasePwd));
+    int shown = 0;
+    clsDBAssistent::SetRunner([&](clsDatabase&, const QStringList&, int, QObject*) {
+        ++shown;
+        return false;
+    });
+    HFMain w;
+    EXPECT_FALSE(w.Startup({}));
+    EXPECT_EQ(shown, 1);
+    ASSERT_GE(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[ui.messages.size() - 2].prompt, hfMainMessage(2));
+    EXPECT_EQ(ui.messages.last().prompt, hfMainMessage(1));
+}
+
+} // namespace
