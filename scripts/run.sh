@@ -18,5 +18,9 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$BIN/hfctl" user list
   exit 0
 fi
-# The watcher runs the set-up wizard on its first start, then sits in the tray.
-exec "$BIN/HFWatcher"
+# The watcher runs the set-up wizard on its first start, then sits in the tray; its menu
+# starts the time sheet. "run.sh Horaflux" starts the time sheet on its own instead.
+case "${1:-}" in
+  Horaflux|timesheet) exec "$BIN/Horaflux" "${@:2}" ;;
+  *) exec "$BIN/HFWatcher" ;;
+esac

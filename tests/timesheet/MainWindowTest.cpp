@@ -1,0 +1,645 @@
+// The main window offscreen on a real store: start-up, rights, work list and refresh.
+#include "timesheet/ui/HFMain.h"
+#include "timesheet/worklist/WorkListModel.h"
+#include "accounting/clsCurUser.h"
+#include "services/Clock.h"
+#include "services/Identity.h"
+#include "services/Localize.h"
+#include "services/SettingKeys.h"
+#include "services/ui/frmAbout.h"
+#include "services/modConst.h"
+#include "store/clsDatabase.h"
+#include "wizard/clsDBAssistent.h"
+#include "ScriptedUi.h"
+#include "StoreFixture.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace hf;
+using namespace hf::timesheet;
+
+namespace {
+
+QString hfMainMessage(int n) {
+    clsLocalize l;
+    l.Init(ProgramName(), QStringLiteral("HFMain"));
+    return l.getRegisteredString(n);
+}
+
+QDateTime at(int m, int d, int h, int min = 0) { return QDateTime(QDate(2024, m, d), QTime(h, min)); }
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgram(Program::TimeSheet);
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        me = GetWinBenutzer();
+        Clock::setNow(at(3, 12, 10));
+        path = dir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        DeleteKey(QString::fromLatin1(Key::StartProfil));
+        DeleteKey(QString::fromLatin1(Key::Datenbank));   // every store opened remembers its place
+        DeleteKey(QString::fromLatin1(Key::ViewWeekends));
+        DeleteKey(QString::fromLatin1(Key::ViewHolidays));
+        // No test may reach the wizard unless it says so.
+        clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) {
+            ADD_FAILURE() << "wizard shown";
+            return false;
+        });
+    }
+    void TearDown() override {
+        clsDBAssistent::SetRunner({});
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        qunsetenv("HORAFLUX_DB");
+        Clock::setNow({});
+    }
+    // A store with profiles (name, rights); the first is the account running the tests.
+    std::unique_ptr<clsDatabase> store(std::initializer_list<std::pair<QString, int>> profiles) {
+        auto db = std::make_unique<clsDatabase>();
+        db->SetDatabasePath(location());
+        EXPECT_TRUE(db->isConnected());
+        for (const auto& [name, rights] : profiles) {
+            EXPECT_TRUE(db->SetRegeln(name, 40, 5, 30, 50, 102));   // Bayern, drive time at 50 %
+            EXPECT_TRUE(db->SetUserRights(name, rights));
+        }
+        return db;
+    }
+    virtual QString location() const { return path; }
+    static QStringList words(const char* line) { return QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+    static bool entryRow(const HFMain& w, int id) { return w.workListModel()->find(QStringLiteral("id%1").arg(id)) >= 0; }
+    static int addEntry(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to, const char* kind = "") {
+        QString pause = QStringLiteral("00:00:00");
+        EXPECT_EQ(db.AddNewEntry(user, from, to, QStringLiteral("P1"), QStringLiteral("Arbeit"), pause, QString::fromUtf8(kind)),
+                  clsDatabase::EntryResult::Stored);
+        ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT max(ID) AS m FROM Status"));
+        return rs && !rs->isEOF() ? rs->Fields(QStringLiteral("m")).toInt() : 0;
+    }
+
+    test::ScriptedUi ui;
+    QTemporaryDir dir;
+    QString path;
+    QString me;
+};
+
+TEST_F(MainWindow, WizardCancelledOnFirstStartShowsMessageOneAndNothingElse) {
+    qunsetenv("HORAFLUX_DB");
+    int shown = 0;
+    clsDBAssistent::SetRunner([&](clsDatabase&, const QStringList&, int, QObject*) {
+        ++shown;
+        return false;
+    });
+    HFMain w;
+    EXPECT_FALSE(w.Startup({}));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(1));
+    EXPECT_FALSE(hfMainMessage(1).isEmpty());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindow, NoRightsEndsWithMessageTwenty) {
+    store({{me, -1}});
+    HFMain w;
+    EXPECT_FALSE(w.Startup({}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(20));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindow, SwitchWithoutNameEndsBeforeAnythingIsWritten) {
+    for (const char* line : {"-p", "-FP", "x -p"}) {
+        HFMain w;
+        EXPECT_FALSE(w.Startup(words(line))) << line;
+        ASSERT_EQ(ui.messages.size(), 1) << line;
+        EXPECT_TRUE(ui.messages[0].prompt.contains(words(line).last())) << line;
+        EXPECT_FALSE(QFile::exists(path)) << line;
+        ui.messages.clear();
+    }
+}
+
+TEST_F(MainWindow, ProfileSwitchFollowsTheRunningAccount) {
+    struct Case {
+        const char* name;
+        int myRights;
+        const char* startProfil;
+        const char* line;
+        QString profile;
+        QString acting;
+        int rights;
+    } cases[] = {
+        {"-p from a non-administrator is ignored", 1, "", "-p Anna", me, me, 1},
+        {"administrator: first switch, any case", 3, "", "-P Anna -p Bert", QStringLiteral("Anna"), me, 3},
+        {"start profile of an administrator and -fp from a non-administrator", 2, "boss", "-fp Anna", me, me, 2},
+        {"administrator's -fp makes the named account act", 3, "", "-fp Anna", QStringLiteral("Anna"), QStringLiteral("Anna"), 1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        store({{me, c.myRights}, {QStringLiteral("Anna"), 1}, {QStringLiteral("Bert"), 1}, {QStringLiteral("boss"), 3}});
+        SaveKey(QString::fromLatin1(Key::StartProfil), QString::fromLatin1(c.startProfil));
+        {
+            HFMain w;
+            ASSERT_TRUE(w.Startup(words(c.line))) << c.name;
+            EXPECT_EQ(CurrentUserName(), c.profile) << c.name;
+            ASSERT_TRUE(CurrentUser()) << c.name;
+            EXPECT_EQ(CurrentUser()->User(), c.profile) << c.name;
+            EXPECT_EQ(CurrentUserInfo()->GetWinBenutzer(), c.acting) << c.name;
+            EXPECT_EQ(w.rightsLevel(), c.rights) << c.name;
+        }
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        EXPECT_TRUE(ui.messages.isEmpty()) << c.name;
+        ui.messages.clear();
+    }
+}
+
+TEST_F(MainWindow, RightsLevelsEnableTheirCommands) {
+    struct Case {
+        int level;
+        bool edit, remove, exportImport, admin;
+    } cases[] = {{0, false, false, false, false}, {1, true, false, false, false}, {2, true, true, true, false}, {3, true, true, true, true}};
+    for (const Case& c : cases) {
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        store({{me, c.level}});
+        HFMain w;
+        ASSERT_TRUE(w.Startup({})) << c.level;
+        for (const char* name : {"menuNew", "menuSerie", "menuModify", "tbNeuerEintrag", "tbEintragBearbeiten"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), c.edit) << c.level << name;
+        for (const char* name : {"menuDelete", "tbEintragLoeschen", "tbExport"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), c.remove) << c.level << name;
+        for (const char* menu : {"menuExport", "menuImport"})
+            EXPECT_EQ(w.findChild<QMenu*>(QString::fromLatin1(menu))->menuAction()->isEnabled(), c.exportImport) << c.level << menu;
+        for (const char* name : {"menuChangeUser", "menuEditProjects", "tbProfiles", "tbEditProject"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isVisible(), c.admin) << c.level << name;
+        EXPECT_EQ(w.action(QStringLiteral("menuRegeln"))->isEnabled(), c.admin) << c.level;
+        EXPECT_EQ(w.action(QStringLiteral("menuOptions"))->isEnabled(), c.edit) << c.level;
+        EXPECT_EQ(ui.tips.size(), 1) << c.level;
+        ui.tips.clear();
+    }
+}
+
+// Menu, toolbar and popup reach the entry commands; the double-click only from level 1 on
+// and not while the browser panel is open.
+TEST_F(MainWindow, EntryCommandsAreReachedFromEveryEntryPoint) {
+    for (int level : {0, 1}) {
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        auto db = store({{me, level}});
+        const int id = addEntry(*db, me, at(3, 11, 8), at(3, 11, 12));
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        QStringList calls;
+        std::optional<WorkListRow> clicked;
+        w.setEntryOps({[&] { calls << QStringLiteral("add"); }, [&] { calls << QStringLiteral("serie"); },
+                       [&] { calls << QStringLiteral("modify"); }, [&] { calls << QStringLiteral("remove"); },
+                       [&] {
+                           calls << QStringLiteral("double");
+                           clicked = w.rowAtLastMousePosition();
+                       }});
+        for (const char* name : {"menuNew", "tbNeuerEintrag", "mnuNew", "menuSerie", "mnuSerie", "menuModify",
+                                 "tbEintragBearbeiten", "mnuModify", "menuDelete", "tbEintragLoeschen", "mnuDelete"})
+            w.runCommand(QString::fromLatin1(name));
+        EXPECT_EQ(calls, QStringList({"add", "add", "add", "serie", "serie", "modify", "modify", "modify", "remove",
+                                      "remove", "remove"}));
+        calls.clear();
+        w.resize(900, 600);
+        w.show();
+        QTableView* list = w.workList();
+        int row = -1;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 0).data(KeyRole).toString() == QStringLiteral("id%1").arg(id))
+                row = r;
+        ASSERT_GE(row, 0);
+        const QPoint cell = list->visualRect(list->model()->index(row, 2)).center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+        if (level == 0) {
+            EXPECT_TRUE(calls.isEmpty()) << "view-only double-click";
+        } else {
+            EXPECT_EQ(calls, QStringList{QStringLiteral("double")});
+            ASSERT_TRUE(clicked.has_value());
+            EXPECT_EQ(clicked->tag, id);
+            EXPECT_EQ(clicked->project, QStringLiteral("P1"));
+            calls.clear();
+            w.ShowBrowserPanel();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+            EXPECT_TRUE(calls.isEmpty()) << "double-click behind the browser panel";
+        }
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+TEST_F(MainWindow, SelectedRowsCarryKeysTagsAndValues) {
+    auto db = store({{me, 2}});
+    const int a = addEntry(*db, me, at(3, 4, 8), at(3, 4, 12), "F");
+    const int b = addEntry(*db, me, at(3, 4, 13), at(3, 4, 15));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.ReScanDay(true, QDate(2024, 3, 4));
+    const QList<WorkListRow> rows = w.selectedRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].key, QStringLiteral("id%1").arg(a));
+    EXPECT_EQ(rows[0].kind, QStringLiteral("F"));
+    EXPECT_EQ(rows[0].start, at(3, 4, 8));
+    EXPECT_EQ(rows[1].tag, b);
+    // Holiday rows are rows too, but no entries.
+    w.ReScanDay(true, QDate(2024, 3, 29));
+    ASSERT_EQ(w.selectedRows().size(), 1);
+    EXPECT_EQ(w.selectedRows()[0].tag, -1);
+    EXPECT_FALSE(w.selectedRows()[0].isEntry());
+}
+
+TEST_F(MainWindow, BrowserPanelLocksCommandsAndClosingRestoresTheRights) {
+    store({{me, 1}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.ShowBrowserPanel();
+    EXPECT_FALSE(w.action(QStringLiteral("tbNeuerEintrag"))->isEnabled());
+    EXPECT_FALSE(w.findChild<QMenu*>(QStringLiteral("menuBearbeiten"))->menuAction()->isEnabled());
+    w.HideBrowserPanel();
+    EXPECT_TRUE(w.action(QStringLiteral("tbNeuerEintrag"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("tbEintragLoeschen"))->isEnabled());   // level 1 stays without delete
+    EXPECT_TRUE(w.findChild<QMenu*>(QStringLiteral("menuBearbeiten"))->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindow, FileStoreShowsItsOwnCommands) {
+    store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_TRUE(w.action(QStringLiteral("menuChoose"))->isVisible());
+    EXPECT_TRUE(w.action(QStringLiteral("menuExportToAccess"))->isVisible());
+    EXPECT_TRUE(w.findChild<QMenu*>(QStringLiteral("menuImport"))->menuAction()->isVisible());
+    EXPECT_GE(w.minimumWidth(), 756);
+    EXPECT_GE(w.minimumHeight(), 300);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Horaflux v1.72"));
+}
+
+TEST_F(MainWindow, ServerStoreHidesFileCommands) {
+    if (test::OdbcConnectString().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    test::ScratchLocation server(test::Backend::PostgreSQL);
+    ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+    path = server.location();
+    qputenv("HORAFLUX_DB", path.toLocal8Bit());
+    store({{me, 3}});
+    {
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        EXPECT_FALSE(w.action(QStringLiteral("menuChoose"))->isVisible());
+        EXPECT_FALSE(w.action(QStringLiteral("menuExportToAccess"))->isVisible());
+        EXPECT_FALSE(w.findChild<QMenu*>(QStringLiteral("menuImport"))->menuAction()->isVisible());
+        EXPECT_TRUE(w.action(QStringLiteral("menuSettings"))->isVisible());
+    }
+    // The server database is dropped with the scratch location: let go of it first.
+    auto other = std::make_shared<clsDatabase>();
+    other->SetDatabasePath(dir.filePath(QStringLiteral("other.mdb")));
+    SetCurrentDatabase(other);
+}
+
+// March 2024 (Bayern): Good Friday 29 March, Easter Monday 1 April.
+TEST_F(MainWindow, MarchToAprilRebuildsAndAnotherAprilDayOnlyUpdatesTheFigures) {
+    auto db = store({{me, 3}});
+    const int march = addEntry(*db, me, at(3, 11, 8), at(3, 11, 16));
+    const int april = addEntry(*db, me, at(4, 3, 8), at(4, 3, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_TRUE(entryRow(w, march));
+    EXPECT_FALSE(entryRow(w, april));
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("ft2024/03/29")), 0);
+    w.calendar()->setSelectedDate(QDate(2024, 4, 3));
+    EXPECT_EQ(w.listMonth(), 4);
+    EXPECT_FALSE(entryRow(w, march));
+    EXPECT_TRUE(entryRow(w, april));
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("ft2024/04/01")), 0);
+    EXPECT_LT(w.workListModel()->find(QStringLiteral("ft2024/03/29")), 0);
+    QSignalSpy resets(w.workListModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(w.workListModel(), &QAbstractItemModel::rowsInserted);
+    w.calendar()->setSelectedDate(QDate(2024, 4, 4));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+}
+
+TEST_F(MainWindow, WeekendViewAddsAndRemovesItsRowsAndIsRemembered) {
+    store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_LT(w.workListModel()->find(QStringLiteral("we2024/03/02")), 0);
+    w.action(QStringLiteral("menuViewWeekends"))->trigger();
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("we2024/03/02")), 0);
+    EXPECT_GE(w.workListModel()->find(QStringLiteral("we2024/03/31")), 0);
+    EXPECT_TRUE(SettingIsTrue(ReadKey(QString::fromLatin1(Key::ViewWeekends))));
+    w.action(QStringLiteral("menuViewHolidays"))->trigger();
+    EXPECT_LT(w.workListModel()->find(QStringLiteral("ft2024/03/29")), 0);
+    w.action(QStringLiteral("menuViewWeekends"))->trigger();
+    EXPECT_EQ(w.workListModel()->rowCount(), 0);
+}
+
+TEST_F(MainWindow, RefreshShowsWhatAnotherProgramWrote) {
+    auto db = store({{me, 3}});
+    const int first = addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    ASSERT_TRUE(entryRow(w, first));
+    const QString before = w.workListModel()->row(w.workListModel()->find(QStringLiteral("id%1").arg(first))).texts[6];
+
+    // A poll with nothing changed touches no row.
+    QSignalSpy resets(w.workListModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(w.workListModel(), &QAbstractItemModel::dataChanged);
+    w.RefreshTick();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    // Another program (a second store on the file, as hfctl would) adds one entry.
+    auto other = std::make_unique<clsDatabase>();
+    other->SetDatabasePath(path);
+    const int added = addEntry(*other, me, at(3, 5, 8), at(3, 5, 9, 30));
+    ASSERT_TRUE(other->SetChange(me));
+    w.RefreshTick();
+    EXPECT_TRUE(entryRow(w, added));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_FALSE(other->UserDataChanged(me));
+
+    // ... and moves the first entry to the next day: the list is rebuilt.
+    QString pause = QStringLiteral("00:00:00");
+    ASSERT_EQ(other->ModifyEntry(first, me, at(3, 6, 8), at(3, 6, 10), QStringLiteral("P1"), QStringLiteral("Arbeit"), pause, QString()),
+              clsDatabase::EntryResult::Stored);
+    other->SetChange(me);
+    w.RefreshTick();
+    EXPECT_EQ(resets.count(), 1);
+    const ListRow& moved = w.workListModel()->row(w.workListModel()->find(QStringLiteral("id%1").arg(first)));
+    EXPECT_EQ(moved.texts[0], QStringLiteral("2024/03/06"));
+    EXPECT_NE(moved.texts[6], before);
+}
+
+TEST_F(MainWindow, ColumnWidthsComeBack) {
+    store({{me, 3}});
+    {
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        w.workList()->setColumnWidth(2, 321);
+        w.close();
+    }
+    HFMain again;
+    ASSERT_TRUE(again.Startup({}));
+    EXPECT_EQ(again.workList()->columnWidth(2), 321);
+}
+
+TEST_F(MainWindow, CommandsNotBuiltYetSayTheyAreNotAvailable) {
+    store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    for (const char* name : {"menuPrint", "menuExportToHTML", "tbFilter", "menuEditProjects", "tbHTML"}) {
+        w.runCommand(QString::fromLatin1(name));
+        ASSERT_EQ(ui.messages.size(), 1) << name;
+        EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(90)) << name;
+        ui.messages.clear();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, LanguageSwitchRelabelsHeadersAndKeepsRows) {
+    auto db = store({{me, 3}});
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    const int rows = w.workListModel()->rowCount();
+    ASSERT_GT(rows, 0);
+    ChooseLanguage(9);
+    EXPECT_EQ(w.workListModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Date"));
+    EXPECT_EQ(w.action(QStringLiteral("menuNew"))->text(), QStringLiteral("&New entry ..."));
+    EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("lblProfil"))->text().startsWith(QStringLiteral("Current profile: ")));
+    EXPECT_EQ(w.workListModel()->rowCount(), rows);
+    ChooseLanguage(7);
+    EXPECT_EQ(w.workListModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Datum"));
+}
+
+} // namespace
+
+namespace {
+
+// December 2024: the list holds 31 December up to midnight and nothing of 1 January.
+TEST_F(MainWindow, DecemberEndsAtMidnightOfTheYearsEnd) {
+    auto db = store({{me, 3}});
+    const int late = addEntry(*db, me, QDateTime(QDate(2024, 12, 31), QTime(20, 0)), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
+    // The store's own writes cut at 23:59; an imported row may end at midnight itself.
+    ASSERT_TRUE(db->ExecSQL(QStringLiteral("INSERT INTO Status (Anwender, Angemeldet, Abgemeldet, Projekt, Bemerkung) VALUES ('")
+                            + clsDatabase::quote(me) + QStringLiteral("', ")
+                            + db->formatDate(QDateTime(QDate(2024, 12, 31), QTime(20, 0))) + QStringLiteral(", ")
+                            + db->formatDate(QDateTime(QDate(2025, 1, 1), QTime(0, 0))) + QStringLiteral(", 'P1', 'Import')")));
+    const int midnight = int(test::QueryCount(*db, QStringLiteral("SELECT max(ID) FROM Status")));
+    const int january = addEntry(*db, me, QDateTime(QDate(2025, 1, 1), QTime(8, 0)), QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
+    Clock::setNow(QDateTime(QDate(2024, 12, 20), QTime(10, 0)));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    EXPECT_TRUE(entryRow(w, late));
+    EXPECT_TRUE(entryRow(w, midnight));
+    EXPECT_FALSE(entryRow(w, january));
+    // 31 December is a Tuesday; its entry ends at midnight and shows the Wednesday.
+    ASSERT_TRUE(entryRow(w, midnight));
+    const ListRow& row = w.workListModel()->row(w.workListModel()->find(QStringLiteral("id%1").arg(midnight)));
+    EXPECT_EQ(row.texts[0], QStringLiteral("2024/12/31"));
+    EXPECT_EQ(row.texts[1], QLocale().toString(QDate(2025, 1, 1), QStringLiteral("ddd")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, WizardOnFirstStartHandsOverTheStoreItConnected) {
+    qunsetenv("HORAFLUX_DB");
+    int shown = 0;
+    clsDBAssistent::SetRunner([&](clsDatabase& db, const QStringList& pages, int, QObject*) {
+        ++shown;
+        EXPECT_EQ(pages, clsDBAssistent::PageTypes(Program::TimeSheet));
+        db.SetDatabasePath(path);
+        db.SetRegeln(me, 40, 5, 30, 50, 102);
+        db.SetUserRights(me, 2);
+        return db.isConnected();
+    });
+    {
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        EXPECT_EQ(shown, 1);
+        ASSERT_TRUE(CurrentDatabase());
+        EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), path);
+        EXPECT_EQ(CurrentUserName(), me);
+        EXPECT_EQ(w.rightsLevel(), 2);
+        EXPECT_TRUE(ui.messages.isEmpty()) << (ui.messages.isEmpty() ? std::string() : ui.messages[0].prompt.toStdString());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, SwitchingDatabaseTakesItsProfileRightsAndMonth) {
+    auto first = store({{me, 3}});
+    addEntry(*first, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    QTemporaryDir otherDir;
+    const QString other = otherDir.filePath(QStringLiteral("Other.mdb"));
+    {
+        clsDatabase db;
+        db.SetDatabasePath(other);
+        db.SetRegeln(me, 40, 5, 30, 50, 102);
+        db.SetUserRights(me, 1);
+        QString pause = QStringLiteral("00:00:00");
+        db.AddNewEntry(me, at(3, 5, 8), at(3, 5, 9), QStringLiteral("X"), QString(), pause, QString());
+    }
+    ASSERT_TRUE(w.SwitchDatabase(other));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
+    EXPECT_EQ(w.rightsLevel(), 1);
+    EXPECT_FALSE(w.action(QStringLiteral("menuDelete"))->isEnabled());
+    ASSERT_EQ(w.workListModel()->rowCount(), 2);   // the entry and Good Friday
+    // A file that is no database: message 2, everything stays.
+    const QString junk = otherDir.filePath(QStringLiteral("junk.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no database");
+    f.close();
+    ui.answer(Msg::Cancel);   // a password prompt, if the store asks
+    EXPECT_FALSE(w.SwitchDatabase(junk));
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().prompt, hfMainMessage(2));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
+    EXPECT_EQ(w.workListModel()->rowCount(), 2);
+}
+
+TEST_F(MainWindow, WizardFromTheMenu) {
+    auto first = store({{me, 3}});
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) { return false; });
+    w.runCommand(QStringLiteral("menuSettings"));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), path);
+    QTemporaryDir otherDir;
+    const QString other = otherDir.filePath(QStringLiteral("Wizard.mdb"));
+    const QString account = me;
+    clsDBAssistent::SetRunner([&](clsDatabase& db, const QStringList&, int, QObject*) {
+        db.SetDatabasePath(other);
+        db.SetRegeln(account, 40, 5, 30, 50, 102);
+        db.SetUserRights(account, 2);
+        return db.isConnected();
+    });
+    w.runCommand(QStringLiteral("tbDBAssistent"));
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
+    EXPECT_EQ(w.rightsLevel(), 2);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST(AboutDialog, NamesTheRunningProgram) {
+    SetProgram(Program::Profiles);
+    EXPECT_EQ(AboutProductText(), QStringLiteral("ZU-Vuvaduza v1.30"));
+    EXPECT_EQ(AboutMailSubject(), QStringLiteral("Horaflux Profiles v1.30"));
+    SetProgram(Program::TimeSheet);
+    EXPECT_EQ(AboutProductText(), QStringLiteral("Horaflux v1.72"));
+    EXPECT_EQ(AboutMailSubject(), QStringLiteral("Horaflux Stand-Alone v1.72"));
+    frmAbout about;
+    EXPECT_TRUE(about.windowTitle().endsWith(QStringLiteral(" Horaflux v1.72")));
+    EXPECT_TRUE(about.mailLink()->text().contains(ProductMail()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, RowClickEnablesEditAndDeleteByRightsAndTheCalendarDisablesThem) {
+    auto db = store({{me, 1}});
+    const int id = addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.resize(900, 600);
+    w.show();
+    QTableView* list = w.workList();
+    int row = -1;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->index(r, 0).data(KeyRole).toString() == QStringLiteral("id%1").arg(id))
+            row = r;
+    ASSERT_GE(row, 0);
+    w.calendar()->setSelectedDate(QDate(2024, 3, 20));
+    EXPECT_FALSE(w.action(QStringLiteral("menuModify"))->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 2)).center());
+    EXPECT_TRUE(w.action(QStringLiteral("menuModify"))->isEnabled());
+    EXPECT_TRUE(w.action(QStringLiteral("tbEintragBearbeiten"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("menuDelete"))->isEnabled());   // level 1
+    // The day figures follow the clicked row's day: four hours on 4 March.
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("objWorkDay"))->text(), QLocale().toString(4.0, 'f', 2));
+    w.calendar()->setSelectedDate(QDate(2024, 3, 21));
+    EXPECT_FALSE(w.action(QStringLiteral("menuModify"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("tbEintragBearbeiten"))->isEnabled());
+}
+
+TEST_F(MainWindow, HeaderClickSortsAndTogglesTheOrder) {
+    auto db = store({{me, 3}});
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 9));     // 1 h
+    addEntry(*db, me, at(3, 5, 8), at(3, 5, 11));    // 3 h
+    addEntry(*db, me, at(3, 6, 8), at(3, 6, 10));    // 2 h
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.action(QStringLiteral("menuViewHolidays"))->trigger();   // entries only
+    QTableView* list = w.workList();
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    auto column = [&](int c) {
+        QStringList texts;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            texts << list->model()->index(r, c).data().toString();
+        return texts;
+    };
+    EXPECT_EQ(column(0), QStringList({"2024/03/04", "2024/03/05", "2024/03/06"}));
+    QHeaderView* header = list->horizontalHeader();
+    const int x = header->sectionViewportPosition(5) + 5;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    const QStringList once = column(5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    const QStringList twice = column(5);
+    EXPECT_NE(once, twice);
+    QStringList reversed = once;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(twice, reversed);
+    EXPECT_TRUE(once == QStringList({"09:00:00", "10:00:00", "11:00:00"}) || twice == QStringList({"09:00:00", "10:00:00", "11:00:00"}));
+}
+
+} // namespace
+
+namespace {
+
+// The stored database exists but does not open (its password is not known here): message 2,
+// then the wizard; cancelled, message 1 and the end.
+TEST_F(MainWindow, StoredDatabaseThatDoesNotOpenLeadsToTheWizard) {
+    {
+        auto db = store({{me, 3}});
+        ASSERT_TRUE(db->SetPassword(QStringLiteral("only-the-admin-knows")));
+    }
+    DeleteKey(QString::fromLatin1(Key::DatabasePwd));
+    int shown = 0;
+    clsDBAssistent::SetRunner([&](clsDatabase&, const QStringList&, int, QObject*) {
+        ++shown;
+        return false;
+    });
+    HFMain w;
+    EXPECT_FALSE(w.Startup({}));
+    EXPECT_EQ(shown, 1);
+    ASSERT_GE(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[ui.messages.size() - 2].prompt, hfMainMessage(2));
+    EXPECT_EQ(ui.messages.last().prompt, hfMainMessage(1));
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// Horaflux: a user's month with its accounting.
+#include "services/modConst.h"
+#include "services/ui/QtUserInterface.h"
+#include "timesheet/ui/HFMain.h"
+#include "wizard/WizardUserInterface.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Horaflux"));
+    QApplication::setDesktopFileName(QStringLiteral("org.horaflux.Horaflux"));
+    hf::SetProgram(hf::Program::TimeSheet);
+    hf::QtUserInterface ui;   // installs itself
+    hf::InstallWizardWindows(ui);
+    int rc = 1;
+    {
+        hf::timesheet::HFMain w;
+        if (w.Startup(app.arguments().mid(1))) {
+            w.show();
+            rc = app.exec();
+        }
+    }
+    hf::ReleaseGlobals();
+    // The store goes before the process's static objects do.
+    hf::SetCurrentDatabase(nullptr);
+    return rc;
+}

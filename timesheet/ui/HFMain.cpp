@@ -1,0 +1,1088 @@
+#include "HFMain.h"
+
+#include "frmPopup.h"
+#include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+#include "holidays/modHolidays.h"
+#include "services/Clock.h"
+#include "services/Crypt.h"
+#include "services/Identity.h"
+#include "services/SettingKeys.h"
+#include "services/Trace.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+#include "services/modTemp.h"
+#include "services/ui/clsWindowState.h"
+#include "services/ui/frmAbout.h"
+#include "store/clsDatabase.h"
+#include "timesheet/worklist/WorkListModel.h"
+#include "wizard/clsDBAssistent.h"
+
+#if __has_include("timesheet/entries/EntryCommands.h")
+#include "timesheet/entries/EntryCommands.h"
+#define HF_HAVE_ENTRY_COMMANDS 1
+#endif
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace hf::timesheet {
+namespace {
+
+constexpr int kRefreshMs = 30000;
+const char* const kVersion = "v1.72";
+
+QString twoDecimals(double v) { return QLocale().toString(v, 'f', 2); }
+
+// Current location of the time database: HORAFLUX_DB for a run, else the deciphered setting.
+QString DatabaseLocation() {
+    const QString forced = qEnvironmentVariable("HORAFLUX_DB");
+    if (!forced.isEmpty())
+        return forced;
+    const QString stored = ReadSetting(kApplication, kSharedSection, QString::fromLatin1(Key::Datenbank));
+    return stored.isEmpty() ? QString() : clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+}
+
+} // namespace
+
+HFMain::HFMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("HFMain"));
+    SetMainWindow(this);
+    buildWindow();
+    m_timer.setInterval(kRefreshMs);
+    connect(&m_timer, &QTimer::timeout, this, &HFMain::RefreshTick);
+}
+
+HFMain::~HFMain() {
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
+}
+
+QString HFMain::msg(int n, const char* designed) const {
+    const QString text = m_loc.getRegisteredString(n);
+    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+}
+
+void HFMain::notAvailable() {
+    ShowMessage(msg(90, "Diese Funktion ist noch nicht verfügbar."), Msg::Information, QStringLiteral("Information"));
+}
+
+QAction* HFMain::action(const QString& name) const { return findChild<QAction*>(name); }
+
+QAction* HFMain::makeAction(const QString& name, const char* designText) {
+    auto* a = new QAction(QString::fromUtf8(designText), this);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
+    return a;
+}
+
+// ---- building the window -----------------------------------------------------------------
+
+void HFMain::buildWindow() {
+    resize(804, 628);   // the design size
+    // The developer build leaves the size free, for the trace window beside it.
+    if constexpr (!kTraceFull)
+        setMinimumSize(756, 300);
+    buildMenus();
+    buildToolbar();
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 0);
+
+    auto* profileLine = new QHBoxLayout;
+    m_lblProfil = new QLabel(QStringLiteral("Aktuelles Profil:"), central);
+    m_lblProfil->setObjectName(QStringLiteral("lblProfil"));
+    QFont bold = m_lblProfil->font();
+    bold.setBold(true);
+    m_lblProfil->setFont(bold);
+    m_lblProfil->setFrameShape(QFrame::Box);
+    m_lblProfil->setAutoFillBackground(true);
+    m_lblProfil->setBackgroundRole(QPalette::ToolTipBase);
+    m_lblProfil->setForegroundRole(QPalette::ToolTipText);
+    m_lblFilter = new QLabel(QStringLiteral("Filter"), central);
+    m_lblFilter->setObjectName(QStringLiteral("lblFilter"));
+    m_lblFilter->setFont(bold);
+    m_lblFilter->setAlignment(Qt::AlignCenter);
+    m_lblFilter->setFrameShape(QFrame::Box);
+    m_lblFilter->setCursor(Qt::PointingHandCursor);
+    m_lblFilter->installEventFilter(this);
+    m_lblFilter->hide();
+    profileLine->addWidget(m_lblProfil, 1);
+    profileLine->addWidget(m_lblFilter);
+    outer->addLayout(profileLine);
+
+    m_stack = new QStackedWidget(central);
+    m_model = new WorkListModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortLocaleAware(true);
+    m_list = new QTableView(m_stack);
+    m_list->setObjectName(QStringLiteral("objWorkList"));
+    m_list->setModel(m_proxy);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSortingEnabled(true);
+    m_list->sortByColumn(0, Qt::AscendingOrder);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->viewport()->setMouseTracking(true);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QTableView::clicked, this, &HFMain::onRowClicked);
+    connect(m_list, &QTableView::customContextMenuRequested, this, &HFMain::onContextMenu);
+    m_stack->addWidget(m_list);
+
+    auto* browserPage = new QWidget(m_stack);
+    auto* browserLayout = new QVBoxLayout(browserPage);
+    browserLayout->setContentsMargins(0, 0, 0, 0);
+    m_cmdCloseBrowser = new QPushButton(QStringLiteral("&Schliessen"), browserPage);
+    m_cmdCloseBrowser->setObjectName(QStringLiteral("cmdCloseBrowser"));
+    connect(m_cmdCloseBrowser, &QPushButton::clicked, this, &HFMain::HideBrowserPanel);
+    m_browser = new QTextBrowser(browserPage);
+    m_browser->setObjectName(QStringLiteral("objBrowser"));
+    auto* closeLine = new QHBoxLayout;
+    closeLine->addStretch(1);
+    closeLine->addWidget(m_cmdCloseBrowser);
+    browserLayout->addLayout(closeLine);
+    browserLayout->addWidget(m_browser, 1);
+    m_stack->addWidget(browserPage);
+    outer->addWidget(m_stack, 1);
+
+    // Calendar and analysis, or the filter's analysis in their place.
+    auto* bottom = new QHBoxLayout;
+    m_calendar = new QCalendarWidget(central);
+    m_calendar->setObjectName(QStringLiteral("frmCalendar"));
+    m_calendar->setToolTip(QStringLiteral("Datumsanzeige"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setGridVisible(false);
+    m_calendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &HFMain::onCalendar);
+    bottom->addWidget(m_calendar, 0, Qt::AlignTop);
+
+    m_frmAnalyse = new QGroupBox(QStringLiteral("Arbeitszeit - Analyse"), central);
+    m_frmAnalyse->setObjectName(QStringLiteral("frmAnalyse"));
+    m_frmAnalyse->setFont(bold);
+    auto* analyse = new QHBoxLayout(m_frmAnalyse);
+    m_tabs = new QTabWidget(m_frmAnalyse);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    QFont plain = m_tabs->font();
+    plain.setBold(false);
+    m_tabs->setFont(plain);
+    // The rule, vacation and overtime panels come with the analysis; their pages are here.
+    for (const char* t : {"Regeln", "Urlaub", "Überstunden"})
+        m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(t));
+    m_tabs->setUsesScrollButtons(false);
+    analyse->addWidget(m_tabs, 2);
+
+    auto* figures = new QGridLayout;
+    auto figure = [&](const char* labelName, const char* valueName, QLabel*& label, QLineEdit*& value, int row) {
+        label = new QLabel(m_frmAnalyse);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setFont(plain);
+        value = new QLineEdit(m_frmAnalyse);
+        value->setObjectName(QString::fromLatin1(valueName));
+        value->setReadOnly(true);
+        value->setAlignment(Qt::AlignRight);
+        value->setFont(plain);
+        value->setFixedWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) + 12);
+        figures->addWidget(label, row, 0);
+        figures->addWidget(value, row, 1);
+    };
+    figure("lblWorkAt", "objWorkDay", m_lblWorkAt, m_objWorkDay, 0);
+    figure("lblWorkUntilNow", "objWorkUntilNow", m_lblWorkUntilNow, m_objWorkUntilNow, 1);
+    figure("lblSickinMonth", "objSickinMonth", m_lblSickinMonth, m_objSickinMonth, 2);
+    figure("lblSickinYear", "objSickinYear", m_lblSickinYear, m_objSickinYear, 3);
+    auto* lblProjects = new QLabel(QStringLiteral("Analyse nach Projekten"), m_frmAnalyse);
+    lblProjects->setObjectName(QStringLiteral("lblProjectWork"));
+    figures->addWidget(lblProjects, 4, 0, 1, 2);
+    m_objProjectWork = new QTreeWidget(m_frmAnalyse);
+    m_objProjectWork->setObjectName(QStringLiteral("objProjectWork"));
+    m_objProjectWork->setFont(plain);
+    m_objProjectWork->setRootIsDecorated(false);
+    m_objProjectWork->setColumnCount(3);
+    m_objProjectWork->setHeaderLabels({QStringLiteral("Projekt"), QStringLiteral("Arbeitszeit"), QStringLiteral("Verteilung")});
+    m_objProjectWork->setSortingEnabled(true);
+    m_objProjectWork->sortByColumn(0, Qt::AscendingOrder);
+    figures->addWidget(m_objProjectWork, 5, 0, 1, 2);
+    analyse->addLayout(figures, 3);
+    m_objProjectWork->setMinimumHeight(m_objProjectWork->fontMetrics().height() * 6);
+    m_frmAnalyse->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_frmAnalyse->setMaximumHeight(m_calendar->sizeHint().height() + 120);
+    bottom->addWidget(m_frmAnalyse, 1);
+
+    m_frmFilterAnalyse = new QGroupBox(QStringLiteral("Analysefilter"), central);
+    m_frmFilterAnalyse->setObjectName(QStringLiteral("frmFilterAnalyse"));
+    m_frmFilterAnalyse->setFont(bold);
+    auto* filterLayout = new QVBoxLayout(m_frmFilterAnalyse);
+    m_objFilterAnalyse = new QTreeWidget(m_frmFilterAnalyse);
+    m_objFilterAnalyse->setObjectName(QStringLiteral("objFilterAnalyse"));
+    m_objFilterAnalyse->setFont(plain);
+    m_objFilterAnalyse->setRootIsDecorated(false);
+    m_objFilterAnalyse->setHeaderLabels({QStringLiteral("Projekt"), QStringLiteral("Arbeitszeit"), QStringLiteral("Pause"),
+                                         QStringLiteral("Krankheit"), QStringLiteral("Urlaub"), QStringLiteral("Fahrtzeit"),
+                                         QStringLiteral("Abgefeierte Ü-Std.")});
+    filterLayout->addWidget(m_objFilterAnalyse);
+    m_frmFilterAnalyse->hide();
+    bottom->addWidget(m_frmFilterAnalyse, 1);
+    outer->addLayout(bottom);
+    setCentralWidget(central);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("objStatusBar"));
+    setStatusBar(status);
+}
+
+void HFMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto menu = [&](const char* name, const char* title) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(title));
+        m->setObjectName(QString::fromLatin1(name));
+        m_topMenus << m;
+        return m;
+    };
+    auto sep = [](QMenu* m, const char* name = nullptr) {
+        QAction* s = m->addSeparator();
+        if (name)
+            s->setObjectName(QString::fromLatin1(name));
+    };
+    QMenu* file = menu("menuDatei", "&Datei");
+    file->addAction(makeAction(QStringLiteral("menuChoose"), "&Datenbank wechseln ..."));
+    file->addAction(makeAction(QStringLiteral("menuSettings"), "&Datenbank Einrichtungs-Assistent ..."));
+    sep(file);
+    file->addAction(makeAction(QStringLiteral("menuPrint"), "D&rucken ..."));
+    file->addAction(makeAction(QStringLiteral("menuPrintPreview"), "Druck&vorschau ..."));
+    file->addAction(makeAction(QStringLiteral("menuPageSetup"), "&Seite einrichten ..."));
+    sep(file);
+    file->addAction(makeAction(QStringLiteral("menuExportToExcel"), "Analysiere Zeitkarte mit der Tabellenkalkulation"));
+    sep(file);
+    m_menuExport = file->addMenu(QStringLiteral("Export"));
+    m_menuExport->setObjectName(QStringLiteral("menuExport"));
+    m_menuExport->addAction(makeAction(QStringLiteral("menuExportToHTML"), "Exportiere ins HTML Format..."));
+    m_menuExport->addAction(makeAction(QStringLiteral("menuExportToCSV"), "Exportiere ins CSV Format ..."));
+    m_menuExport->addAction(makeAction(QStringLiteral("menuExportToXLSFile"), "Exportiere ins XLS Format ..."));
+    sep(m_menuExport, "menuLine9");
+    m_menuExport->addAction(makeAction(QStringLiteral("menuExportToAccess"), "Exportiere in eine ungesicherte Datenbankdatei..."));
+    m_menuImport = file->addMenu(QStringLiteral("Import"));
+    m_menuImport->setObjectName(QStringLiteral("menuImport"));
+    m_menuImport->addAction(makeAction(QStringLiteral("menuImportFromAccess"), "Importiere aus einer ungesicherten Datenbankdatei..."));
+    sep(file);
+    file->addAction(makeAction(QStringLiteral("menuBeenden"), "&Beenden"));
+
+    QMenu* edit = menu("menuBearbeiten", "&Bearbeiten");
+    edit->addAction(makeAction(QStringLiteral("menuNew"), "&Neuer Eintrag erstellen ..."));
+    edit->addAction(makeAction(QStringLiteral("menuSerie"), "Neue Eintrags&serie erstellen ..."));
+    edit->addAction(makeAction(QStringLiteral("menuModify"), "&Eintrag bearbeiten ..."));
+    sep(edit);
+    edit->addAction(makeAction(QStringLiteral("menuDelete"), "Eintrag &löschen"));
+
+    QMenu* view = menu("menuAnzeige", "&Anzeige");
+    QAction* holidays = makeAction(QStringLiteral("menuViewHolidays"), "&Feiertage anzeigen");
+    holidays->setCheckable(true);
+    QAction* weekends = makeAction(QStringLiteral("menuViewWeekends"), "&Wochenenden anzeigen");
+    weekends->setCheckable(true);
+    view->addAction(holidays);
+    view->addAction(weekends);
+    sep(view, "menuLine5");
+    view->addAction(makeAction(QStringLiteral("menuFilter"), "Filter &aktivieren ..."));
+    QAction* removeFilter = makeAction(QStringLiteral("menuFilterRemove"), "Filter &entfernen");
+    removeFilter->setEnabled(false);
+    view->addAction(removeFilter);
+    sep(view, "menuLine21");
+    view->addAction(makeAction(QStringLiteral("menuChangeUser"), "Profil &wechseln ..."));
+
+    QMenu* addOn = menu("menuAddOn", "Add&On");
+    addOn->addAction(makeAction(QStringLiteral("menuHFProfiles"), "Horaflux Profiles (Rechteverwaltung)"));
+
+    QMenu* options = menu("menuOptionen", "&Optionen");
+    options->addAction(makeAction(QStringLiteral("menuVorgaben"), "&Vorgaben editieren ..."));
+    options->addAction(makeAction(QStringLiteral("menuRegeln"), "Allgemeine &Regeln definieren ..."));
+    options->addAction(makeAction(QStringLiteral("menuOptions"), "&Einstellungen ..."));
+    sep(options, "menuSeperator10");
+    options->addAction(makeAction(QStringLiteral("menuEditProjects"), "&Projektliste editieren ..."));
+
+    QMenu* help = menu("menuHilfe", "?");
+    help->addAction(makeAction(QStringLiteral("menuAbout"), "&Über..."));
+    QAction* helpEntry = makeAction(QStringLiteral("menuHelp"), "&Hilfe...");
+    helpEntry->setVisible(false);
+    help->addAction(helpEntry);
+    sep(help);
+    help->addAction(makeAction(QStringLiteral("menuHomepage"), "Homepage besuchen ..."));
+}
+
+void HFMain::buildToolbar() {
+    m_toolbar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("objToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QStyle* st = style();
+    auto button = [&](const char* key, const char* tip, QStyle::StandardPixmap icon) {
+        QAction* a = makeAction(QString::fromLatin1(key), tip);
+        a->setIcon(st->standardIcon(icon));
+        m_toolbar->addAction(a);
+        return a;
+    };
+    auto dropDown = [&](QAction* owner, std::initializer_list<std::pair<const char*, const char*>> entries) {
+        auto* m = new QMenu(this);
+        for (const auto& [key, text] : entries) {
+            if (!key) {
+                m->addSeparator()->setObjectName(QStringLiteral("tbExportLine"));
+                continue;
+            }
+            auto* e = new QAction(QString::fromUtf8(text), m);
+            e->setObjectName(QStringLiteral("dd_") + QString::fromLatin1(key));
+            const QString k = QString::fromLatin1(key);
+            connect(e, &QAction::triggered, this, [this, k] { runCommand(k); });
+            m->addAction(e);
+        }
+        owner->setMenu(m);
+        if (auto* tb = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(owner)))
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    button("tbDrucken", "Drucken ...", QStyle::SP_FileDialogDetailedView);
+    button("tbSeite", "Seite einrichten ...", QStyle::SP_FileDialogListView);
+    button("tbSeitenansicht", "Druckvorschau ...", QStyle::SP_FileDialogContentsView);
+    m_toolbar->addSeparator()->setObjectName(QStringLiteral("DD"));
+    QAction* exp = button("tbExport", "Export", QStyle::SP_DialogSaveButton);
+    dropDown(exp, {{"tbHTML", "Exportiere ins HTML Format ..."},
+                   {"tbCSV", "Exportiere ins CSV Format ..."},
+                   {"tbXLS", "Exportiere in XLS Format ..."},
+                   {nullptr, nullptr},
+                   {"tbDB", "Exportiere in eine ungesicherte Datenbankdatei ..."}});
+    button("tbFilter", "Filter aktivieren", QStyle::SP_FileDialogInfoView);
+    m_toolbar->addSeparator();
+    button("tbNeuerEintrag", "Neuer Eintrag erstellen ...", QStyle::SP_FileIcon);
+    button("tbEintragBearbeiten", "Eintrag bearbeiten ...", QStyle::SP_FileDialogStart);
+    button("tbEintragLoeschen", "Eintrag löschen ...", QStyle::SP_TrashIcon);
+    m_toolbar->addSeparator();
+    QAction* opt = button("tbOptions", "Optionen", QStyle::SP_ComputerIcon);
+    dropDown(opt, {{"tbVorgaben", "Vorgaben editieren ..."},
+                   {"tbRegeln", "Allgemeine Regeln definieren ..."},
+                   {"tbOptionsEntry", "Einstellungen ..."},
+                   {"tbDBAssistent", "Datenbank Einrichtungs-Assistent ..."}});
+    button("tbProfiles", "Profil wechseln ...", QStyle::SP_DirHomeIcon);
+    button("tbEditProject", "Projektliste editieren ...", QStyle::SP_FileDialogNewFolder);
+}
+
+// ---- commands ----------------------------------------------------------------------------
+
+void HFMain::runCommand(const QString& name) {
+    // Toolbar keys do what their menu command does.
+    static const QHash<QString, QString> same = {
+        {QStringLiteral("tbDrucken"), QStringLiteral("menuPrint")},
+        {QStringLiteral("tbSeite"), QStringLiteral("menuPageSetup")},
+        {QStringLiteral("tbSeitenansicht"), QStringLiteral("menuPrintPreview")},
+        {QStringLiteral("tbExport"), QStringLiteral("menuExportToExcel")},
+        {QStringLiteral("tbHTML"), QStringLiteral("menuExportToHTML")},
+        {QStringLiteral("tbCSV"), QStringLiteral("menuExportToCSV")},
+        {QStringLiteral("tbXLS"), QStringLiteral("menuExportToXLSFile")},
+        {QStringLiteral("tbDB"), QStringLiteral("menuExportToAccess")},
+        {QStringLiteral("tbFilter"), QStringLiteral("menuFilter")},
+        {QStringLiteral("tbNeuerEintrag"), QStringLiteral("menuNew")},
+        {QStringLiteral("tbEintragBearbeiten"), QStringLiteral("menuModify")},
+        {QStringLiteral("tbEintragLoeschen"), QStringLiteral("menuDelete")},
+        {QStringLiteral("tbVorgaben"), QStringLiteral("menuVorgaben")},
+        {QStringLiteral("tbRegeln"), QStringLiteral("menuRegeln")},
+        {QStringLiteral("tbOptionsEntry"), QStringLiteral("menuOptions")},
+        {QStringLiteral("tbDBAssistent"), QStringLiteral("menuSettings")},
+        {QStringLiteral("tbProfiles"), QStringLiteral("menuChangeUser")},
+        {QStringLiteral("tbEditProject"), QStringLiteral("menuEditProjects")},
+        {QStringLiteral("mnuNew"), QStringLiteral("menuNew")},
+        {QStringLiteral("mnuSerie"), QStringLiteral("menuSerie")},
+        {QStringLiteral("mnuModify"), QStringLiteral("menuModify")},
+        {QStringLiteral("mnuDelete"), QStringLiteral("menuDelete")},
+    };
+    const QString cmd = same.value(name, name);
+    auto call = [this](const std::function<void()>& op) {
+        if (op)
+            op();
+        else
+            notAvailable();
+    };
+    if (cmd == QLatin1String("tbOptions")) {
+        toolbarOptions();
+    } else if (cmd == QLatin1String("menuChoose")) {
+        menuChoose();
+    } else if (cmd == QLatin1String("menuSettings")) {
+        menuSettings();
+    } else if (cmd == QLatin1String("menuBeenden")) {
+        close();
+    } else if (cmd == QLatin1String("menuNew")) {
+        call(m_entryOps.add);
+    } else if (cmd == QLatin1String("menuSerie")) {
+        call(m_entryOps.serie);
+    } else if (cmd == QLatin1String("menuModify")) {
+        call(m_entryOps.modify);
+    } else if (cmd == QLatin1String("menuDelete")) {
+        call(m_entryOps.remove);
+    } else if (cmd == QLatin1String("menuViewHolidays")) {
+        toggleView(cmd, Key::ViewHolidays);
+    } else if (cmd == QLatin1String("menuViewWeekends")) {
+        toggleView(cmd, Key::ViewWeekends);
+    } else if (cmd == QLatin1String("menuFilterRemove")) {
+        RemoveFilter();
+    } else if (cmd == QLatin1String("menuHFProfiles")) {
+        menuHFProfiles();
+    } else if (cmd == QLatin1String("menuAbout")) {
+        menuAbout();
+    } else if (cmd == QLatin1String("menuHomepage")) {
+        menuHomepage();
+    } else if (cmd == QLatin1String("menuHelp")) {
+        // never shown
+    } else {
+        // Printing, exports, import, filter, project list, options, rules, presets and the
+        // profile switch come with their own windows.
+        notAvailable();
+    }
+}
+
+void HFMain::wireEntryCommands() {
+#ifdef HF_HAVE_ENTRY_COMMANDS
+    auto commands = std::make_shared<EntryCommands>(static_cast<EntryCommandHost&>(*this));
+    EntryCommands* c = commands.get();
+    m_entryCommands = commands;
+    m_entryOps.add = [c] { c->AddNewEntry(); };
+    m_entryOps.serie = [c] { c->AddNewSerie(); };
+    m_entryOps.modify = [c] { c->ModifyEntry(); };
+    m_entryOps.remove = [c] { c->DeleteEntry(); };
+    m_entryOps.doubleClick = [c] { c->DoubleClick(); };
+#endif
+}
+
+void HFMain::toolbarOptions() {
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    runCommand(user && user->Rechte() == 3 ? QStringLiteral("menuRegeln") : QStringLiteral("menuOptions"));
+}
+
+void HFMain::toggleView(const QString& actionName, const char* key) {
+    QAction* a = action(actionName);
+    SaveKey(QString::fromLatin1(key), TruthText(a->isChecked()));
+    ReScan();
+    ReScanDay(true);
+}
+
+void HFMain::menuHFProfiles() {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles");
+    if (!QFileInfo(program).isExecutable()) {
+        ShowMessage(msg(92, "Das Programm Profiles wurde nicht gefunden:") + QLatin1Char(' ') + program,
+                    Msg::Information, QStringLiteral("Information"));
+        return;
+    }
+    if (!QProcess::startDetached(program, {}))
+        ShowMessage(msg(93, "Das Programm konnte nicht gestartet werden:") + QLatin1Char(' ') + program,
+                    Msg::Information, QStringLiteral("Information"));
+}
+
+void HFMain::menuAbout() { ShowAboutDialog(this); }
+
+void HFMain::menuHomepage() {
+    if (!QDesktopServices::openUrl(QUrl(ProductHomepage())))
+        ShowMessage(msg(93, "Das Programm konnte nicht gestartet werden:") + QLatin1Char(' ') + ProductHomepage(),
+                    Msg::Critical, QStringLiteral("Information"));
+}
+
+void HFMain::menuChoose() {
+    const std::shared_ptr<clsDatabase> current = CurrentDatabase();
+    const QString start = current ? current->GetDatabasePath() : QString();
+    const QString file = QFileDialog::getOpenFileName(this, QString(), start.isEmpty() ? QStringLiteral("Horaflux.mdb") : start,
+                                                      QStringLiteral("Horaflux Database (*.mdb)"));
+    if (!file.isEmpty())
+        SwitchDatabase(file);
+}
+
+bool HFMain::SwitchDatabase(const QString& file) {
+    auto db = std::make_shared<clsDatabase>();
+    db->SetDatabasePath(file);
+    if (!db->isConnected()) {
+        ShowMessage(msg(2, "Die Datenbank konnte nicht geöffnet werden."), Msg::Information, QStringLiteral("Information"));
+        return false;
+    }
+    if (!makeStoreCurrent(db) || !showAfterStoreChange()) {
+        close();
+        return true;
+    }
+    show();
+    return true;
+}
+
+void HFMain::menuSettings() {
+    const std::shared_ptr<clsDatabase> current = CurrentDatabase();
+    const QString remembered = current ? current->GetDatabasePath() : QString();
+    std::shared_ptr<clsDatabase> db = runWizard(false);
+    if (db) {
+        if (!makeStoreCurrent(db) || !ApplyUserRights()) {
+            close();
+            return;
+        }
+        ResetWorkList();
+        ReScan();
+        ReScanDay(true);
+    } else if (current && !current->isConnected() && !remembered.isEmpty()) {
+        current->SetDatabasePath(remembered);
+    }
+}
+
+// ---- start-up ----------------------------------------------------------------------------
+
+std::shared_ptr<clsDatabase> HFMain::runWizard(bool messageOnCancel) {
+    clsDBAssistent wizard;
+    wizard.Show(1, this);
+    std::shared_ptr<clsDatabase> db = wizard.GetDatabase();
+    if (!wizard.IsOK()) {
+        if (messageOnCancel)
+            ShowMessage(msg(1, "Es wurde keine Datenbank eingerichtet. Horaflux wird beendet."), Msg::Information,
+                        QStringLiteral("Information"));
+        return nullptr;
+    }
+    return db && db->isConnected() ? db : nullptr;
+}
+
+bool HFMain::openStoreOrWizard() {
+    auto db = std::make_shared<clsDatabase>();
+    QString location = DatabaseLocation();
+    if (!location.isEmpty() && db->ExistsDatabase(location)) {
+        db->SetDatabasePath(location);
+    } else {
+        db = runWizard(true);
+        if (!db)
+            return false;
+    }
+    if (!db->isConnected()) {
+        ShowMessage(msg(2, "Die Datenbank konnte nicht geöffnet werden."), Msg::Information, QStringLiteral("Information"));
+        db = runWizard(true);
+        if (!db)
+            return false;
+    }
+    return makeStoreCurrent(db);
+}
+
+bool HFMain::makeStoreCurrent(std::shared_ptr<clsDatabase> db) {
+    const std::shared_ptr<clsDatabase> old = CurrentDatabase();
+    const bool changedPlace = !old || old->GetDatabasePath() != db->GetDatabasePath();
+    SetCurrentDatabase(db);
+    if (changedPlace) {
+        // The settings file may name anyone: only the administrator's own account opens
+        // another profile (StartProfil, -p, -fp).
+        const ProfileChoice choice = ChooseProfile(m_realAccount, db->GetUserRights(m_realAccount),
+                                                   ReadKey(QString::fromLatin1(Key::StartProfil)), m_switch,
+                                                   m_switchApplied);
+        if (choice.switchApplied) {
+            m_switchApplied = true;
+            if (!choice.actingAccount.isEmpty())
+                CurrentUserInfo()->ForceDifferentUser(choice.actingAccount);
+        }
+        if (choice.profile != CurrentUserName() || !CurrentUser())
+            InitCurrentUser(choice.profile);
+    }
+    SetProfilLabel();
+    return true;
+}
+
+void HFMain::readViewChecks() {
+    action(QStringLiteral("menuViewHolidays"))->setChecked(SettingIsTrue(ReadKey(QString::fromLatin1(Key::ViewHolidays))));
+    action(QStringLiteral("menuViewWeekends"))->setChecked(SettingIsTrue(ReadKey(QString::fromLatin1(Key::ViewWeekends))));
+}
+
+void HFMain::computeSummary() {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (db && user && db->isConnected()) {
+        const QDate today = Clock::today();
+        db->GetSummary(*user, today.month(), today.year());
+    }
+}
+
+bool HFMain::showAfterStoreChange() {
+    // No figures are computed for an account without rights.
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    if (db->GetUserRights(CurrentUserInfo()->GetWinBenutzer()) == -1)
+        return ApplyUserRights();
+    m_listMonth = m_listYear = 0;
+    BuildWorkListColumns();
+    {
+        const QSignalBlocker block(m_calendar);
+        m_calendar->setSelectedDate(Clock::today());
+    }
+    m_trackMonth = Clock::today().month();
+    m_trackYear = Clock::today().year();
+    computeSummary();
+    readViewChecks();
+    ReScan();
+    ReScanDay(true);
+    if (!m_popup) {
+        m_popup = new frmPopup(this);
+        connect(m_popup->mnuNew(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuNew")); });
+        connect(m_popup->mnuSerie(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuSerie")); });
+        connect(m_popup->mnuModify(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuModify")); });
+        connect(m_popup->mnuDelete(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuDelete")); });
+    }
+    if (!ApplyUserRights())
+        return false;
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (user && db->FirstUse(user->User())) {
+        runCommand(QStringLiteral("menuRegeln"));
+        runCommand(QStringLiteral("menuVorgaben"));
+    }
+    return true;
+}
+
+bool HFMain::Startup(const QStringList& arguments) {
+    FuncTrace trace("Form_Load");
+    m_loc.Init(ProgramName(), this);
+    m_loc.ImportStrings();
+    // A switch without its name is refused before anything is opened or written.
+    m_switch = ParseProfileSwitch(arguments);
+    if (m_switch.missingName()) {
+        ShowMessage(msg(91, "Nach dem Schalter %s fehlt der Name des Profils. Horaflux wird beendet.")
+                        .replace(QStringLiteral("%s"), m_switch.token),
+                    Msg::Critical, QStringLiteral("Horaflux"));
+        return false;
+    }
+    m_realAccount = GetWinBenutzer();
+    if (!openStoreOrWizard())
+        return false;
+    if (!showAfterStoreChange())
+        return false;
+    wireEntryCommands();
+    setWindowTitle(QStringLiteral("Horaflux ") + QString::fromLatin1(kVersion));
+    clsWindowState::LoadProgramState(this);
+    if (UserInterface* ui = GetUserInterface())
+        ui->hideSplash();
+    showRightsTip();
+    m_timer.start();
+    return true;
+}
+
+void HFMain::showRightsTip() {
+    static const char* const keys[] = {"ViewUserRight", "EditUserRight", "FullUserRight", "AdminUserRight"};
+    static const char* const heads[] = {"Sie haben das Recht, Ihre Zeiten anzusehen.",
+                                        "Sie haben das Recht, Ihre Zeiten zu bearbeiten.",
+                                        "Sie haben alle Rechte an Ihren Zeiten.",
+                                        "Sie sind Administrator."};
+    static const char* const texts[] = {
+        "Einträge anlegen, ändern und löschen können Sie nicht.",
+        "Einträge anlegen und ändern können Sie; löschen, exportieren und importieren nicht.",
+        "Sie können Einträge anlegen, ändern, löschen, exportieren und importieren.",
+        "Sie können außerdem Regeln und Vorgaben festlegen, Profile wechseln und die Projektliste pflegen."};
+    if (m_rights < 0 || m_rights > 3)
+        return;
+    const QString text = msg(12 + m_rights, heads[m_rights]) + QStringLiteral("\n\n") + msg(16 + m_rights, texts[m_rights]);
+    if (UserInterface* ui = GetUserInterface())
+        ui->showTip(QString::fromLatin1(keys[m_rights]), text);
+}
+
+// ---- rights --------------------------------------------------------------------------------
+
+void HFMain::setCommandEnabled(const QStringList& names, bool enabled) {
+    for (const QString& n : names) {
+        if (QAction* a = action(n))
+            a->setEnabled(enabled);
+        else if (auto* m = findChild<QMenu*>(n))
+            m->menuAction()->setEnabled(enabled);
+    }
+}
+
+void HFMain::setCommandVisible(const QStringList& names, bool visible) {
+    for (const QString& n : names) {
+        if (QAction* a = action(n))
+            a->setVisible(visible);
+        else if (auto* m = findChild<QMenu*>(n))
+            m->menuAction()->setVisible(visible);
+    }
+}
+
+bool HFMain::ApplyUserRights() {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    if (!db)
+        return false;
+    m_rights = db->GetUserRights(CurrentUserInfo()->GetWinBenutzer());
+    if (m_rights == -1) {
+        ShowMessage(msg(20, "Für Ihr Benutzerkonto sind keine Rechte eingerichtet. Horaflux wird beendet."),
+                    Msg::Information, QStringLiteral("Information"));
+        return false;
+    }
+    const bool file = db->GetDatabaseVersion() == 1;
+    setCommandVisible({QStringLiteral("menuChoose"), QStringLiteral("menuLine9"), QStringLiteral("menuExportToAccess"),
+                       QStringLiteral("menuImport"), QStringLiteral("tbExportLine"), QStringLiteral("dd_tbDB")},
+                      file);
+    const bool admin = m_rights == 3;
+    setCommandVisible({QStringLiteral("menuChangeUser"), QStringLiteral("menuEditProjects"), QStringLiteral("menuLine5"),
+                       QStringLiteral("menuSeperator10"), QStringLiteral("tbEditProject"), QStringLiteral("tbProfiles")},
+                      admin);
+    const bool edit = m_rights >= 1 && m_rights <= 3;
+    const bool full = m_rights >= 2 && m_rights <= 3;
+    setCommandEnabled({QStringLiteral("menuNew"), QStringLiteral("menuSerie"), QStringLiteral("menuModify"),
+                       QStringLiteral("tbNeuerEintrag"), QStringLiteral("tbEintragBearbeiten")},
+                      edit);
+    setCommandEnabled({QStringLiteral("menuDelete"), QStringLiteral("tbEintragLoeschen")}, full);
+    setCommandEnabled({QStringLiteral("menuExport"), QStringLiteral("menuImport"), QStringLiteral("tbExport")}, full);
+    setCommandEnabled({QStringLiteral("menuVorgaben"), QStringLiteral("menuRegeln"), QStringLiteral("dd_tbVorgaben"),
+                       QStringLiteral("dd_tbRegeln")},
+                      admin);
+    setCommandEnabled({QStringLiteral("menuOptions"), QStringLiteral("dd_tbOptionsEntry")}, edit);
+    if (m_popup) {
+        m_popup->mnuNew()->setEnabled(edit);
+        m_popup->mnuSerie()->setEnabled(edit);
+        m_popup->mnuModify()->setEnabled(edit);
+        m_popup->mnuDelete()->setEnabled(full);
+    }
+    return true;
+}
+
+// ---- browser panel and filter ----------------------------------------------------------------
+
+namespace {
+QStringList browserLockedCommands() {
+    return {QStringLiteral("menuChoose"), QStringLiteral("menuSettings"), QStringLiteral("menuExportToExcel"),
+            QStringLiteral("menuExport"), QStringLiteral("menuImport")};
+}
+} // namespace
+
+bool HFMain::browserPanelOpen() const { return m_stack->currentIndex() == 1; }
+
+void HFMain::ShowBrowserPanel() {
+    m_stack->setCurrentIndex(1);
+    for (QMenu* m : m_topMenus)
+        if (m->objectName() != QLatin1String("menuDatei"))
+            m->menuAction()->setEnabled(false);
+    setCommandEnabled(browserLockedCommands(), false);
+    const QList<QAction*> buttons = m_toolbar->actions();
+    for (int i = 4; i < buttons.size(); ++i)
+        buttons[i]->setEnabled(false);
+    if (m_filterActive) {
+        m_lblFilter->hide();
+        m_frmFilterAnalyse->hide();
+    }
+}
+
+void HFMain::HideBrowserPanel() {
+    m_stack->setCurrentIndex(0);
+    for (QMenu* m : m_topMenus)
+        m->menuAction()->setEnabled(true);
+    setCommandEnabled(browserLockedCommands(), true);
+    for (QAction* a : m_toolbar->actions())
+        a->setEnabled(true);
+    if (m_filterActive) {
+        m_lblFilter->show();
+        m_frmFilterAnalyse->show();
+    }
+    ApplyUserRights();
+}
+
+void HFMain::RemoveFilter() {
+    m_filterActive = false;
+    m_lblFilter->hide();
+    action(QStringLiteral("menuFilterRemove"))->setEnabled(false);
+    m_listMonth = m_listYear = 0;
+    SetProfilLabel();
+    m_frmFilterAnalyse->hide();
+    m_frmAnalyse->show();
+    m_calendar->show();
+    ReScan();
+}
+
+// ---- the work list ---------------------------------------------------------------------------
+
+void HFMain::BuildWorkListColumns() {
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const QList<WorkListColumn> cols = WorkListColumns(user && user->Selbststaendig());
+    QStringList headers;
+    for (const WorkListColumn& c : cols)
+        headers << msg(c.message, c.designHeader);
+    m_model->setHeaders(headers);
+    // The design widths, widened where the font needs it for a full date, time or figure.
+    const QFontMetrics fm = m_list->fontMetrics();
+    const QFontMetrics headerFm = m_list->horizontalHeader()->fontMetrics();
+    for (int i = 0; i < cols.size(); ++i) {
+        const char* sample = i == 0 ? "0000/00/00" : (i == 4 || i == 5) ? "00:00:00" : i >= 6 ? "000,00 h" : "";
+        const int needed = std::max(fm.horizontalAdvance(QString::fromLatin1(sample)), headerFm.horizontalAdvance(headers[i]) + 14);
+        m_list->setColumnWidth(i, std::max(cols[i].widthTwips / 15, needed + 12));
+    }
+    LoadState();
+}
+
+void HFMain::ResetWorkList() {
+    m_listMonth = m_listYear = 0;
+    BuildWorkListColumns();
+}
+
+void HFMain::SetProfilLabel() {
+    QString text = ProfileLabelText(msg(60, "Aktuelles Profil:"), CurrentUserName());
+    m_lblProfil->setText(text);
+}
+
+void HFMain::ReScan() {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (!db || !db->isConnected() || !user)
+        return;
+    FuncTrace trace("ReScan");
+    const QDate shown = m_calendar->selectedDate();
+    const int month = shown.month();
+    const int year = shown.year();
+    const QDateTime from = MonthBegin(month, year);
+    const QDateTime to = NextMonthBegin(month, year);
+    // The list query wants the end before its bound: an entry of the month's last day that
+    // ends at midnight would fall out, so the bound is a second later and the next month's
+    // entries are left out here.
+    QList<EntryRecord> entries;
+    if (ResultSetPtr rs = db->GetWorkList(user->User(), from, to.addSecs(1)))
+        entries = EntriesFromResult(*rs);
+    entries.removeIf([&](const EntryRecord& e) { return e.start >= to; });
+
+    const std::shared_ptr<clsSummary> summary = db->GetSummary(*user, month, year);
+    RowFormat fmt;
+    fmt.selfEmployed = user->Selbststaendig();
+    fmt.clockUnits = IsClockUnit(ReadKey(QString::fromLatin1(Key::ZeiteinheitenAusgabe)));
+    fmt.driveFactor = summary ? summary->DriveTimeSetting() / 100.0 : 0.0;
+    if (fmt.columnCount() != m_model->columnCount())
+        BuildWorkListColumns();
+
+    const bool full = month != m_listMonth || year != m_listYear;
+    if (full) {
+        m_listMonth = month;
+        m_listYear = year;
+    }
+    m_list->setUpdatesEnabled(false);
+    ApplyEntries(*m_model, entries, fmt, full);
+
+    QList<HolidayItem> holidays;
+    const bool showHolidays = action(QStringLiteral("menuViewHolidays"))->isChecked() && !m_filterActive;
+    if (showHolidays && summary && summary->Bundesland() > 0) {
+        if (auto calendar = GetHolidayCalendar(*db, summary->Bundesland(), year))
+            for (const clsHolyday& h : calendar->HolidaysInMonth(month))
+                holidays.append({h.Day(), h.Desc()});
+    }
+    ApplyHolidays(*m_model, showHolidays, holidays, fmt);
+    m_holidaysShown = showHolidays;
+    const bool showWeekends = action(QStringLiteral("menuViewWeekends"))->isChecked();
+    ApplyWeekends(*m_model, showWeekends, WeekendDays(from, to.addDays(-1)), fmt);
+    m_weekendsShown = showWeekends;
+    m_list->setUpdatesEnabled(true);
+
+    if (!m_filterActive)
+        fillAnalysis(month, year);
+    ShowStatus(QString());
+    // Clearing an absent stamp would still be a write (and a sync) on every rescan.
+    if (db->UserDataChanged(user->User()))
+        db->RemoveChange(user->User());
+}
+
+void HFMain::fillAnalysis(int month, int year) {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsSummary> summary = db->GetSummary(*user, month, year);
+    const double monthWork = summary ? summary->WorkTimeInMonth() : 0.0;
+    m_objProjectWork->clear();
+    for (const clsDatabase::ProjectHours& p : db->GetWorkInMonthByProject(user->User(), month, year)) {
+        auto* item = new QTreeWidgetItem(m_objProjectWork);
+        item->setText(0, p.project);
+        item->setText(1, twoDecimals(p.hours));
+        item->setTextAlignment(1, Qt::AlignRight);
+        if (monthWork * p.hours > 0)
+            item->setText(2, twoDecimals(100.0 / monthWork * p.hours) + QStringLiteral(" %"));
+        item->setTextAlignment(2, Qt::AlignRight);
+    }
+    for (int c = 0; c < m_objProjectWork->columnCount(); ++c)
+        m_objProjectWork->resizeColumnToContents(c);
+    const QDate shown = m_calendar->selectedDate();
+    const QString monthName = QLocale().standaloneMonthName(month);
+    m_frmAnalyse->setTitle(msg(49, "Arbeitszeit - Analyse") + QLatin1Char(' ')
+                           + QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year));
+    m_lblSickinYear->setText(msg(26, "Krankheitstage") + QLatin1Char(' ') + QString::number(year) + QLatin1Char(' ')
+                             + msg(27, "bis") + QLatin1Char(' ') + monthName);
+    m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 6);
+    m_lblSickinMonth->setText(msg(28, "Krankheitstage im") + QLatin1Char(' ') + monthName);
+    m_objSickinYear->setText(twoDecimals(summary ? summary->SickInYear() : 0.0));
+    m_objSickinMonth->setText(twoDecimals(summary ? summary->SickInMonth() : 0.0));
+    const QDate today = Clock::today();
+    const bool current = shown.month() == today.month() && shown.year() == today.year();
+    double value = monthWork;
+    if (current) {
+        const std::shared_ptr<clsSummary> now = db->GetSummary(*user, today.month(), today.year());
+        value = now ? now->WorkTimeInMonthCurrent() : 0.0;
+        m_lblWorkUntilNow->setText(msg(55, "Arbeitszeit im %s bis heute").replace(QStringLiteral("%s"), monthName));
+    } else {
+        m_lblWorkUntilNow->setText(msg(29, "Arbeitszeit im") + QLatin1Char(' ') + monthName);
+    }
+    m_objWorkUntilNow->setText(twoDecimals(value));
+}
+
+void HFMain::ReScanDay(bool selectDay, const QDate& dayIn) {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (!db || !db->isConnected() || !user)
+        return;
+    const QDate day = dayIn.isValid() ? dayIn : m_calendar->selectedDate();
+    m_objWorkDay->setText(twoDecimals(db->GetWorkInDay(user->User(), day)));
+    m_lblWorkAt->setText(msg(30, "Arbeitszeit am") + QLatin1Char(' ') + QLocale().toString(day, QLocale::ShortFormat));
+    if (!selectDay)
+        return;
+    QItemSelection selection;
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const QModelIndex first = m_proxy->index(r, 0);
+        if (ParseListDate(first.data().toString()) == day)
+            selection.select(first, m_proxy->index(r, m_proxy->columnCount() - 1));
+    }
+    m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void HFMain::onCalendar() {
+    setCommandEnabled({QStringLiteral("menuModify"), QStringLiteral("menuDelete"), QStringLiteral("tbEintragBearbeiten"),
+                       QStringLiteral("tbEintragLoeschen")},
+                      false);
+    const QDate d = m_calendar->selectedDate();
+    if (d.month() != m_trackMonth || d.year() != m_trackYear)
+        ReScan();
+    m_trackMonth = d.month();
+    m_trackYear = d.year();
+    const QDate today = Clock::today();
+    ReScanDay(d.month() == today.month() && d.year() == today.year());
+}
+
+void HFMain::onRowClicked(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    const QDate day = ParseListDate(m_proxy->index(index.row(), 0).data().toString());
+    if (day.isValid())
+        ReScanDay(false, day);
+    const bool edit = m_rights >= 1 && m_rights <= 3;
+    const bool full = m_rights >= 2 && m_rights <= 3;
+    const bool any = m_list->selectionModel()->hasSelection();
+    setCommandEnabled({QStringLiteral("menuModify"), QStringLiteral("tbEintragBearbeiten")}, edit && any);
+    setCommandEnabled({QStringLiteral("menuDelete"), QStringLiteral("tbEintragLoeschen")}, full && any);
+}
+
+void HFMain::onContextMenu(const QPoint& pos) {
+    if (!m_popup)
+        return;
+    m_lastMouse = pos;
+    const bool onRow = m_list->indexAt(pos).isValid();
+    m_popup->mnuModify()->setEnabled(onRow && m_rights >= 1 && m_rights <= 3);
+    m_popup->mnuDelete()->setEnabled(onRow && m_rights >= 2 && m_rights <= 3);
+    m_popup->menu()->popup(m_list->viewport()->mapToGlobal(pos));
+}
+
+// ---- refresh, state, language ----------------------------------------------------------------
+
+void HFMain::RefreshTick() {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (!db || !user || !db->isConnected() || !db->UserDataChanged(user->User()))
+        return;
+    // Another program wrote: its months are stale in this process's cache.
+    const QDate today = Clock::today();
+    db->RecalculateSummaryOf(user->User(), today.month(), today.year());
+    const QDate shown = m_calendar->selectedDate();
+    if (shown.month() != today.month() || shown.year() != today.year())
+        db->RemoveSummary(user->User(), shown.month(), shown.year());
+    ReScan();
+    ReScanDay(true);
+}
+
+void HFMain::SaveState() {
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        SaveKey(QString::fromLatin1(Key::HFMainColumn) + QString::number(i + 1), QString::number(m_list->columnWidth(i)));
+}
+
+void HFMain::LoadState() {
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        bool ok = false;
+        const int w = ReadKey(QString::fromLatin1(Key::HFMainColumn) + QString::number(i + 1)).toInt(&ok);
+        if (ok && w >= 0)
+            m_list->setColumnWidth(i, w);
+    }
+}
+
+void HFMain::ChangeLanguage() {
+    const QList<WorkListColumn> cols = WorkListColumns(m_model->columnCount() == 11);
+    for (int i = 0; i < cols.size() && i < m_model->columnCount(); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, msg(cols[i].message, cols[i].designHeader));
+    ReScan();
+    ReScanDay(true);
+    SetProfilLabel();
+}
+
+void HFMain::closeEvent(QCloseEvent* e) {
+    m_timer.stop();
+    clsWindowState::SaveProgramState(this);
+    DeleteTempFiles();
+    e->accept();
+}
+
+bool HFMain::eventFilter(QObject* watched, QEvent* e) {
+    if (m_list && watched == m_list->viewport()) {
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress
+            || e->type() == QEvent::MouseButtonDblClick)
+            m_lastMouse = static_cast<QMouseEvent*>(e)->position().toPoint();
+        if (e->type() == QEvent::MouseButtonDblClick && m_entryOps.doubleClick && m_rights >= 1 && !browserPanelOpen()) {
+            m_entryOps.doubleClick();
+            return true;
+        }
+    } else if (watched == m_lblFilter && e->type() == QEvent::MouseButtonRelease) {
+        RemoveFilter();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- the entry commands' view of the window ----------------------------------------------------
+
+QDate HFMain::calendarDate() const { return m_calendar->selectedDate(); }
+
+std::optional<WorkListRow> HFMain::rowOf(const QModelIndex& proxyIndex) const {
+    if (!proxyIndex.isValid())
+        return std::nullopt;
+    const QModelIndex source = m_proxy->mapToSource(proxyIndex);
+    return m_model->row(source.row()).entry;
+}
+
+QList<WorkListRow> HFMain::selectedRows() const {
+    QList<WorkListRow> rows;
+    QModelIndexList selected = m_list->selectionModel()->selectedRows(0);
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& i : selected)
+        if (auto r = rowOf(i))
+            rows.append(*r);
+    return rows;
+}
+
+std::optional<WorkListRow> HFMain::rowAtLastMousePosition() const { return rowOf(m_list->indexAt(m_lastMouse)); }
+
+void HFMain::entriesChanged(const QDate& day) {
+    ReScan();
+    ReScanDay(true, day);
+}
+
+} // namespace hf::timesheet

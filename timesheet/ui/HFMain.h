@@ -1,0 +1,178 @@
+#pragma once
+// The time-sheet program's main window: start-up, commands and rights, the work list of
+// the shown month with its figures, the browser panel and the 30-second refresh.
+#include "services/Localize.h"
+#include "timesheet/app/ProfileChoice.h"
+#include "timesheet/entries/EntryCommandHost.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPoint>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCalendarWidget;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSortFilterProxyModel;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QTextBrowser;
+class QToolBar;
+class QTreeWidget;
+class QPushButton;
+
+namespace hf {
+class clsDatabase;
+}
+
+namespace hf::timesheet {
+
+class WorkListModel;
+class frmPopup;
+
+class HFMain : public QMainWindow, public EntryCommandHost {
+    Q_OBJECT
+public:
+    explicit HFMain(QWidget* parent = nullptr);
+    ~HFMain() override;
+
+    // Runs the start-up with the command line's tokens (after the program name). False
+    // when the program is to end; the user has been told why.
+    bool Startup(const QStringList& arguments);
+
+    // ---- the work list and its figures ----
+    void ReScan();
+    // An invalid day stands for the calendar's selected day.
+    void ReScanDay(bool selectDay, const QDate& day = {});
+    void ResetWorkList();
+    void BuildWorkListColumns();
+    void SetProfilLabel();
+    // Reads the rights again and enables or shows the commands; false for no rights (the
+    // message has been shown).
+    bool ApplyUserRights();
+    // One look at the change stamp (the timer's tick).
+    void RefreshTick();
+    void ShowBrowserPanel();
+    void HideBrowserPanel();
+    void RemoveFilter();
+    // "Datenbank wechseln" with its file chosen: false when it did not open (nothing changed).
+    bool SwitchDatabase(const QString& file);
+
+    int listMonth() const { return m_listMonth; }
+    int listYear() const { return m_listYear; }
+    WorkListModel* workListModel() const { return m_model; }
+    QTableView* workList() const { return m_list; }
+    QCalendarWidget* calendar() const { return m_calendar; }
+    QAction* action(const QString& name) const;
+    // The program's command, by menu name or toolbar key (what a click runs).
+    void runCommand(const QString& name);
+    bool browserPanelOpen() const;
+
+    // What the entry commands (new, series, edit, delete, double-click) run; the program
+    // wires them to its EntryCommands, tests to their own.
+    struct EntryOps {
+        std::function<void()> add, serie, modify, remove, doubleClick;
+    };
+    void setEntryOps(EntryOps ops) { m_entryOps = std::move(ops); }
+
+    // ---- EntryCommandHost ----
+    QWidget* hostWindow() override { return this; }
+    int rightsLevel() const override { return m_rights; }
+    QDate calendarDate() const override;
+    QList<WorkListRow> selectedRows() const override;
+    std::optional<WorkListRow> rowAtLastMousePosition() const override;
+    void entriesChanged(const QDate& day) override;
+
+public slots:
+    void ChangeLanguage();
+    void SaveState();
+    void LoadState();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void buildToolbar();
+    QAction* makeAction(const QString& name, const char* designText);
+    void wireEntryCommands();
+    QString msg(int n, const char* designed) const;
+    void notAvailable();
+    bool openStoreOrWizard();
+    std::shared_ptr<clsDatabase> runWizard(bool messageOnCancel);
+    bool makeStoreCurrent(std::shared_ptr<clsDatabase> db);
+    bool showAfterStoreChange();
+    void readViewChecks();
+    void computeSummary();
+    void showRightsTip();
+    void onCalendar();
+    void onRowClicked(const QModelIndex& index);
+    void onContextMenu(const QPoint& pos);
+    void fillAnalysis(int month, int year);
+    void setCommandEnabled(const QStringList& names, bool enabled);
+    void setCommandVisible(const QStringList& names, bool visible);
+    void toggleView(const QString& actionName, const char* key);
+    void menuChoose();
+    void menuSettings();
+    void menuHFProfiles();
+    void menuAbout();
+    void menuHomepage();
+    void toolbarOptions();
+    std::optional<WorkListRow> rowOf(const QModelIndex& proxyIndex) const;
+
+    clsLocalize m_loc;
+    int m_rights = 0;
+    int m_listMonth = 0;
+    int m_listYear = 0;
+    bool m_holidaysShown = false;
+    bool m_weekendsShown = false;
+    bool m_filterActive = false;
+    int m_trackMonth = 0;
+    int m_trackYear = 0;
+    QPoint m_lastMouse;
+    ProfileSwitch m_switch;
+    bool m_switchApplied = false;
+    QString m_realAccount;
+
+    WorkListModel* m_model = nullptr;
+    QSortFilterProxyModel* m_proxy = nullptr;
+    QTableView* m_list = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QLabel* m_lblProfil = nullptr;
+    QLabel* m_lblFilter = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QTextBrowser* m_browser = nullptr;
+    QPushButton* m_cmdCloseBrowser = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QGroupBox* m_frmAnalyse = nullptr;
+    QGroupBox* m_frmFilterAnalyse = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_lblWorkAt = nullptr;
+    QLineEdit* m_objWorkDay = nullptr;
+    QLabel* m_lblWorkUntilNow = nullptr;
+    QLineEdit* m_objWorkUntilNow = nullptr;
+    QLabel* m_lblSickinMonth = nullptr;
+    QLineEdit* m_objSickinMonth = nullptr;
+    QLabel* m_lblSickinYear = nullptr;
+    QLineEdit* m_objSickinYear = nullptr;
+    QTreeWidget* m_objProjectWork = nullptr;
+    QTreeWidget* m_objFilterAnalyse = nullptr;
+    QMenu* m_menuExport = nullptr;
+    QMenu* m_menuImport = nullptr;
+    QList<QMenu*> m_topMenus;
+    frmPopup* m_popup = nullptr;
+    QTimer m_timer;
+
+    EntryOps m_entryOps;
+    std::shared_ptr<void> m_entryCommands;
+};
+
+} // namespace hf::timesheet
