@@ -478,7 +478,7 @@ bool clsExcelExport::Write(const WorkbookModel& model, const QString& path, QStr
     return ok;
 }
 
-bool clsExcelExport::exportTo(const QString& path, const WorkbookModel& wb, QString* error, QString* written) const {
+bool clsExcelExport::ExportWorkbook(const WorkbookModel& wb, const QString& path, QString* error, QString* written) {
     FuncTrace t("ExportMonthTo");
     const QString target = TargetName(path);
     TempBeside tmp(target);
@@ -496,13 +496,13 @@ bool clsExcelExport::exportTo(const QString& path, const WorkbookModel& wb, QStr
 bool clsExcelExport::ExportMonthTo(const QString& path, const MonthReport& report, QString* error, QString* written) const {
     WorkbookModel wb = Build(report);
     wb.created = QDateTime(report.printed, QTime(0, 0), Qt::UTC);
-    return exportTo(path, wb, error, written);
+    return ExportWorkbook(wb, path, error, written);
 }
 
 bool clsExcelExport::ExportMonthTo(const QString& path, const FilterReport& report, QString* error, QString* written) const {
     WorkbookModel wb = Build(report);
     wb.created = QDateTime(report.printed, QTime(0, 0), Qt::UTC);
-    return exportTo(path, wb, error, written);
+    return ExportWorkbook(wb, path, error, written);
 }
 
 } // namespace hf::exports

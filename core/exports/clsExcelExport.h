@@ -68,14 +68,17 @@ public:
     bool ExportMonthTo(const QString& path, const FilterReport& report, QString* error = nullptr, QString* written = nullptr) const;
 
     static QString TargetName(const QString& path);
+    // The workbook as a file at path, as it stands.
     static bool Write(const WorkbookModel& workbook, const QString& path, QString* error = nullptr);
+    // Written beside the target (named by TargetName) and renamed into place when complete.
+    static bool ExportWorkbook(const WorkbookModel& workbook, const QString& path, QString* error = nullptr,
+                               QString* written = nullptr);
 
 private:
     void headline(SheetModel& s, const QString& title, int width, const QString& line, const QString& filterTitle, const QDate& printed) const;
     void worklist(SheetModel& s, const WorkListTable& t) const;
     void summary(SheetModel& s, const MonthReport& r) const;
     void filterSummary(SheetModel& s, const FilterReport& r) const;
-    bool exportTo(const QString& path, const WorkbookModel& wb, QString* error, QString* written) const;
     QString m(int n) const { return m_msg(n); }
     Messages m_msg;
 };
