@@ -6,13 +6,42 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QStringList>
 #include <QTextDocument>
 
 namespace hf::exports {
+namespace {
+
+// The text layout shares a table's width out evenly, which leaves the date and the
+// description a few letters wide. On paper the work list gets fixed shares (the list's
+// own widths, the date and the figures a little wider); the exported document stays as it is.
+QString withColumnWidths(const QString& html) {
+    static const QString table = QStringLiteral("<table width=100% border=1 cellspacing=0 cellpadding=1>\r\n<tr>\r\n");
+    const qsizetype at = html.indexOf(table);
+    if (at < 0)
+        return html;
+    QStringList lines = html.mid(at + table.size()).split(QStringLiteral("\r\n"));
+    int headers = 0;
+    while (headers < lines.size() && lines.at(headers).startsWith(QLatin1String("<th>")))
+        ++headers;
+    QList<int> twips = {1300, 600, 2600, 1000, 850, 850, 800, 800, 800, 800, 800, 800};
+    if (headers == 11)
+        twips.removeLast();
+    else if (headers != 12)
+        return html;
+    int total = 0;
+    for (int t : twips)
+        total += t;
+    for (int i = 0; i < headers; ++i)
+        lines[i].replace(0, 4, QStringLiteral("<th width=%1%>").arg(qRound(100.0 * twips.at(i) / total)));
+    return html.left(at + table.size()) + lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
 
 void PrintHtml(const QString& html, QPagedPaintDevice& device) {
     QTextDocument doc;
-    doc.setHtml(html);
+    doc.setHtml(withColumnWidths(html));
     doc.print(&device);
 }
 
