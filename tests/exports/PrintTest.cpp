@@ -2,6 +2,9 @@
 #include "ReportSamples.h"
 #include "exports/clsHTMLExport.h"
 #include "exports/ui/ReportPrinting.h"
+#include "exports/ui/frmImport.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -56,4 +59,14 @@ TEST(Printing, PreviewPaintsTheDocumentInLandscape) {
     preview->updatePreview();
     EXPECT_GE(preview->pageCount(), 1);
     EXPECT_EQ(preview->parent(), &owner);
+}
+
+TEST(ImportDialog, ChoosesTheCurrentProfileOrTheFirstAndIsNotShownForAnEmptyFile) {
+    const QStringList profiles = {QStringLiteral("anna"), QStringLiteral("bert")};
+    EXPECT_EQ(frmImport(profiles, QStringLiteral("bert")).chosen(), QStringLiteral("bert"));
+    EXPECT_EQ(frmImport(profiles, QStringLiteral("carl")).chosen(), QStringLiteral("anna"));
+    // No profiles: no dialog at all (exec would block this test).
+    EXPECT_FALSE(ChooseImportProfile({}, QStringLiteral("bert"), nullptr).has_value());
+    frmImport dialog(profiles, QStringLiteral("anna"));
+    EXPECT_NE(dialog.findChild<QComboBox*>(QStringLiteral("objUsers")), nullptr);
 }

@@ -2,7 +2,11 @@
 
 #include "exports/render/ReportDocument.h"
 
+#include "services/modTemp.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -35,5 +39,37 @@ bool PageSetup(QPrinter& printer, QWidget* owner) {
 bool PrintToPdf(const QString& html, const QString& path, QString* error) { return WritePdf(html, path, error); }
 
 bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+namespace {
+QStringList& analysisFiles() {
+    static QStringList files;
+    return files;
+}
+} // namespace
+
+bool AnalyseInSpreadsheet(const WorkbookModel& workbook, QString* error) {
+    static const bool cleanUpAtExit = [] {
+        qAddPostRoutine(DeleteAnalysisFiles);
+        return true;
+    }();
+    Q_UNUSED(cleanUpAtExit);
+    // A name of our own beside the remembered temporary file, with the extension the
+    // desktop needs to choose the spreadsheet program.
+    const QString path = TempFileName() + QStringLiteral(".xlsx");
+    analysisFiles() << path;
+    if (!clsExcelExport::Write(workbook, path, error))
+        return false;
+    if (!OpenWithDesktop(path)) {
+        if (error) *error = QStringLiteral("no program opens ") + path;
+        return false;
+    }
+    return true;
+}
+
+void DeleteAnalysisFiles() {
+    for (const QString& f : analysisFiles())
+        QFile::remove(f);
+    analysisFiles().clear();
+}
 
 } // namespace hf::exports

@@ -2,6 +2,8 @@
 // What the time-sheet window calls to print, preview and set up pages for the month's
 // HTML document, and to open a workbook in the desktop's spreadsheet program. The document
 // is rendered from memory, so printing leaves no temporary file.
+#include "exports/clsExcelExport.h"
+
 #include <QString>
 
 class QPrinter;
@@ -23,5 +25,10 @@ bool PageSetup(QPrinter& printer, QWidget* owner);
 bool PrintToPdf(const QString& html, const QString& path, QString* error = nullptr);
 // Opens a file with the desktop's program for its type.
 bool OpenWithDesktop(const QString& path);
+// "Analyse in a spreadsheet": the workbook written to a temporary .xlsx and opened with the
+// desktop's spreadsheet program. The files are removed by DeleteAnalysisFiles (the window's
+// end) or when the process ends.
+bool AnalyseInSpreadsheet(const WorkbookModel& workbook, QString* error = nullptr);
+void DeleteAnalysisFiles();
 
 } // namespace hf::exports
