@@ -38,4 +38,18 @@ bool ImportProfile(clsDatabase& db, const QString& sourceFile, const QString& ch
     return db.CopyFrom(sourceFile, chosen, current);
 }
 
+ImportOutcome RunImport(clsDatabase& db, const QString& sourceFile, const QString& current, const ChooseProfile& choose) {
+    if (!CanExchangeProfiles(db))
+        return ImportOutcome::NotOffered;
+    if (SameDatabaseFile(db.GetDatabasePath(), sourceFile))
+        return ImportOutcome::SameFile;
+    const QStringList profiles = ProfilesIn(sourceFile);
+    if (profiles.isEmpty())
+        return ImportOutcome::NoProfiles;
+    const std::optional<QString> chosen = choose(profiles, current);
+    if (!chosen || chosen->isEmpty())
+        return ImportOutcome::Cancelled;
+    return ImportProfile(db, sourceFile, *chosen, current) ? ImportOutcome::Imported : ImportOutcome::Failed;
+}
+
 } // namespace hf::exports

@@ -3,6 +3,8 @@
 // Only file stores take part; a server store offers neither direction.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace hf {
 class clsDatabase;
@@ -22,5 +24,13 @@ QStringList ProfilesIn(const QString& sourceFile);
 // The chosen profile's data from the file replace the current profile's, stored under the
 // current profile's name; in one transaction, so a failure leaves them as they were.
 bool ImportProfile(clsDatabase& db, const QString& sourceFile, const QString& chosen, const QString& current);
+
+// The import command after the file was chosen: the window shows its message for SameFile
+// and Failed, and refreshes its list after Imported and Failed.
+enum class ImportOutcome { NotOffered, SameFile, NoProfiles, Cancelled, Failed, Imported };
+// choose(profiles, current) asks which profile to import (the import dialog); it is not
+// called when the file has no profiles.
+using ChooseProfile = std::function<std::optional<QString>(const QStringList& profiles, const QString& current)>;
+ImportOutcome RunImport(clsDatabase& db, const QString& sourceFile, const QString& current, const ChooseProfile& choose);
 
 } // namespace hf::exports

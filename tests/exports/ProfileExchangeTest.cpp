@@ -99,6 +99,34 @@ TEST_P(ProfileExchangeTest, AFailingImportLeavesTheProfileAsItWas) {
     EXPECT_TRUE(ImportProfile(db(), plain, QStringLiteral("Anna"), QStringLiteral("Bert")));
 }
 
+TEST_P(ProfileExchangeTest, ImportCommandOutcomes) {
+    const QString plain = file(QStringLiteral("Austausch.mdb"));
+    QStringList offered;
+    auto choose = [&](const std::optional<QString>& answer) {
+        return [&offered, answer](const QStringList& profiles, const QString& current) {
+            offered = profiles;
+            offered << QStringLiteral("current:") + current;
+            return answer;
+        };
+    };
+    if (backend() != Backend::File) {
+        EXPECT_EQ(RunImport(db(), plain, QStringLiteral("Bert"), choose(QStringLiteral("Anna"))), ImportOutcome::NotOffered);
+        EXPECT_TRUE(offered.isEmpty());
+        return;
+    }
+    const QStringList bert = entries(QStringLiteral("Bert"));
+    EXPECT_EQ(RunImport(db(), db().GetDatabasePath(), QStringLiteral("Bert"), choose(QStringLiteral("Anna"))), ImportOutcome::SameFile);
+    { clsDatabase e; e.SetDatabasePathInSecure(plain); ASSERT_TRUE(e.isConnected()); }
+    EXPECT_EQ(RunImport(db(), plain, QStringLiteral("Bert"), choose(QStringLiteral("Anna"))), ImportOutcome::NoProfiles);
+    EXPECT_TRUE(offered.isEmpty());   // no dialog for a file without profiles
+    ASSERT_TRUE(ExportProfile(db(), plain, QStringLiteral("Anna")));
+    EXPECT_EQ(RunImport(db(), plain, QStringLiteral("Bert"), choose(std::nullopt)), ImportOutcome::Cancelled);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Anna"), QStringLiteral("current:Bert")}));
+    EXPECT_EQ(entries(QStringLiteral("Bert")), bert);
+    EXPECT_EQ(RunImport(db(), plain, QStringLiteral("Bert"), choose(QStringLiteral("Anna"))), ImportOutcome::Imported);
+    EXPECT_EQ(entries(QStringLiteral("Bert")).size(), 3);
+}
+
 HF_INSTANTIATE_STORE_TESTS(ProfileExchangeTest);
 
 } // namespace
