@@ -18,5 +18,7 @@ struct Command {
 };
 
 const QList<Command>& Commands();
+// Command groups kept in files of their own.
+QList<Command> ExportCommands();
 
 } // namespace hf::cli

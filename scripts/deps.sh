@@ -18,6 +18,7 @@ PACKAGES=(
   slapd ldap-utils
   qt6-translations-l10n
   desktop-file-utils appstream lintian dpkg-dev fakeroot bash-completion man-db
+  python3-openpyxl poppler-utils unzip
 )
 
 missing=()

@@ -1,0 +1,134 @@
+// hfctl export: the month (or a filter) as HTML, workbook, CSV or PDF, through the same
+// builders as the time-sheet window, so reports can be made on a server without a display.
+#include "Commands.h"
+
+#include "accounting/clsCurUser.h"
+#include "exports/ReportSource.h"
+#include "exports/clsCSVExport.h"
+#include "exports/clsExcelExport.h"
+#include "exports/clsHTMLExport.h"
+#include "exports/render/ReportDocument.h"
+#include "services/Clock.h"
+#include "store/clsDatabase.h"
+
+#include <QGuiApplication>
+#include <QJsonObject>
+
+namespace hf::cli {
+namespace {
+
+QDate parseDay(const QString& text, const QString& what) {
+    const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
+    if (!d.isValid())
+        UsageError(QStringLiteral("%1 '%2' is not a date (YYYY-MM-DD)").arg(what, text));
+    return d;
+}
+
+void cmdExport(CliContext& ctx, const QStringList& raw) {
+    // --filter takes two values and --project may repeat; the rest goes through Args.
+    QStringList rest, projects;
+    std::optional<QPair<QString, QString>> range;
+    for (int i = 0; i < raw.size(); ++i) {
+        const QString& a = raw.at(i);
+        if (a == QLatin1String("--filter")) {
+            if (i + 2 >= raw.size())
+                UsageError(QStringLiteral("--filter takes FROM and TO (YYYY-MM-DD)"));
+            range = qMakePair(raw.at(i + 1), raw.at(i + 2));
+            i += 2;
+        } else if (a == QLatin1String("--project")) {
+            if (i + 1 >= raw.size())
+                UsageError(QStringLiteral("--project takes a project"));
+            projects << raw.at(++i);
+        } else if (a.startsWith(QLatin1String("--project="))) {
+            projects << a.mid(10);
+        } else {
+            rest << a;
+        }
+    }
+    Args a(rest, {QStringLiteral("format"), QStringLiteral("out"), QStringLiteral("title")},
+           {QStringLiteral("no-holidays"), QStringLiteral("no-weekends")});
+    a.expectPositionals(2, 2);
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
+    const QString format = a.value(QStringLiteral("format")).toLower();
+    static const QStringList formats = {QStringLiteral("html"), QStringLiteral("xlsx"), QStringLiteral("csv"), QStringLiteral("pdf")};
+    if (!formats.contains(format))
+        UsageError(QStringLiteral("--format takes html, xlsx, csv or pdf"));
+    const QString out = a.value(QStringLiteral("out"));
+    if (out.isEmpty())
+        UsageError(QStringLiteral("--out FILE is required"));
+    if ((!projects.isEmpty() || a.has(QStringLiteral("title"))) && !range)
+        UsageError(QStringLiteral("--project and --title belong to --filter FROM TO"));
+    exports::ReportFilter filter;
+    if (range) {
+        filter.from = parseDay(range->first, QStringLiteral("FROM"));
+        filter.to = parseDay(range->second, QStringLiteral("TO"));
+        if (filter.to < filter.from)
+            UsageError(QStringLiteral("TO must not be before FROM"));
+        filter.projects = projects;
+        filter.title = a.value(QStringLiteral("title"));
+        filter.users << user;
+    }
+    if (format == QLatin1String("pdf") && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        Failure(QStringLiteral("PDF output needs the graphical libraries, which this run did not start"));
+
+    clsDatabase& db = ctx.store();
+    clsCurUser profile;
+    if (!profile.Init(db, user))
+        Failure(QStringLiteral("unknown user '%1' (create it with: hfctl user set %1)").arg(user));
+    exports::WorkListOptions options;
+    options.holidays = !a.has(QStringLiteral("no-holidays"));
+    options.weekends = !a.has(QStringLiteral("no-weekends"));
+    const QDate today = Clock::today();
+
+    std::optional<exports::MonthReport> monthReport;
+    std::optional<exports::FilterReport> filterReport;
+    if (range)
+        filterReport = exports::BuildFilterReport(db, profile, filter, options, today);
+    else
+        monthReport = exports::BuildMonthReport(db, profile, month.month(), month.year(), options, today);
+    const exports::WorkListTable& table = range ? filterReport->table : monthReport->table;
+
+    QString error;
+    QString written = out;
+    bool ok = false;
+    if (format == QLatin1String("html")) {
+        exports::clsHTMLExport html;
+        ok = range ? html.ExportMonthTo(out, *filterReport, &error) : html.ExportMonthTo(out, *monthReport, &error);
+    } else if (format == QLatin1String("csv")) {
+        ok = exports::clsCSVExport().ExportMonthTo(out, table, &error);
+    } else if (format == QLatin1String("xlsx")) {
+        exports::clsExcelExport xlsx;
+        ok = range ? xlsx.ExportMonthTo(out, *filterReport, &error, &written) : xlsx.ExportMonthTo(out, *monthReport, &error, &written);
+    } else {
+        exports::clsHTMLExport html;
+        ok = exports::WritePdf(range ? html.Build(*filterReport) : html.Build(*monthReport), out, &error);
+    }
+    if (!ok)
+        Failure(QStringLiteral("the export to '%1' failed; nothing was written (%2)").arg(out, error));
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("File"), written}, {QStringLiteral("Format"), format},
+                                {QStringLiteral("Rows"), int(table.rows.size())}});
+    else
+        ctx.line(QStringLiteral("Exported %1.").arg(written));
+}
+
+} // namespace
+
+QList<Command> ExportCommands() {
+    return {
+        {QStringLiteral("export"),
+         QStringLiteral("export USER YYYY-MM --format html|xlsx|csv|pdf --out FILE [options]"),
+         QStringLiteral("the month's work list and accounting as a document"),
+         QStringLiteral("Options:\n"
+                        "  --filter FROM TO      the entries of a date range (YYYY-MM-DD) instead of the month\n"
+                        "  --project P           with --filter: only this project (repeatable)\n"
+                        "  --title TEXT          with --filter: the report's title\n"
+                        "  --no-holidays         leave out the holiday rows\n"
+                        "  --no-weekends         leave out the weekend rows\n"
+                        "A file name ending in .xls is given .xlsx. The file appears complete or not at all."),
+         cmdExport, true},
+    };
+}
+
+} // namespace hf::cli

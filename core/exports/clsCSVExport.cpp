@@ -1,0 +1,53 @@
+#include "clsCSVExport.h"
+
+#include "ExportFile.h"
+#include "services/Trace.h"
+
+namespace hf::exports {
+namespace {
+const QString kSeparator = QStringLiteral(" ; ");
+const QString kLineEnd = QStringLiteral("\r\n");
+} // namespace
+
+clsCSVExport::clsCSVExport() : m_msg(SectionMessages(QStringLiteral("clsCSVExport"))) {}
+
+QString clsCSVExport::Field(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!t.contains(QLatin1Char(';')) && !t.contains(QLatin1Char('"')))
+        return t;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString clsCSVExport::Build(const WorkListTable& table) const {
+    // Message 12 names the weekday column, which the lines carry after the date.
+    QList<int> headers = {1, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    if (table.selfEmployed)
+        headers.removeOne(9);
+    QStringList header;
+    for (int n : headers)
+        header << Field(m_msg(n));
+    QString out = header.join(kSeparator) + kLineEnd;
+    for (const ReportRow& row : table.rows) {
+        if (!row.weekdayBlack())
+            continue;
+        QStringList fields;
+        for (int i = 0; i < row.cells.size(); ++i) {
+            QString text = row.cells.at(i).trimmed();
+            if (i >= 5 && text.endsWith(QLatin1String(" h")))
+                text.chop(2);
+            fields << Field(text);
+        }
+        out += fields.join(kSeparator) + kLineEnd;
+    }
+    return out;
+}
+
+bool clsCSVExport::ExportMonthTo(const QString& path, const WorkListTable& table, QString* error) const {
+    FuncTrace t("ExportMonthTo");
+    return WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + Build(table).toUtf8(), error);
+}
+
+} // namespace hf::exports

@@ -1,0 +1,75 @@
+#include "ReportPrinting.h"
+
+#include "exports/render/ReportDocument.h"
+
+#include "services/modTemp.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QUrl>
+
+namespace hf::exports {
+
+void PreparePrinter(QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); }
+
+bool PrintWithDialog(const QString& html, QPrinter& printer, QWidget* owner) {
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    PrintHtml(html, printer);
+    return true;
+}
+
+QPrintPreviewWidget* MakePreview(const QString& html, QPrinter& printer, QWidget* parent) {
+    auto* preview = new QPrintPreviewWidget(&printer, parent);
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview, [html](QPrinter* p) { PrintHtml(html, *p); });
+    return preview;
+}
+
+bool PageSetup(QPrinter& printer, QWidget* owner) {
+    QPageSetupDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintToPdf(const QString& html, const QString& path, QString* error) { return WritePdf(html, path, error); }
+
+bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+namespace {
+QStringList& analysisFiles() {
+    static QStringList files;
+    return files;
+}
+} // namespace
+
+bool AnalyseInSpreadsheet(const WorkbookModel& workbook, QString* error) {
+    static const bool cleanUpAtExit = [] {
+        qAddPostRoutine(DeleteAnalysisFiles);
+        return true;
+    }();
+    Q_UNUSED(cleanUpAtExit);
+    // A name of our own beside the remembered temporary file, with the extension the
+    // desktop needs to choose the spreadsheet program.
+    const QString path = TempFileName() + QStringLiteral(".xlsx");
+    analysisFiles() << path;
+    if (!clsExcelExport::Write(workbook, path, error))
+        return false;
+    if (!OpenWithDesktop(path)) {
+        if (error) *error = QStringLiteral("no program opens ") + path;
+        return false;
+    }
+    return true;
+}
+
+void DeleteAnalysisFiles() {
+    for (const QString& f : analysisFiles())
+        QFile::remove(f);
+    analysisFiles().clear();
+}
+
+} // namespace hf::exports

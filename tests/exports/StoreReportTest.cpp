@@ -1,0 +1,179 @@
+// The description of a month and of a filter, built from the store on every back end.
+#include "StoreFixture.h"
+#include "accounting/clsCurUser.h"
+#include "exports/ReportSource.h"
+#include "holidays/modHolidays.h"
+#include "services/Clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace hf;
+using namespace hf::exports;
+using namespace hf::test;
+
+namespace {
+
+const QString kUser = QStringLiteral("o'neil");
+
+class StoreReportTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        ClearHolidayCalendarCache();
+        Clock::setNow(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));   // no month below is the current one
+        exec(QStringLiteral("INSERT INTO Regeln (Anwender, Wochenstunden, Wochentage, Jahresurlaub, Fahrtzeitanrechung, Bundesland, "
+                            "MaxUeberstunden, KeyUeberstunden) VALUES ('o''neil', 40, 5, 30, 50, 900, 0, '-')"));
+        exec(QStringLiteral("INSERT INTO Vorgaben (Anwender, Name, RestUrlaub, RestUeberstunden, Krank) VALUES ('o''neil', 'Otto O''Neil', 0, 0, 0)"));
+        // A state of its own: holidays on Wednesday 6 March and Saturday 16 March.
+        exec(QStringLiteral("INSERT INTO Laender (ID, Land, Bundesland) VALUES (900, 'Testland', '-')"));
+        int row = 90000;
+        for (int day : {6, 16})
+            exec(QStringLiteral("INSERT INTO LaenderFeiertage (ID, Land, Name, FixDate, VNG) VALUES (%1, 'Testland', 'Fest %2', %3, 'G')")
+                     .arg(++row).arg(day).arg(db().formatDate(QDateTime(QDate(2004, 3, day), QTime(0, 0)))));
+        //      March 2024
+        //  Mo Tu We Th Fr Sa Su
+        //               1  2  3     1: work 8-16:30, pause 0:30, project P1
+        //   4  5  6  7  8  9 10     4: "B"   5: sick (P1)   6: holiday   7: drive 8-10, project "X;Y"
+        //  11 12 13 14 15 16 17    16: holiday on a Saturday
+        entry(QDateTime(QDate(2024, 3, 1), QTime(8, 0)), QDateTime(QDate(2024, 3, 1), QTime(16, 30)), {}, 30, QStringLiteral("P1"),
+              QStringLiteral("<b>Ärger</b>"));
+        entry(QDateTime(QDate(2024, 3, 4), QTime(0, 0)), QDateTime(QDate(2024, 3, 4), QTime(8, 0)), QStringLiteral("B"), 0, QStringLiteral("NN"));
+        entry(QDateTime(QDate(2024, 3, 5), QTime(8, 0)), QDateTime(QDate(2024, 3, 5), QTime(16, 0)), QStringLiteral("K"), 0, QStringLiteral("P1"));
+        entry(QDateTime(QDate(2024, 3, 7), QTime(8, 0)), QDateTime(QDate(2024, 3, 7), QTime(10, 0)), QStringLiteral("F"), 0, QStringLiteral("X;Y"));
+    }
+    void TearDown() override {
+        Clock::setNow({});
+        ClearHolidayCalendarCache();
+        StoreFixture::TearDown();
+    }
+    void exec(const QString& sql) { ASSERT_TRUE(db().ExecSQL(sql)) << sql.toStdString(); }
+    void entry(const QDateTime& start, const QDateTime& end, const QString& kind, int pauseMinutes, const QString& project,
+               const QString& remark = {}) {
+        exec(QStringLiteral("INSERT INTO Status (Anwender, Angemeldet, Abgemeldet, Projekt, Bemerkung, Spezial, Pause) VALUES ('o''neil', %1, %2, '%3', %4, %5, %6)")
+                 .arg(db().formatDate(start), db().formatDate(end), clsDatabase::quote(project),
+                      remark.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + clsDatabase::quote(remark) + QLatin1Char('\''),
+                      kind.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + kind + QLatin1Char('\''),
+                      db().formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(pauseMinutes * 60)))));
+    }
+    clsCurUser profile() {
+        clsCurUser u;
+        EXPECT_TRUE(u.Init(db(), kUser));
+        return u;
+    }
+    static QStringList keys(const QList<ReportRow>& rows) {
+        QStringList out;
+        for (const ReportRow& r : rows)
+            out << r.key.left(2) + r.cells.value(0).right(2);
+        return out;
+    }
+};
+
+TEST_P(StoreReportTest, MonthRowsAsTheWorkListShowsThem) {
+    struct Case {
+        const char* name;
+        bool holidays;
+        bool weekends;
+        QStringList expected;   // key kind and day
+    };
+    const Case cases[] = {
+        {"both views", true, true,
+         {QStringLiteral("id01"), QStringLiteral("we02"), QStringLiteral("we03"), QStringLiteral("id04"), QStringLiteral("id05"),
+          QStringLiteral("ft06"), QStringLiteral("id07"), QStringLiteral("we09"), QStringLiteral("we10"), QStringLiteral("ft16"),
+          QStringLiteral("we17"), QStringLiteral("we23"), QStringLiteral("we24"), QStringLiteral("we30"), QStringLiteral("we31")}},
+        {"no holidays", false, true,
+         {QStringLiteral("id01"), QStringLiteral("we02"), QStringLiteral("we03"), QStringLiteral("id04"), QStringLiteral("id05"),
+          QStringLiteral("id07"), QStringLiteral("we09"), QStringLiteral("we10"), QStringLiteral("we16"), QStringLiteral("we17"),
+          QStringLiteral("we23"), QStringLiteral("we24"), QStringLiteral("we30"), QStringLiteral("we31")}},
+        {"entries only", false, false,
+         {QStringLiteral("id01"), QStringLiteral("id04"), QStringLiteral("id05"), QStringLiteral("id07")}},
+    };
+    const clsCurUser u = profile();
+    for (const Case& c : cases) {
+        WorkListOptions o;
+        o.holidays = c.holidays;
+        o.weekends = c.weekends;
+        o.clockUnits = false;
+        const MonthReport r = BuildMonthReport(db(), u, 3, 2024, o, QDate(2025, 6, 15));
+        EXPECT_EQ(keys(r.table.rows), c.expected) << c.name;
+    }
+    WorkListOptions o;
+    o.clockUnits = false;
+    const MonthReport r = BuildMonthReport(db(), u, 3, 2024, o, QDate(2025, 6, 15));
+    EXPECT_EQ(r.userName, QStringLiteral("Otto O'Neil"));
+    const ReportRow& first = r.table.rows.at(0);
+    EXPECT_EQ(first.cells, (QStringList{QStringLiteral("2024/03/01"), QLocale().toString(QDate(2024, 3, 1), QStringLiteral("ddd")),
+                                        QStringLiteral("<b>Ärger</b>"), QStringLiteral("P1"), QStringLiteral("08:00:00"),
+                                        QStringLiteral("16:30:00"), QStringLiteral("8,00 h"), QStringLiteral("0,50 h"),
+                                        QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")}));
+    EXPECT_TRUE(r.table.rows.at(3).red);   // the "B" entry
+    EXPECT_EQ(r.table.rows.at(5).cells.value(2), QStringLiteral("Fest 6"));
+    const ReportRow& drive = r.table.rows.at(6);
+    EXPECT_EQ(drive.cells.value(6), QStringLiteral("1,00 h"));    // credited at 50 %
+    EXPECT_EQ(drive.cells.value(11), QStringLiteral("2,00 h"));
+    // Totals and figures from the month's summary.
+    EXPECT_NEAR(r.table.totals.work, 9.0, 1e-6);
+    EXPECT_NEAR(r.table.totals.pause, 0.5, 1e-6);
+    EXPECT_NEAR(r.table.totals.sick, 8.0, 1e-6);
+    EXPECT_NEAR(r.table.totals.drive, 2.0, 1e-6);
+    EXPECT_NEAR(r.figures.driveCredited, 1.0, 1e-6);
+    EXPECT_EQ(r.table.hoursPerDay, 8.0);
+    ASSERT_EQ(r.projects.size(), 2);
+    EXPECT_EQ(r.projects.at(0).project, QStringLiteral("P1"));
+}
+
+TEST_P(StoreReportTest, JanuaryLooksBackToDecemberOfTheYearBefore) {
+    // December 2023 two hours over on a day; January 2024 one working day.
+    entry(QDateTime(QDate(2023, 12, 4), QTime(8, 0)), QDateTime(QDate(2023, 12, 4), QTime(18, 0)), {}, 0, QStringLiteral("P1"));
+    entry(QDateTime(QDate(2024, 1, 8), QTime(8, 0)), QDateTime(QDate(2024, 1, 8), QTime(16, 0)), {}, 0, QStringLiteral("P1"));
+    const clsCurUser u = profile();
+    const double december = db().GetUeberstundenBis(u, 12, 2023, true);
+    ASSERT_NE(december, db().GetUeberstundenBis(u, 12, 2024, true));
+    WorkListOptions o;
+    o.clockUnits = true;
+    const MonthReport r = BuildMonthReport(db(), u, 1, 2024, o, QDate(2025, 6, 15));
+    EXPECT_NEAR(r.figures.balancePrevious, december, 1e-6);
+    const auto entryRow = std::find_if(r.table.rows.cbegin(), r.table.rows.cend(), [](const ReportRow& row) { return row.tag > 0; });
+    ASSERT_NE(entryRow, r.table.rows.cend());
+    EXPECT_EQ(entryRow->cells.value(6), QStringLiteral("08:00"));   // clock units
+}
+
+TEST_P(StoreReportTest, FilterSelectsEntriesAndSumsPerProject) {
+    const clsCurUser u = profile();
+    WorkListOptions o;
+    o.clockUnits = false;
+    ReportFilter f;
+    f.title = QStringLiteral("Anfang");
+    f.from = QDate(2024, 3, 1);
+    f.to = QDate(2024, 3, 5);
+    FilterReport r = BuildFilterReport(db(), u, f, o, QDate(2025, 6, 15));
+    // Entries of the range; weekend rows between the first and the last; never holidays.
+    EXPECT_EQ(keys(r.table.rows), (QStringList{QStringLiteral("id01"), QStringLiteral("we02"), QStringLiteral("we03"),
+                                               QStringLiteral("id04"), QStringLiteral("id05")}));
+    ASSERT_EQ(r.projects.size(), 1);
+    EXPECT_EQ(r.projects.at(0).project, QStringLiteral("P1"));
+    EXPECT_NEAR(r.projects.at(0).values[0].value_or(-1), 8.0, 1e-6);   // work
+    EXPECT_NEAR(r.projects.at(0).values[1].value_or(-1), 0.5, 1e-6);   // pause
+    EXPECT_NEAR(r.projects.at(0).values[2].value_or(-1), 8.0, 1e-6);   // sick
+    EXPECT_FALSE(r.projects.at(0).values[4].has_value());              // no drive
+    EXPECT_NEAR(r.table.totals.sick, 8.0, 1e-6);
+
+    // Projects with quotes and separators go into the statement safely; a project with drive
+    // time only has rows in the list but no row in the project table.
+    f.to = QDate(2024, 3, 31);
+    f.projects = QStringList{QStringLiteral("X;Y"), QStringLiteral("O'Reilly")};
+    o.weekends = false;
+    r = BuildFilterReport(db(), u, f, o, QDate(2025, 6, 15));
+    EXPECT_EQ(keys(r.table.rows), QStringList{QStringLiteral("id07")});
+    EXPECT_TRUE(r.projects.isEmpty());
+    EXPECT_NEAR(r.table.totals.drive, 2.0, 1e-6);
+
+    // Nothing matches: no rows, also no weekend rows.
+    f.projects = QStringList{QStringLiteral("nichts")};
+    o.weekends = true;
+    r = BuildFilterReport(db(), u, f, o, QDate(2025, 6, 15));
+    EXPECT_TRUE(r.table.rows.isEmpty());
+}
+
+HF_INSTANTIATE_STORE_TESTS(StoreReportTest);
+
+} // namespace
