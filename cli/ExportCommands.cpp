@@ -7,12 +7,13 @@
 #include "exports/clsCSVExport.h"
 #include "exports/clsExcelExport.h"
 #include "exports/clsHTMLExport.h"
-#include "exports/render/ReportDocument.h"
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QProcess>
 
 namespace hf::cli {
 namespace {
@@ -22,6 +23,40 @@ QDate parseDay(const QString& text, const QString& what) {
     if (!d.isValid())
         UsageError(QStringLiteral("%1 '%2' is not a date (YYYY-MM-DD)").arg(what, text));
     return d;
+}
+
+// The PDF layout needs Qt Gui, which hfctl does not load: a small program of its own does
+// it, beside hfctl in the build tree, in libexec when installed.
+QString pdfRenderer() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {dir + QStringLiteral("/hf-pdf"), dir + QStringLiteral("/../libexec/horaflux/hf-pdf")})
+        if (QFileInfo(candidate).isExecutable())
+            return QFileInfo(candidate).canonicalFilePath();
+    return {};
+}
+
+bool runPdfRenderer(const QString& renderer, const QString& html, const QString& out, QString* error) {
+    QProcess p;
+    p.start(renderer, {out});
+    if (!p.waitForStarted(10000)) {
+        *error = p.errorString();
+        return false;
+    }
+    p.write(html.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        *error = QStringLiteral("the PDF layout did not finish");
+        return false;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        if (error->isEmpty())
+            *error = QStringLiteral("the PDF layout failed");
+        return false;
+    }
+    return true;
 }
 
 void cmdExport(CliContext& ctx, const QStringList& raw) {
@@ -69,8 +104,9 @@ void cmdExport(CliContext& ctx, const QStringList& raw) {
         filter.title = a.value(QStringLiteral("title"));
         filter.users << user;
     }
-    if (format == QLatin1String("pdf") && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        Failure(QStringLiteral("PDF output needs the graphical libraries, which this run did not start"));
+    const QString renderer = format == QLatin1String("pdf") ? pdfRenderer() : QString();
+    if (format == QLatin1String("pdf") && renderer.isEmpty())
+        Failure(QStringLiteral("PDF output needs hf-pdf, which is not installed beside hfctl"));
 
     clsDatabase& db = ctx.store();
     clsCurUser profile;
@@ -102,7 +138,7 @@ void cmdExport(CliContext& ctx, const QStringList& raw) {
         ok = range ? xlsx.ExportMonthTo(out, *filterReport, &error, &written) : xlsx.ExportMonthTo(out, *monthReport, &error, &written);
     } else {
         exports::clsHTMLExport html;
-        ok = exports::WritePdf(range ? html.Build(*filterReport) : html.Build(*monthReport), out, &error);
+        ok = runPdfRenderer(renderer, range ? html.Build(*filterReport) : html.Build(*monthReport), out, &error);
     }
     if (!ok)
         Failure(QStringLiteral("the export to '%1' failed; nothing was written (%2)").arg(out, error));
@@ -121,6 +157,8 @@ QList<Command> ExportCommands() {
          QStringLiteral("export USER YYYY-MM --format html|xlsx|csv|pdf --out FILE [options]"),
          QStringLiteral("the month's work list and accounting as a document"),
          QStringLiteral("Options:\n"
+                        "  --format F            html, xlsx, csv or pdf\n"
+                        "  --out FILE            the file to write\n"
                         "  --filter FROM TO      the entries of a date range (YYYY-MM-DD) instead of the month\n"
                         "  --project P           with --filter: only this project (repeatable)\n"
                         "  --title TEXT          with --filter: the report's title\n"

@@ -141,6 +141,7 @@ TEST(ExportCliBinary, LinksNoWidgetLibrary) {
     const QString libs = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(libs.contains(QStringLiteral("libQt6Core")));
     EXPECT_FALSE(libs.contains(QStringLiteral("libQt6Widgets")));
+    EXPECT_FALSE(libs.contains(QStringLiteral("libQt6Gui")));
     EXPECT_FALSE(libs.contains(QStringLiteral("libQt6PrintSupport")));
 }
 
