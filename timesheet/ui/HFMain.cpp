@@ -15,6 +15,7 @@
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmAbout.h"
 #include "store/clsDatabase.h"
+#include "timesheet/projects/ProjectListDialog.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "wizard/clsDBAssistent.h"
 
@@ -458,6 +459,8 @@ void HFMain::runCommand(const QString& name) {
         menuAbout();
     } else if (cmd == QLatin1String("menuHomepage")) {
         menuHomepage();
+    } else if (cmd == QLatin1String("menuEditProjects")) {
+        EditProjectList(this);
     } else if (cmd == QLatin1String("menuHelp")) {
         // never shown
     } else {
