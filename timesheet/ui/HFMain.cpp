@@ -15,6 +15,8 @@
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmAbout.h"
 #include "store/clsDatabase.h"
+#include "timesheet/options/OptionCommands.h"
+#include "timesheet/options/frmProfil.h"
 #include "timesheet/projects/ProjectListDialog.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "wizard/clsDBAssistent.h"
@@ -461,6 +463,32 @@ void HFMain::runCommand(const QString& name) {
         menuHomepage();
     } else if (cmd == QLatin1String("menuEditProjects")) {
         EditProjectList(this);
+    } else if (cmd == QLatin1String("menuRegeln")) {
+        if (EditRules(this)) {
+            CurrentDatabase()->ClearSummary();
+            ResetWorkList();
+            ReScan();
+            ReScanDay(true);
+        }
+    } else if (cmd == QLatin1String("menuVorgaben")) {
+        if (EditPresets(this)) {
+            CurrentDatabase()->ClearSummary();
+            computeSummary();
+            ReScan();
+            ReScanDay(true);
+        }
+    } else if (cmd == QLatin1String("menuChangeUser")) {
+        const ProfileDialogResult r = ChangeProfile(this, m_realAccount);
+        if (!r.switchTo.isEmpty()) {
+            InitCurrentUser(r.switchTo);
+            if (!showAfterStoreChange())
+                close();
+        } else if (r.reload) {
+            CurrentDatabase()->ClearSummary();
+            ResetWorkList();
+            ReScan();
+            ReScanDay(true);
+        }
     } else if (cmd == QLatin1String("menuHelp")) {
         // never shown
     } else {
