@@ -16,6 +16,7 @@
 #include "services/ui/frmAbout.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/OptionCommands.h"
+#include "timesheet/options/frmPrgOptionen.h"
 #include "timesheet/options/frmProfil.h"
 #include "timesheet/projects/ProjectListDialog.h"
 #include "timesheet/worklist/WorkListModel.h"
@@ -463,6 +464,11 @@ void HFMain::runCommand(const QString& name) {
         menuHomepage();
     } else if (cmd == QLatin1String("menuEditProjects")) {
         EditProjectList(this);
+    } else if (cmd == QLatin1String("menuOptions")) {
+        if (EditOptions(this, m_realAccount)) {
+            ResetWorkList();
+            ReScan();
+        }
     } else if (cmd == QLatin1String("menuRegeln")) {
         if (EditRules(this)) {
             CurrentDatabase()->ClearSummary();
