@@ -498,8 +498,7 @@ void HFMain::runCommand(const QString& name) {
     } else if (cmd == QLatin1String("menuHelp")) {
         // never shown
     } else {
-        // Printing, exports, import, filter, project list, options, rules, presets and the
-        // profile switch come with their own windows.
+        // Printing, exports, import and the filter come with their own windows.
         notAvailable();
     }
 }
