@@ -487,6 +487,7 @@ void HFMain::runCommand(const QString& name) {
         const ProfileDialogResult r = ChangeProfile(this, m_realAccount);
         if (!r.switchTo.isEmpty()) {
             InitCurrentUser(r.switchTo);
+            SetProfilLabel();
             if (!showAfterStoreChange())
                 close();
         } else if (r.reload) {
