@@ -116,7 +116,7 @@ bool frmProfil::Load() {
     m_success = false;
     m_list->clear();
     m_start->clear();
-    const QIcon admin = style()->standardIcon(QStyle::SP_VistaShield);
+    const QIcon admin = style()->standardIcon(QStyle::SP_DirHomeIcon);
     const QIcon user = style()->standardIcon(QStyle::SP_FileIcon);
     QStringList names;
     for (const ProfileRow& p : m_admin.Profiles()) {
