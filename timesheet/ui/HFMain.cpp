@@ -479,7 +479,8 @@ void HFMain::runCommand(const QString& name) {
     } else if (cmd == QLatin1String("menuVorgaben")) {
         if (EditPresets(this)) {
             CurrentDatabase()->ClearSummary();
-            computeSummary();
+            if (const std::shared_ptr<clsCurUser> user = CurrentUser())
+                CurrentDatabase()->GetSummary(*user, calendarDate().month(), calendarDate().year());
             ReScan();
             ReScanDay(true);
         }
