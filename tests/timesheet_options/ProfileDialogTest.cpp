@@ -7,10 +7,12 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/ProfileAdmin.h"
+#include "timesheet/options/PageFrames.h"
 #include "timesheet/options/frmProfil.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 using namespace hf;
@@ -207,6 +209,35 @@ TEST_P(Profiles, OkOfAnAdministratorStoresTheStartProfileAndTheChoice) {
     EXPECT_TRUE(dialog.success());
     EXPECT_EQ(dialog.chosenProfile(), kAnna);
     EXPECT_EQ(startProfil(), kIvan);
+}
+
+TEST_P(Profiles, NewProfileGetsItsOwnRulesThroughTheRulesDialog) {
+    program(kAdmin);
+    const QString fresh = QStringLiteral("N\u00E9o 'new'; x");
+    frmProfil dialog(m_shared, kAdmin);
+    ASSERT_TRUE(dialog.Load());
+    dialog.setNameAsker([&] { return fresh; });
+    dialog.setRulesRunner([&] {
+        RulesDialog rules(m_shared);
+        rules.findChild<QLineEdit*>(QStringLiteral("objWochenarbeitszeit"))->setText(QStringLiteral("12"));
+        rules.OKButton_Click();
+        return rules.isOK();
+    });
+    dialog.cmdAddProfil_Click();
+    EXPECT_EQ(CurrentUserName(), kAdmin);
+    EXPECT_FALSE(dialog.reload());
+    EXPECT_EQ(rowsOf(fresh), 1);
+    double hours = 0, drive = 0;
+    int days = 0, vacation = 0, state = 0;
+    db().GetRegeln(fresh, hours, days, vacation, drive, state);
+    EXPECT_DOUBLE_EQ(hours, 12);
+    db().GetRegeln(kAdmin, hours, days, vacation, drive, state);
+    EXPECT_DOUBLE_EQ(hours, 40);
+    ProfileAdmin admin(db(), kAdmin, kAdmin);
+    bool listed = false;
+    for (const ProfileRow& r : admin.Profiles())
+        listed = listed || r.name == fresh;
+    EXPECT_TRUE(listed);
 }
 
 HF_INSTANTIATE_STORE_TESTS(Profiles);
