@@ -15,6 +15,10 @@
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmAbout.h"
 #include "store/clsDatabase.h"
+#include "timesheet/options/OptionCommands.h"
+#include "timesheet/options/frmPrgOptionen.h"
+#include "timesheet/options/frmProfil.h"
+#include "timesheet/projects/ProjectListDialog.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "wizard/clsDBAssistent.h"
 
@@ -458,11 +462,45 @@ void HFMain::runCommand(const QString& name) {
         menuAbout();
     } else if (cmd == QLatin1String("menuHomepage")) {
         menuHomepage();
+    } else if (cmd == QLatin1String("menuEditProjects")) {
+        EditProjectList(this);
+    } else if (cmd == QLatin1String("menuOptions")) {
+        if (EditOptions(this, m_realAccount)) {
+            ResetWorkList();
+            ReScan();
+        }
+    } else if (cmd == QLatin1String("menuRegeln")) {
+        if (EditRules(this)) {
+            CurrentDatabase()->ClearSummary();
+            ResetWorkList();
+            ReScan();
+            ReScanDay(true);
+        }
+    } else if (cmd == QLatin1String("menuVorgaben")) {
+        if (EditPresets(this)) {
+            CurrentDatabase()->ClearSummary();
+            if (const std::shared_ptr<clsCurUser> user = CurrentUser())
+                CurrentDatabase()->GetSummary(*user, calendarDate().month(), calendarDate().year());
+            ReScan();
+            ReScanDay(true);
+        }
+    } else if (cmd == QLatin1String("menuChangeUser")) {
+        const ProfileDialogResult r = ChangeProfile(this, m_realAccount);
+        if (!r.switchTo.isEmpty()) {
+            InitCurrentUser(r.switchTo);
+            SetProfilLabel();
+            if (!showAfterStoreChange())
+                close();
+        } else if (r.reload) {
+            CurrentDatabase()->ClearSummary();
+            ResetWorkList();
+            ReScan();
+            ReScanDay(true);
+        }
     } else if (cmd == QLatin1String("menuHelp")) {
         // never shown
     } else {
-        // Printing, exports, import, filter, project list, options, rules, presets and the
-        // profile switch come with their own windows.
+        // Printing, exports, import and the filter come with their own windows.
         notAvailable();
     }
 }
