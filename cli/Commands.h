@@ -18,5 +18,7 @@ struct Command {
 };
 
 const QList<Command>& Commands();
+// Command groups of their own files.
+QList<Command> AccountCommands();
 
 } // namespace hf::cli
