@@ -166,7 +166,6 @@ void Main::buildMenus() {
     const auto tool = [this](const char* name, const QIcon& icon, const char* tip) {
         QAction* a = m_toolBar->addAction(icon, QString::fromUtf8(tip));
         a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(QString::fromUtf8(tip));
         return a;
     };
     QAction* tbDatabase = tool("tb_Database", s->standardIcon(QStyle::SP_DialogOpenButton), "Datenbank öffnen");
