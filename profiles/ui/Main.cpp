@@ -5,6 +5,9 @@
 #include "ucrRightViewGroup.h"
 #include "ucrRightViewRessource.h"
 #include "ucrTreeView.h"
+#include "Seams.h"
+
+#include "store/AccountProfiles.h"
 
 #include "accounting/clsCurUser.h"
 #include "services/Crypt.h"
@@ -257,7 +260,7 @@ bool Main::Load() {
                     Msg::Information, QStringLiteral("Information"));
         return false;
     }
-    db->CheckUserRightsAgainstDatabase();
+    CreateMissingProfiles(*db);
     if (UserInterface* ui = GetUserInterface())
         ui->hideSplash();
     ChangeLanguage();
@@ -399,7 +402,31 @@ void Main::menuOpen_Click() {
         return;
     SetCurrentDatabase(db);
     InitCurrentUser(GetWinBenutzer());
-    db->CheckUserRightsAgainstDatabase();
+    CreateMissingProfiles(*db);
+}
+
+// Every account of this computer and of the directory gets a profile: the running one
+// level 3, the others the default level. Before the window shows, so the directory is
+// asked here directly; it gives up after its timeout, and a failure is remembered.
+void Main::CreateMissingProfiles(clsDatabase& db) {
+    FuncTrace trace("Main.CreateMissingProfiles");
+    QStringList accounts;
+    try {
+        accounts = LocalAccounts();
+    } catch (const IdentityError& e) {
+        trace.error(QStringLiteral("Information: ") + e.description + QStringLiteral(" Source : ") + e.source);
+    }
+    const DirectorySettings settings = ReadDirectorySettings();
+    if (settings.configured() && !PDCFailed()) {
+        const DirectoryAnswer answer = DirectoryAccounts(settings);
+        if (answer.ok) {
+            for (const QString& account : answer.accounts)
+                accounts << DirectoryProfileName(settings.logonDomain(), account);
+        } else {
+            RememberPDCFailure();
+        }
+    }
+    db.CheckUserRightsAgainstDatabase(accounts, GetWinBenutzer());
 }
 
 void Main::menuOptions_Click() {

@@ -76,6 +76,7 @@ private:
     void buildMenus();
     void layoutFrames();
     std::shared_ptr<clsDatabase> runDatabaseWizard();
+    void CreateMissingProfiles(clsDatabase& db);
     void applyViewMode(ViewMode mode);
 
     QToolBar* m_toolBar = nullptr;

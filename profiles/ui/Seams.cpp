@@ -5,6 +5,7 @@
 #include "services/modConst.h"
 #include "wizard/frmRegeln.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 namespace hf::profiles {
@@ -17,6 +18,10 @@ RulesDialogRunner& rulesRunner() {
 ProcessStarter& starter() {
     static ProcessStarter s;
     return s;
+}
+QString& folder() {
+    static QString f;
+    return f;
 }
 AccountSource& source() {
     static AccountSource s;
@@ -49,6 +54,10 @@ bool StartProcess(const QString& program, const QStringList& arguments) {
         return starter()(program, arguments);
     return QProcess::startDetached(program, arguments);
 }
+
+void SetProgramFolder(const QString& f) { folder() = f; }
+
+QString ProgramFolder() { return folder().isEmpty() ? QCoreApplication::applicationDirPath() : folder(); }
 
 void SetAccountSource(AccountSource s) { source() = std::move(s); }
 

@@ -22,6 +22,10 @@ using ProcessStarter = std::function<bool(const QString& program, const QStringL
 void SetProcessStarter(ProcessStarter starter);        // empty: QProcess::startDetached
 bool StartProcess(const QString& program, const QStringList& arguments);
 
+// Folder of the programs beside Profiles (the time-sheet program is looked for there).
+void SetProgramFolder(const QString& folder);          // empty: the running program's folder
+QString ProgramFolder();
+
 // Accounts of this computer (throws IdentityError) and one visit to the directory
 // (blocking; run off the GUI thread).
 struct AccountSource {

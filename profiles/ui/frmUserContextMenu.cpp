@@ -134,7 +134,7 @@ void frmUserContextMenu::StartHoraflux() {
     if (m_profiles.isEmpty())
         return;
     const StartCommand c = StartCommandFor(ReadKey(QString::fromLatin1(Key::HFStartWith)),
-                                           QCoreApplication::applicationDirPath(), m_profiles.first());
+                                           ProgramFolder(), m_profiles.first());
     if (!c.start)
         return;
     if (!QFileInfo(c.program).isExecutable()) {
