@@ -6,6 +6,7 @@
 #include "services/LdapDirectory.h"
 #include "services/modConst.h"
 #include "services/ui/QtUserInterface.h"
+#include "store/AccountProfiles.h"
 #include "store/clsDatabase.h"
 #include "ui/ucrRightViewRessource.h"
 
@@ -90,6 +91,24 @@ int main(int argc, char** argv) {
         directory.push_back(double(t.nsecsElapsed()) / 1e6);
         if (r == 0)
             out << "directory: " << a.accounts.size() << " person accounts in " << a.pages << " pages\n";
+    }
+    {
+        // The store's part alone: matching the accounts to the profiles (all known now).
+        const DirectoryAnswer a = AskDirectory(s, true);
+        QStringList names;
+        for (const QString& n : a.accounts)
+            names << DirectoryProfileName(s.logonDomain(), n);
+        QList<AccountRow> rows;
+        SyncAccounts(*db, names, QString(), rows);
+        std::vector<double> match;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            MatchAccounts(*db, names);
+            match.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        out << QStringLiteral("  matching to profiles alone  %1 ms\n").arg(median(match), 8, 'f', 1);
+        clear();
     }
     profiles::ucrRightViewRessource view;
     view.Initialize(nullptr, nullptr);

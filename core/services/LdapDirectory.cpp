@@ -292,7 +292,7 @@ DirectoryAnswer AskDirectory(const DirectorySettings& settings, bool withAccount
     if (!ld)
         return answer;
     answer.server = kBackslashes + settings.host();
-    if (withAccounts && !readAccounts(ld.get(), settings, pageSize > 0 ? pageSize : 500, answer)) {
+    if (withAccounts && !readAccounts(ld.get(), settings, pageSize > 0 ? pageSize : 1000, answer)) {
         answer.accounts.clear();
         return answer;
     }

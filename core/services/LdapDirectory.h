@@ -43,7 +43,7 @@ struct DirectoryAnswer {
 // Connects (StartTLS when asked), binds and gives up after the settings' timeout.
 // withAccounts: also reads every person account by paged search; computer accounts and
 // names ending in "$" are left out. Blocking: call it off the GUI thread.
-DirectoryAnswer AskDirectory(const DirectorySettings& settings, bool withAccounts, int pageSize = 500);
+DirectoryAnswer AskDirectory(const DirectorySettings& settings, bool withAccounts, int pageSize = 1000);
 
 // The identity's directory over LDAP, named by the settings.
 class LdapDirectoryService : public DirectoryService {

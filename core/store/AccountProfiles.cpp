@@ -1,4 +1,5 @@
 #include "AccountProfiles.h"
+#include "StoreValues_p.h"
 #include "clsDatabase.h"
 
 #include "services/Trace.h"
@@ -13,10 +14,23 @@ QString DirectoryProfileName(const QString& domain, const QString& account) {
 
 QList<AccountRow> MatchAccounts(clsDatabase& db, const QStringList& profileNames) {
     FuncTrace trace("MatchAccounts", QString::number(profileNames.size()));
-    QHash<QString, clsDatabase::UserRecord> profiles;
-    for (const clsDatabase::UserRecord& r : db.GetUserObjets())
-        profiles.insert(r.Anwender, r);
+    // Only the three columns shown, not the whole view: thousands of accounts are common.
+    struct Known {
+        QString name;
+        int rights;
+    };
+    QHash<QString, Known> profiles;
     const int defaultLevel = db.NewProfilesRights();
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral(
+        "SELECT Regeln.Anwender AS Anwender, Vorgaben.Name AS Name, AnwenderRechte.Rechte AS Rechte "
+        "FROM (Regeln LEFT JOIN Vorgaben ON Regeln.Anwender = Vorgaben.Anwender) "
+        "LEFT JOIN AnwenderRechte ON Regeln.Anwender = AnwenderRechte.Anwender"));
+    for (; rs && !rs->isEOF(); rs->MoveNext()) {
+        const QVariant r = rs->Fields(QStringLiteral("Rechte"));
+        profiles.insert(clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender"))),
+                        {clsDatabase::deQuote(rs->Fields(QStringLiteral("Name"))),
+                         storevalues::isNull(r) ? defaultLevel : r.toInt()});
+    }
     QList<AccountRow> rows;
     rows.reserve(profileNames.size());
     for (const QString& name : profileNames) {
@@ -25,8 +39,8 @@ QList<AccountRow> MatchAccounts(clsDatabase& db, const QStringList& profileNames
         const auto it = profiles.constFind(name);
         if (it != profiles.constEnd()) {
             row.hasProfile = true;
-            row.displayName = it->Name;
-            row.rights = it->Rechte == clsDatabase::kNoRightsRow ? defaultLevel : it->Rechte;
+            row.displayName = it->name;
+            row.rights = it->rights;
         }
         rows.append(row);
     }

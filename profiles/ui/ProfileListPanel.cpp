@@ -50,7 +50,7 @@ Qt::ItemFlags ProfileListModel::flags(const QModelIndex& index) const {
 
 ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& columns, Qt::DropAction dragAction,
                                    const QString& widthKey, QWidget* parent)
-    : QWidget(parent), m_widthKey(widthKey) {
+    : QWidget(parent), m_columns(columns), m_dragAction(dragAction), m_widthKey(widthKey) {
     setObjectName(typeName);
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("objPictureBox"));
@@ -70,14 +70,11 @@ ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& c
     bl->setContentsMargins(6, 0, 6, 0);
     bl->addWidget(m_caption);
 
-    m_model = new ProfileListModel(dragAction, this);
-    m_model->setHorizontalHeaderLabels(columns);
     m_details = new QTreeView(this);
     m_details->setObjectName(QStringLiteral("objUserList"));
     m_icons = new QListView(this);
     m_icons->setObjectName(QStringLiteral("objUserListIcons"));
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(m_details), static_cast<QAbstractItemView*>(m_icons)}) {
-        v->setModel(m_model);
         v->setSelectionMode(QAbstractItemView::ExtendedSelection);
         v->setDragEnabled(true);
         v->setDragDropMode(QAbstractItemView::DragOnly);
@@ -91,13 +88,14 @@ ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& c
                 doubleClicked(m_model->item(index.row(), 0)->text());
         });
     }
-    m_icons->setSelectionModel(m_details->selectionModel());
     m_details->setRootIsDecorated(false);
     m_details->setUniformRowHeights(true);
     m_details->setSortingEnabled(true);
     m_details->sortByColumn(-1, Qt::AscendingOrder);
     m_details->setAllColumnsShowFocus(true);
-    connect(m_details->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CollectSelection(); });
+    auto* model = new ProfileListModel(dragAction, this);
+    model->setHorizontalHeaderLabels(columns);
+    attachModel(model);
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_icons);
@@ -154,6 +152,48 @@ void ProfileListPanel::addRow(const QStringList& values) {
         items << new QStandardItem(v);
     items.first()->setIcon(icon);
     m_model->appendRow(items);
+}
+
+void ProfileListPanel::attachModel(ProfileListModel* model) {
+    QList<int> widths;
+    if (m_model)
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            widths << m_details->columnWidth(c);
+    QItemSelectionModel* oldDetails = m_details->selectionModel();
+    QItemSelectionModel* oldIcons = m_icons->selectionModel();
+    ProfileListModel* old = m_model;
+    m_model = model;
+    m_details->setModel(model);
+    m_icons->setModel(model);
+    m_icons->setSelectionModel(m_details->selectionModel());
+    connect(m_details->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CollectSelection(); });
+    for (int c = 0; c < widths.size(); ++c)
+        m_details->setColumnWidth(c, widths.at(c));
+    for (QObject* o : {static_cast<QObject*>(oldDetails), static_cast<QObject*>(oldIcons), static_cast<QObject*>(old)})
+        if (o && o != m_details->selectionModel())
+            o->deleteLater();
+}
+
+void ProfileListPanel::setRows(const QList<QStringList>& rows) {
+    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    auto* model = new ProfileListModel(m_dragAction, this);
+    model->setHorizontalHeaderLabels(m_columns);
+    // Captions relabelled from the language file stay.
+    for (int c = 0; c < m_model->columnCount() && c < model->columnCount(); ++c)
+        model->setHeaderData(c, Qt::Horizontal, m_model->headerData(c, Qt::Horizontal));
+    model->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& values = rows.at(r);
+        for (int c = 0; c < values.size(); ++c) {
+            auto* item = new QStandardItem(values.at(c));
+            if (c == 0)
+                item->setIcon(icon);
+            model->setItem(r, c, item);
+        }
+    }
+    if (m_menu)
+        m_menu->ClearProfils();
+    attachModel(model);
 }
 
 QStringList ProfileListPanel::SelectedNames() const {

@@ -61,6 +61,9 @@ protected:
     QString text(int n, const char* designed = "") const;
     void clearRows();
     void addRow(const QStringList& values);
+    // Replaces every row at once: the rows go into a model no view watches, which then
+    // takes the old one's place (thousands of accounts fill in one step).
+    void setRows(const QList<QStringList>& rows);
     // Hands the selection to the user context menu.
     virtual void CollectSelection() = 0;
     virtual void doubleClicked(const QString& name) = 0;
@@ -71,8 +74,11 @@ protected:
 
 private:
     void contextMenuAt(const QPoint& globalPos);
+    void attachModel(ProfileListModel* model);
+    QStringList m_columns;
+    Qt::DropAction m_dragAction;
     QLabel* m_caption;
-    ProfileListModel* m_model;
+    ProfileListModel* m_model = nullptr;
     QStackedWidget* m_stack;
     QTreeView* m_details;
     QListView* m_icons;

@@ -29,17 +29,20 @@ void ucrRightViewGroup::ShowGroupMembers(int level) {
     static const char* const designed[] = {"Keine Rechte", "Nur ansehen", "Bearbeiten", "Volle Rechte", "Administratoren"};
     setCaption(text(level, level >= -1 && level <= 3 ? designed[level + 1] : ""));
     ShowStatus(text(10, "Profile der Gruppe") + QLatin1Char(' ') + Caption());
-    clearRows();
     std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    if (!db)
+    if (!db) {
+        clearRows();
         return;
+    }
     const QString yes = text(12, "Ja");
     const QString no = text(13, "Nein");
+    QList<QStringList> rows;
     for (const clsDatabase::UserRecord& r : db->GetUsersByRight(level)) {
-        addRow({r.Anwender, r.Name, r.Computer, GroupDateText(r.Anmeldung), GroupDateText(r.Abmeldung),
+        rows.append({r.Anwender, r.Name, r.Computer, GroupDateText(r.Anmeldung), GroupDateText(r.Abmeldung),
                 r.Land + QStringLiteral(" / ") + r.Bundesland, r.Selbststaendig ? yes : no,
                 GroupDateText(r.ErsteAnmeldung), GroupDateText(r.LetzteAbmeldung)});
     }
+    setRows(rows);
 }
 
 void ucrRightViewGroup::ChangeLanguage() { ShowGroupMembers(m_level); }

@@ -10,7 +10,6 @@
 #include "store/clsDatabase.h"
 
 #include <QPointer>
-#include <QTreeView>
 #include <QThread>
 
 namespace hf::profiles {
@@ -109,14 +108,15 @@ void ucrRightViewRessource::FillFromServer(const QString& server, const QStringL
     QStringList levelTexts;
     for (int l = -1; l <= 3; ++l)
         levelTexts << text(l, levels[l + 1]);
-    model()->setRowCount(0);
-    details()->setUpdatesEnabled(false);
+    QList<QStringList> shown;
+    shown.reserve(rows.size());
+    m_rights.reserve(rows.size());
     for (const AccountRow& r : rows) {
         m_rights.insert(r.profile, r.rights);
-        addRow({r.profile, r.displayName,
-                r.hasProfile && r.rights >= -1 && r.rights <= 3 ? levelTexts.at(r.rights + 1) : QString()});
+        shown.append({r.profile, r.displayName,
+                      r.hasProfile && r.rights >= -1 && r.rights <= 3 ? levelTexts.at(r.rights + 1) : QString()});
     }
-    details()->setUpdatesEnabled(true);
+    setRows(shown);
     emit filled();
 }
 
