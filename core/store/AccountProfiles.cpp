@@ -60,7 +60,12 @@ bool SyncAccounts(clsDatabase& db, const QStringList& profileNames, const QStrin
         return true;
     if (!db.CreateProfiles(missing))
         return false;
-    rows = MatchAccounts(db, profileNames);
+    // The new profiles are known without asking again: no name yet, the level just given.
+    for (AccountRow& r : rows)
+        if (!r.hasProfile) {
+            r.hasProfile = true;
+            r.rights = r.profile == runningUser ? 3 : level;
+        }
     return true;
 }
 

@@ -14,8 +14,8 @@ using namespace storevalues;
 namespace {
 
 constexpr int kLevelAdmin = 3;
-// Rows per INSERT: far below every back end's limit of values per statement.
-constexpr qsizetype kRowsPerStatement = 200;
+// Rows per INSERT: the most a multi-row VALUES may hold on SQL Server.
+constexpr qsizetype kRowsPerStatement = 1000;
 
 QString inList(const QStringList& users) {
     QStringList quoted;
