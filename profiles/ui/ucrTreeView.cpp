@@ -2,7 +2,7 @@
 #include "Host.h"
 #include "Seams.h"
 
-#include "accounting/clsCurUser.h"
+#include "store/AccountProfiles.h"
 #include "logic/ProfilesLogic.h"
 #include "services/Identity.h"
 #include "services/Trace.h"
@@ -182,11 +182,10 @@ void ucrTreeView::DropNames(const QString& targetKey, const QString& dragText) {
         return;
     const int level = LevelOfNodeKey(targetKey);
     const QStringList names = NamesFromDragText(dragText);
+    // One query tells which names have a profile (a rules row).
     QList<bool> hasProfile;
-    for (const QString& name : names) {
-        clsCurUser probe;
-        hasProfile << probe.Init(*db, name);
-    }
+    for (const AccountRow& row : MatchAccounts(*db, names))
+        hasProfile << row.hasProfile;
     const DropPlan plan = PlanDrop(names, hasProfile, GetWinBenutzer(), level);
     // An account without profile gets its rules first; cancelled, it still takes the level.
     for (const QString& name : plan.needRules)

@@ -19,6 +19,7 @@
 #include "ui/ucrRightViewGroup.h"
 #include "ui/ucrRightViewRessource.h"
 #include "ui/ucrTreeView.h"
+#include "wizard/clsDBAssistent.h"
 #include "wizard/frmRegeln.h"
 
 #include <QAction>
@@ -125,6 +126,37 @@ TEST_F(ProfilesUi, LevelTwoUserGetsMessageThreeAndNothingIsWritten) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln")), rulesRows);
     EXPECT_EQ(rights(own), 2);
     EXPECT_FALSE(w.isVisible());
+}
+
+// First start: no database named anywhere. The wizard runs (its Profiles pages); finished,
+// the window shows the administrators; cancelled, message 1 and the end.
+TEST_F(ProfilesUi, FirstStartRunsTheWizard) {
+    profile(own, 3);
+    qunsetenv("HORAFLUX_DB");
+    DeleteKey(QString::fromLatin1(Key::Datenbank));
+    QStringList pages;
+    bool finish = false;
+    clsDBAssistent::SetRunner([&](clsDatabase& store, const QStringList& types, int, QObject*) {
+        pages = types;
+        if (finish)
+            store.SetDatabasePath(m_path);
+        return finish;
+    });
+    {
+        Main w;
+        EXPECT_FALSE(w.Load());
+        EXPECT_TRUE(prompts().contains(message("Main", 1)));
+        EXPECT_EQ(pages, (QStringList{QStringLiteral("ucrDBSettingsOpen"), QStringLiteral("ucrEnd")}));
+    }
+    finish = true;
+    {
+        Main w;
+        EXPECT_TRUE(w.Load());
+        EXPECT_TRUE(w.groupView()->isVisible());
+        EXPECT_EQ(w.groupView()->Level(), 3);
+        EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), m_path);
+    }
+    clsDBAssistent::SetRunner({});
 }
 
 TEST_F(ProfilesUi, AdministratorSeesTheAdministratorsGroup) {
