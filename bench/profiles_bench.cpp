@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     out << QStringLiteral("  click to list, all profiles %1 ms\n").arg(median(all), 8, 'f', 1);
     out.flush();
     clear();
+    SaveDirectorySettings(DirectorySettings{});
     SetCurrentDatabase(nullptr);
     return 0;
 }

@@ -90,7 +90,7 @@ private:
     QAction* m_menuSymbols = nullptr;
     QAction* m_menuList = nullptr;
     QAction* m_menuDetails = nullptr;
-    int m_leftWidth = 161;   // 2415 twips
+    int m_leftWidth = 200;   // 2415 twips, widened for today's fonts
     bool m_unloaded = false;
     clsLocalize m_localize;
 };

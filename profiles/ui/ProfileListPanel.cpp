@@ -96,6 +96,9 @@ ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& c
     auto* model = new ProfileListModel(dragAction, this);
     model->setHorizontalHeaderLabels(columns);
     attachModel(model);
+    // Room for a domain name and a display name; the stored widths replace these.
+    for (int c = 0; c < columns.size(); ++c)
+        m_details->setColumnWidth(c, c == 0 ? 190 : c == 1 ? 150 : 140);
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_icons);

@@ -210,7 +210,7 @@ frmPrgOptionen::frmPrgOptionen(QWidget* parent) : OptionsFrame(QStringLiteral("f
     m_localize.ImportStrings();
     SelectNode(QStringLiteral("nodeSettings"));
     onOk = [this] { return saveAll(); };
-    resize(640, 380);
+    resize(sizeHint().expandedTo(QSize(640, 380)));
 }
 
 // The pages of Profiles are not validated, except that a directory address must be one.

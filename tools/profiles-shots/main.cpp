@@ -3,6 +3,7 @@
 // throwaway settings; never touches the real ones.
 #include "accounting/clsCurUser.h"
 #include "services/Identity.h"
+#include "services/LdapDirectory.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
 #include "services/ui/QtUserInterface.h"
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     QtUserInterface ui;
     InstallWizardWindows(ui);
+    SaveDirectorySettings(DirectorySettings{});   // outside a domain: "Net" shows message 12
+    for (int c = 1; c <= 9; ++c) {   // the designed column widths, not those of a former run
+        DeleteSetting(kApplication, QStringLiteral("ZU-Vuvaduza"), QStringLiteral("ViewGroup_%1").arg(c));
+        DeleteSetting(kApplication, QStringLiteral("ZU-Vuvaduza"), QStringLiteral("ViewRes_%1").arg(c));
+    }
     QTemporaryDir dir;
     const QString location = dir.filePath(QStringLiteral("shots.mdb"));
     qputenv("HORAFLUX_DB", location.toLocal8Bit());
