@@ -539,7 +539,7 @@ const QList<Command>& Commands() {
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
          QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
     }
-        + ExportCommands();
+        + ExportCommands() + AccountCommands();
     return commands;
 }
 

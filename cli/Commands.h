@@ -20,5 +20,6 @@ struct Command {
 const QList<Command>& Commands();
 // Command groups kept in files of their own.
 QList<Command> ExportCommands();
+QList<Command> AccountCommands();
 
 } // namespace hf::cli

@@ -253,6 +253,23 @@ public:
     void GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank);
     bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
     bool deleteUser(const QString& user);
+    // ---- profile administration: each call one transaction --------------------------
+    struct NewProfile {
+        QString user;
+        int rights = -1;
+    };
+    // Profiles (rules row and rights) for accounts that have none yet, in a few
+    // multi-row statements; an account with rights but no rules keeps its row, given the
+    // new level. All or nothing.
+    bool CreateProfiles(const QList<NewProfile>& profiles);
+    enum class ProfileChange { Done, LastAdministrator, Failed };
+    // Gives every user the level; refused when no level-3 account would be left.
+    ProfileChange SetRightsOfProfiles(const QStringList& users, int level);
+    // Deletes the user with all data (deleteUser); refused for the last level-3 account.
+    ProfileChange DeleteProfile(const QString& user);
+    // Level-3 accounts other than those named (users without rights row count when the
+    // default level is 3); -1 when the count fails.
+    int CountAdministrators(const QStringList& excluding = {});
     bool RenameUser(const QString& oldName, const QString& newName);
     bool SetChange(const QString& user);
     bool UserDataChanged(const QString& user);

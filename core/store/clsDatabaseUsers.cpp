@@ -201,39 +201,23 @@ bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, co
 
     const int level = NewProfilesRights();
     // A profile is known once it has rules; an account with rights but no rules is new.
-    QSet<QString> known, withRights;
+    QSet<QString> known;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln"));
-    ResultSetPtr rr = QuerySQL(QStringLiteral("SELECT Anwender FROM AnwenderRechte"));
-    if (!rs || !rr) {
+    if (!rs) {
         trace.error(QStringLiteral("Information: profiles not readable"));
         return false;
     }
     for (; !rs->isEOF(); rs->MoveNext())
         known.insert(deQuote(rs->Fields(QStringLiteral("Anwender"))));
-    for (; !rr->isEOF(); rr->MoveNext())
-        withRights.insert(deQuote(rr->Fields(QStringLiteral("Anwender"))));
-
-    Transaction tx(*this);
-    if (!tx.active())
-        return false;
+    QList<NewProfile> missing;
     for (const QString& account : accounts) {
         const QString name = account.trimmed().left(50);
         if (name.isEmpty() || known.contains(name))
             continue;
-        const int rights = name == runningUser ? 3 : level;
-        const bool ok = ExecSQL(withRights.contains(name)
-                                    ? QStringLiteral("UPDATE AnwenderRechte SET Rechte=") + QString::number(rights) + whereUser(name)
-                                    : QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (")
-                                          + QString::number(rights) + QStringLiteral(", '") + quote(name) + QStringLiteral("')"))
-                        && ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ('") + quote(name) + QStringLiteral("')"));
-        if (!ok) {
-            trace.error(QStringLiteral("Information: profile not created: ") + name);
-            return false;
-        }
         known.insert(name);
-        withRights.insert(name);
+        missing.append({name, name == runningUser ? 3 : level});
     }
-    return tx.commit();
+    return CreateProfiles(missing);
 }
 
 void clsDatabase::GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state) {
