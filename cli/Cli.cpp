@@ -24,6 +24,7 @@ const char* kGlobalHelp =
     "  --lang de|en    language of messages\n"
     "  --help          this text; COMMAND --help shows a command's options\n"
     "\n"
+    "HORAFLUX_DB names the database when --db is not given.\n"
     "The database password is taken from HORAFLUX_PASSWORD or asked on the terminal.\n"
     "HORAFLUX_NOW (YYYY-MM-DDTHH:MM:SS) sets \"now\".\n"
     "\n"
@@ -33,7 +34,7 @@ void printHelp(QTextStream& out) {
     out << kGlobalHelp;
     for (const Command& c : Commands())
         out << "  " << c.usage.leftJustified(52) << ' ' << c.summary << '\n';
-    out << "\nExit status: 0 success, 1 failure, 2 usage error.\n";
+    out << "\nExit status: 0 success, 1 failure, 2 usage error.\nSee man hfctl for more.\n";
 }
 
 // Longest command whose words start the argument list.

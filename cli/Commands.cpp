@@ -519,12 +519,21 @@ const QList<Command>& Commands() {
         {QStringLiteral("summary"), QStringLiteral("summary USER YYYY-MM"),
          QStringLiteral("the month's accounting and the overtime balance at its end"), {}, cmdSummary, true},
         {QStringLiteral("balance"), QStringLiteral("balance USER (YYYY-MM | --today) [--uncut]"),
-         QStringLiteral("the overtime balance at the end of a month or today"), {}, cmdBalance, true},
+         QStringLiteral("the overtime balance at the end of a month or today"),
+         QStringLiteral("Options:\n"
+                        "  --today               the balance up to today instead of a month's end\n"
+                        "  --uncut               the balance before the profile's overtime cap"),
+         cmdBalance, true},
         {QStringLiteral("holidays"), QStringLiteral("holidays STATE_ID YEAR"),
          QStringLiteral("the public holidays of a country or state in a year"), {}, cmdHolidays, true},
         {QStringLiteral("states"), QStringLiteral("states"), QStringLiteral("the countries and states with their ids"), {}, cmdStates, true},
         {QStringLiteral("demo"), QStringLiteral("demo [--users N] [--years Y] [--seed S]"),
-         QStringLiteral("fill the database with realistic synthetic data (deterministic for a seed)"), {}, cmdDemo, true},
+         QStringLiteral("fill the database with realistic synthetic data (deterministic for a seed)"),
+         QStringLiteral("Options:\n"
+                        "  --users N             number of profiles, 1 to 500 (default 3)\n"
+                        "  --years Y             years of entries up to today, 1 to 30 (default 2)\n"
+                        "  --seed S              seed of the generator (default 1)"),
+         cmdDemo, true},
         {QStringLiteral("setting get"), QStringLiteral("setting get SECTION KEY"),
          QStringLiteral("read a per-user setting as the programs read it"), {}, cmdSettingGet, false},
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),

@@ -17,7 +17,7 @@ PACKAGES=(
   fonts-dejavu-core
   slapd ldap-utils
   qt6-translations-l10n
-  desktop-file-utils appstream lintian dpkg-dev fakeroot
+  desktop-file-utils appstream lintian dpkg-dev fakeroot bash-completion man-db
 )
 
 missing=()

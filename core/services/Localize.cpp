@@ -187,7 +187,7 @@ QString LanguageFileName(int id) {
 }
 
 QString LocaleFolder() {
-    return localeOverride().isEmpty() ? DataFilePath(QStringLiteral("locale")) : localeOverride();
+    return localeOverride().isEmpty() ? DataFolderPath(QStringLiteral("locale")) : localeOverride();
 }
 
 void SetLocaleFolder(const QString& folder) { localeOverride() = folder; }

@@ -7,8 +7,11 @@ namespace hf {
 // (program folders are not writable). The same for every program and tool.
 QString DefaultDatabaseLocation();
 
-// A data file shipped with the programs ("locale/...", "holidays/..."): beside the
+// A data file shipped with the programs ("holidays/holidays.properties"): beside the
 // executable, else in ../share/horaflux/. Returns the first candidate when neither exists.
 QString DataFilePath(const QString& relative);
+
+// The same for a data folder ("locale").
+QString DataFolderPath(const QString& relative);
 
 } // namespace hf

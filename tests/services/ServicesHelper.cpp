@@ -3,7 +3,11 @@
 //   get SECTION KEY             print a setting ("<missing>" when absent)
 //   decrypt KEY                 decipher each line of stdin (hex), print the plain bytes as hex
 //   temp                        make a temporary file, print its name, exit
+//   datafile REL / datafolder REL   print where a shipped data file / folder is found
+//   localefolder                print the folder of the language files
 #include "services/Crypt.h"
+#include "services/Localize.h"
+#include "services/Paths.h"
 #include "services/modConst.h"
 #include "services/modTemp.h"
 
@@ -29,8 +33,14 @@ int main(int argc, char** argv) {
             out << crypt.DeCrypt(a[1], line).toLatin1().toHex() << '\n';
     } else if (a.size() == 1 && a[0] == QLatin1String("temp")) {
         out << hf::TempFileName() << '\n';
+    } else if (a.size() == 2 && a[0] == QLatin1String("datafile")) {
+        out << hf::DataFilePath(a[1]) << '\n';
+    } else if (a.size() == 2 && a[0] == QLatin1String("datafolder")) {
+        out << hf::DataFolderPath(a[1]) << '\n';
+    } else if (a.size() == 1 && a[0] == QLatin1String("localefolder")) {
+        out << hf::LocaleFolder() << '\n';
     } else {
-        std::fputs("usage: services_helper set|get|decrypt|temp ...\n", stderr);
+        std::fputs("usage: services_helper set|get|decrypt|temp|datafile|datafolder|localefolder ...\n", stderr);
         return 2;
     }
     return 0;

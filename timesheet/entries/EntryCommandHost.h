@@ -43,6 +43,12 @@ public:
     // After a write: the list and its figures are brought up to date (ReScan) and the
     // day's rows selected (ReScanDay).
     virtual void entriesChanged(const QDate& day) = 0;
+    // After an entry was changed: as entriesChanged, and then that entry's row alone is
+    // selected (the row-click behaviour). The default selects the day's rows.
+    virtual void entryModified(long id, const QDate& day) {
+        (void)id;
+        entriesChanged(day);
+    }
 };
 
 } // namespace hf::timesheet

@@ -191,7 +191,7 @@ void frmItem::cmdOK_Click() {
     const qint64 pause = seconds(objPause, txtPause);
     const qint64 to = secs(objBis->time());
     if (from < 0 || pause < 0) {
-        ShowMessage(Message(m_localize, 6, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5."),
+        ShowMessage(Message(m_localize, 8, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5."),
                     Msg::Information, QStringLiteral("Information"));
         return;
     }

@@ -1,0 +1,88 @@
+// Not a test: grabs the entry editor (new entry, series, a level-1 edit, decimal units)
+// in German and English for a look by eye.
+//   QT_QPA_PLATFORM=offscreen timesheet_entries_screenshots <folder>
+#include "services/Clock.h"
+#include "services/Localize.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+#include "services/ui/QtUserInterface.h"
+#include "timesheet/ui/frmItem.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+using namespace hf;
+using namespace hf::timesheet;
+
+namespace {
+
+void shoot(QWidget* w, const QString& file) {
+    w->show();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    w->grab().save(file);
+    w->hide();
+}
+
+EditorContext context(int level, bool decimal) {
+    EditorContext c;
+    c.projects = {QStringLiteral("Intern"), QStringLiteral("Kunde Aalen"), QStringLiteral("Wartung")};
+    c.lastProject = QStringLiteral("Kunde Aalen");
+    c.loadTarget = 8;
+    c.estimatedWorktime = 8;
+    c.employee = true;
+    c.rightsLevel = level;
+    c.decimalUnits = decimal;
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
+    QApplication app(argc, argv);
+    InstallWidgetHooks();
+    SetProgram(Program::TimeSheet);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("editor-shots");
+    QDir().mkpath(out);
+    Clock::setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 41, 12)));
+
+    for (const auto& [id, tag, locale] :
+         {std::tuple{7, QStringLiteral("de"), QLocale(QLocale::German, QLocale::Germany)},
+          std::tuple{9, QStringLiteral("en"), QLocale(QLocale::English, QLocale::UnitedKingdom)}}) {
+        QLocale::setDefault(locale);
+        ChooseLanguage(id);
+        {
+            frmItem d;
+            d.Load(context(2, false));
+            d.objBeschreibung->setPlainText(QStringLiteral("Serverumzug"));
+            shoot(&d, out + QStringLiteral("/frmItem-new-") + tag + QStringLiteral(".png"));
+        }
+        {
+            frmItem d;
+            d.Load(context(3, false));
+            d.NewTimeSerie();
+            d.objDateTo->setDate(QDate(2024, 6, 7));
+            shoot(&d, out + QStringLiteral("/frmItem-series-") + tag + QStringLiteral(".png"));
+        }
+        {
+            frmItem d;
+            d.Load(context(1, false));
+            d.SetEntry(QStringLiteral("Wartung"), QDate(2024, 6, 3), QTime(8, 0), QTime(16, 30),
+                       QStringLiteral("00:30:00"), QStringLiteral("Wartung der Anlage"), QString());
+            shoot(&d, out + QStringLiteral("/frmItem-level1-") + tag + QStringLiteral(".png"));
+        }
+        {
+            frmItem d;
+            d.Load(context(2, true));
+            shoot(&d, out + QStringLiteral("/frmItem-decimal-") + tag + QStringLiteral(".png"));
+        }
+    }
+    return 0;
+}
