@@ -35,6 +35,8 @@ namespace hf::timesheet {
 
 class WorkListModel;
 class frmPopup;
+class AnalysisPanels;
+class clsSimpleStatistic;
 
 class HFMain : public QMainWindow, public EntryCommandHost {
     Q_OBJECT
@@ -61,6 +63,12 @@ public:
     void ShowBrowserPanel();
     void HideBrowserPanel();
     void RemoveFilter();
+    // Marks the filter object's settings active and shows the filtered list.
+    void ApplyFilter();
+    bool filterActive() const { return m_filterActive; }
+    // The filter object (lives as long as the window); null before the first filter.
+    clsSimpleStatistic* filterObject() const { return m_filter.get(); }
+    AnalysisPanels* analysisPanels() const { return m_panels.get(); }
 
     int listMonth() const { return m_listMonth; }
     int listYear() const { return m_listYear; }
@@ -112,6 +120,7 @@ private:
     void setCommandVisible(const QStringList& names, bool visible);
     void toggleView(const QString& actionName, const char* key);
     void menuChoose();
+    void menuFilter();
     void menuSettings();
     void menuHFProfiles();
     void menuAbout();
@@ -161,6 +170,8 @@ private:
     QList<QMenu*> m_topMenus;
     frmPopup* m_popup = nullptr;
     QTimer m_timer;
+    std::unique_ptr<AnalysisPanels> m_panels;
+    std::unique_ptr<clsSimpleStatistic> m_filter;
 
     // The entry commands (new, series, edit, delete, double-click).
     struct EntryOps {
