@@ -236,6 +236,22 @@ TEST_F(AnalysisWindow, VacationEntitlementAbove360IsRefused) {
     EXPECT_EQ(CurrentDatabase()->GetSummary(*CurrentUser(), 2, 2026)->holiday(), 25);
 }
 
+TEST_F(AnalysisWindow, ALanguageSwitchRebuildsThePanelsTexts) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    ChooseLanguage(9);
+    ucrOvertime* o = w.analysisPanels()->overtime();
+    const QString month = QLocale().standaloneMonthName(2);
+    EXPECT_EQ(o->findChild<QLabel*>(QStringLiteral("Label7"))->text(), section("ucrOvertime", 2) + QLatin1Char(' ') + month);
+    EXPECT_TRUE(section("ucrOvertime", 2).startsWith(QStringLiteral("Overtime")));
+    EXPECT_EQ(o->updateButton()->text(), QStringLiteral("Update"));
+    auto* states = w.analysisPanels()->rulesEmployee()->findChild<QComboBox*>(QStringLiteral("objBundesland"));
+    EXPECT_EQ(states->itemText(0), section("ucrRegelnAngestellter", 7));
+    ChooseLanguage(7);
+}
+
 // Runs the filter command with the dialog set up by `setUp` and accepted.
 void filterThrough(HFMain& w, const std::function<void(frmEditReport&)>& setUp) {
     QTimer::singleShot(0, [&] {

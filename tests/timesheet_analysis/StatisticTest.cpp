@@ -215,6 +215,28 @@ TEST_P(StatisticStoreTest, AnEntryListOverAllDatesTakesItsRangeFromTheRows) {
     EXPECT_EQ(rs->Fields(QStringLiteral("Projekt")).toString(), kOBrien);
 }
 
+TEST_P(StatisticStoreTest, TheFileStoreServesTheRangeFromTheUserTimeIndex) {
+    if (backend() != test::Backend::File)
+        GTEST_SKIP() << "the server plans small tables with a scan";
+    clsStatistic sums;
+    sums.Init(store);
+    sums.setUserConstraint(QStringList{QStringLiteral("anna"), kOBrien});
+    sums.setTimeData(Range::CurrentYear);
+    clsSimpleStatistic list;
+    list.Init(store);
+    list.setUserConstraint(QStringList{QStringLiteral("anna")});
+    list.setTimeData(Range::LastSixMonths);
+    for (const QString& sql : {sums.statement(), list.statement()}) {
+        ResultSetPtr plan = db().QuerySQL(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        ASSERT_TRUE(plan) << sql.toStdString();
+        QString detail;
+        for (; !plan->isEOF(); plan->MoveNext())
+            detail += plan->Fields(QStringLiteral("detail")).toString() + QLatin1Char('\n');
+        EXPECT_TRUE(detail.contains(QStringLiteral("Status_AnwenderZeit (Anwender=? AND Angemeldet>? AND Angemeldet<?)")))
+            << detail.toStdString();
+    }
+}
+
 HF_INSTANTIATE_STORE_TESTS(StatisticStoreTest);
 
 } // namespace

@@ -75,6 +75,7 @@ void AnalysisPanel::ChangeLanguage() {
         return;
     m_loc.ImportStrings();
     relabel();
+    requeryTexts();
 }
 
 QString AnalysisPanel::msg(int n, const char* designed) const {
@@ -166,6 +167,13 @@ ucrOvertime::ucrOvertime(QWidget* parent) : AnalysisPanel(QStringLiteral("ucrOve
 
 void ucrOvertime::relabel() { m_payedCaption = m_chkPayed->text(); }
 
+void ucrOvertime::requeryTexts() {
+    if (!m_queried)
+        return;
+    if (const std::shared_ptr<clsSummary> s = shownSummary())
+        Requery(m_current, m_date, *s);
+}
+
 void ucrOvertime::restrictedClicked() {
     const bool on = m_chkRestricted->isChecked();
     m_txtMaxOvertime->setEnabled(on);
@@ -175,6 +183,7 @@ void ucrOvertime::restrictedClicked() {
 
 void ucrOvertime::Requery(bool currentMonth, const QDate& date, const clsSummary& summary) {
     FuncTrace trace("ucrOvertime.Requery");
+    m_queried = true;
     m_current = currentMonth;
     m_date = date;
     const std::shared_ptr<clsDatabase> db = CurrentDatabase();
@@ -271,6 +280,12 @@ void ucrRegeln::initializeValues() {
     states.sort(Qt::CaseInsensitive);
     m_objBundesland->addItem(msg(7, "(keine Feiertage)"));
     m_objBundesland->addItems(states);
+}
+
+void ucrRegeln::requeryTexts() {
+    if (m_objBundesland->count() > 0)
+        m_objBundesland->setItemText(0, msg(7, "(keine Feiertage)"));
+    Requery();
 }
 
 void ucrRegeln::Requery() {
@@ -459,8 +474,8 @@ void AnalysisPanels::Initialize() {
 
 void AnalysisPanels::Requery(const clsCurUser& user, const QDate& shown, const clsSummary& summary) {
     // A new store or profile initializes the panels again (state list, rights).
-    const clsDatabase* db = CurrentDatabase().get();
-    if (db != m_initializedFor || user.User() != m_initializedUser) {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    if (db != m_initializedFor.lock() || user.User() != m_initializedUser) {
         Initialize();
         m_initializedFor = db;
         m_initializedUser = user.User();

@@ -62,6 +62,8 @@ protected:
     void tip(const QString& text) const;
     virtual void initializeValues() {}
     virtual void relabel() {}
+    // After a language switch: the texts built from messages again.
+    virtual void requeryTexts() {}
     QLabel* addLabel(QGridLayout* grid, const char* name, const char* text, int row, int col = 0);
     QLineEdit* addField(QGridLayout* grid, const char* name, int row, int col = 1, bool readOnly = false);
     void addUnit(QGridLayout* grid, const char* name, const char* text, int row);
@@ -83,9 +85,11 @@ public:
 
 protected:
     void relabel() override;
+    void requeryTexts() override;
 
 private:
     void restrictedClicked();
+    bool m_queried = false;
     bool m_current = false;
     QDate m_date;
     QString m_payedCaption;
@@ -112,6 +116,7 @@ public:
 
 protected:
     void initializeValues() override;
+    void requeryTexts() override;
 
 private:
     bool m_employee;
@@ -140,6 +145,9 @@ public:
     QString StepName() const override { return QStringLiteral("Template"); }
     void Requery();
     void Update();
+
+protected:
+    void requeryTexts() override { Requery(); }
 
 private:
     bool m_employee;
@@ -184,7 +192,7 @@ private:
     QTabWidget* m_tabs;
     AnalysisHost m_host;
     int m_overtimeTab = -1;
-    const clsDatabase* m_initializedFor = nullptr;
+    std::weak_ptr<clsDatabase> m_initializedFor;
     QString m_initializedUser;
     ucrOvertime* m_overtime;
     ucrRegeln* m_rulesEmployee;
