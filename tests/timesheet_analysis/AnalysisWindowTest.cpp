@@ -340,4 +340,27 @@ TEST_F(AnalysisWindow, TheDialogShowsTheLastFilterAgain) {
     EXPECT_EQ(again.cboTime()->itemText(Range::PreviousMonth), section("clsSimpleStatistic", 34));
 }
 
+TEST_F(AnalysisWindow, AReversedRangeIsRefusedAndTheFilterKeepsItsSettings) {
+    auto db = store(3);
+    clsSimpleStatistic filter;
+    filter.Init(std::shared_ptr<clsDatabase>(db.get(), [](clsDatabase*) {}));
+    filter.setTimeData(Range::CurrentYear);
+    frmEditReport d(filter);
+    d.cboTime()->setCurrentIndex(Range::Custom);
+    d.dtVon()->setDate(QDate(2026, 3, 2));
+    d.dtBis()->setDate(QDate(2026, 3, 1));
+    d.accept();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, section("frmEditReport", 1));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(filter.TimeData(), Range::CurrentYear);
+    d.dtBis()->setDate(QDate(2026, 3, 2));
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(filter.TimeData(), Range::Custom);
+    EXPECT_EQ(filter.TimeVon(), QDate(2026, 3, 2));
+    // "Alle Projekte auswerten" with free projects: no project constraint.
+    EXPECT_FALSE(filter.ProjectConstraint().has_value());
+}
+
 } // namespace

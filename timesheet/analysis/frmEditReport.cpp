@@ -1,6 +1,7 @@
 #include "timesheet/analysis/frmEditReport.h"
 
 #include "services/Clock.h"
+#include "services/UserInterface.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "timesheet/analysis/Statistic.h"
@@ -131,6 +132,12 @@ void frmEditReport::rangeChanged() {
 }
 
 void frmEditReport::accept() {
+    // A range that ends before it begins would find nothing without saying why.
+    if (m_cboTime->currentIndex() == Range::Custom && m_dtVon->date() > m_dtBis->date()) {
+        ShowMessage(m_loc.getRegisteredString(1), Msg::Information, QStringLiteral("Information"));
+        m_dtBis->setFocus();
+        return;
+    }
     m_filter.setTimeVon(m_dtVon->date());
     m_filter.setTimeBis(m_dtBis->date());
     m_filter.setTimeData(std::max(0, m_cboTime->currentIndex()));

@@ -895,7 +895,10 @@ void HFMain::ReScan() {
     QList<EntryRecord> entries;
     const bool filtered = m_filterActive && m_filter;
     if (filtered) {
-        // The filter's rows; the range runs from the first start to the last.
+        // The filter's rows; the range runs from the first start to the last. Always the
+        // current store and profile, also after a switch while the filter stays active.
+        m_filter->Init(db);
+        m_filter->setUserConstraint(QStringList{CurrentUserName()});
         if (ResultSetPtr rs = m_filter->GetRecordSet())
             entries = EntriesFromResult(*rs);
         from = entries.isEmpty() ? QDateTime() : entries.first().start;
