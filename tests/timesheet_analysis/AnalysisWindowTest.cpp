@@ -236,6 +236,24 @@ TEST_F(AnalysisWindow, VacationEntitlementAbove360IsRefused) {
     EXPECT_EQ(CurrentDatabase()->GetSummary(*CurrentUser(), 2, 2026)->holiday(), 25);
 }
 
+TEST_F(AnalysisWindow, TheProjectListSharesTheMonthAndAProjectWithoutHoursGetsNoShare) {
+    auto db = store(3);
+    add(*db, QDate(2026, 2, 18), 2, QStringLiteral("Fahrt"), "F");   // drive time counted at 0 %
+    db.reset();
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    auto* list = w.findChild<QTreeWidget*>(QStringLiteral("objProjectWork"));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const auto row = [&](const QString& project) { return list->findItems(project, Qt::MatchExactly).value(0); };
+    ASSERT_TRUE(row(QStringLiteral("Fahrt")));
+    EXPECT_EQ(row(QStringLiteral("Fahrt"))->text(1), twoDec(0));
+    EXPECT_TRUE(row(QStringLiteral("Fahrt"))->text(2).isEmpty());
+    ASSERT_TRUE(row(QStringLiteral("O'Brien; DROP")));
+    EXPECT_EQ(row(QStringLiteral("O'Brien; DROP"))->text(2), twoDec(100.0 / 34 * 30) + QStringLiteral(" %"));
+    EXPECT_EQ(row(QString::fromUtf8("Проект"))->text(2), twoDec(100.0 / 34 * 4) + QStringLiteral(" %"));
+}
+
 TEST_F(AnalysisWindow, ALanguageSwitchRebuildsThePanelsTexts) {
     store(3);
     HFMain w;
