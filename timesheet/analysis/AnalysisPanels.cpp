@@ -41,6 +41,14 @@ const char* const kTipKey = "UpdateSingleMonth";
 
 } // namespace
 
+static QGridLayout* compactGrid(QWidget* panel) {
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setColumnStretch(0, 1);
+    return grid;
+}
+
 // ---- the shared part --------------------------------------------------------------------------
 
 AnalysisPanel::AnalysisPanel(const QString& typeName, QWidget* parent) : WizardPage(typeName, parent) {
@@ -113,6 +121,11 @@ void AnalysisPanel::tip(const QString& text) const {
 QLabel* AnalysisPanel::addLabel(QGridLayout* grid, const char* name, const char* text, int row, int col) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
     l->setObjectName(QString::fromLatin1(name));
+    // The tab is narrow and the month's name makes captions long: they wrap, never cut.
+    if (col == 0) {
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     grid->addWidget(l, row, col);
     return l;
 }
@@ -122,7 +135,7 @@ QLineEdit* AnalysisPanel::addField(QGridLayout* grid, const char* name, int row,
     e->setObjectName(QString::fromLatin1(name));
     e->setAlignment(Qt::AlignRight);
     e->setReadOnly(readOnly);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) + 12);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000,00")) + 12);
     if (!readOnly)
         connect(e, &QLineEdit::textEdited, this, [this] { edited(); });
     grid->addWidget(e, row, col);
@@ -136,16 +149,17 @@ void AnalysisPanel::addUnit(QGridLayout* grid, const char* name, const char* tex
 // ---- overtime ---------------------------------------------------------------------------------
 
 ucrOvertime::ucrOvertime(QWidget* parent) : AnalysisPanel(QStringLiteral("ucrOvertime"), parent) {
-    auto* grid = new QGridLayout(this);
+    auto* grid = compactGrid(this);
     m_label7 = addLabel(grid, "Label7", "Überstunden bis heute", 0);
     m_objMoreAll = addField(grid, "objMoreAll", 0, 1, true);
     addUnit(grid, "lblUnit1", "Std.", 0);
     m_lblMoreDay = addLabel(grid, "lblMoreDay", "Überstunden im", 1);
     m_objMoreDay = addField(grid, "objMoreDay", 1, 1, true);
-    m_lblMoreDayUntilNow = addLabel(grid, "lblMoreDayUntilNow", "Überstunden im Monat bis heute", 2);
-    m_objMoreDayUntilNow = addField(grid, "objMoreDayUntilNow", 2, 1, true);
+    // One of the month's two figures shows: the month's total or, for today's month, up to today.
+    m_lblMoreDayUntilNow = addLabel(grid, "lblMoreDayUntilNow", "Überstunden im Monat bis heute", 1);
+    m_objMoreDayUntilNow = addField(grid, "objMoreDayUntilNow", 1, 1, true);
     addUnit(grid, "lblUnit2", "Std.", 1);
-    m_chkRestricted = new QCheckBox(QStringLiteral("Überstunden begrenzen auf"), this);
+    m_chkRestricted = new QCheckBox(QStringLiteral("Begrenzen auf"), this);
     m_chkRestricted->setObjectName(QStringLiteral("chkOvertimeRestricted"));
     grid->addWidget(m_chkRestricted, 3, 0);
     m_txtMaxOvertime = addField(grid, "txtMaxOvertime", 3);
@@ -155,7 +169,6 @@ ucrOvertime::ucrOvertime(QWidget* parent) : AnalysisPanel(QStringLiteral("ucrOve
     grid->addWidget(m_chkPayed, 4, 0, 1, 3);
     grid->addWidget(m_cmdUpdate, 5, 1, 1, 2, Qt::AlignRight);
     grid->setRowStretch(6, 1);
-    grid->setColumnStretch(3, 1);
     m_payedCaption = m_chkPayed->text();
     connect(m_chkRestricted, &QCheckBox::clicked, this, [this] {
         restrictedClicked();
@@ -215,6 +228,8 @@ void ucrOvertime::Requery(bool currentMonth, const QDate& date, const clsSummary
     m_txtMaxOvertime->setText(tenths(summary.MaximumOvertime()));
     m_chkPayed->setChecked(summary.OvertimeKey() == QLatin1Char('P'));
     m_chkPayed->setText(hours(std::max(0.0, uncut - total)) + QLatin1Char(' ') + m_payedCaption);
+    // The caption cannot wrap: the tab takes its width.
+    m_chkPayed->setMinimumWidth(m_chkPayed->sizeHint().width());
     m_cmdUpdate->setEnabled(false);
 }
 
@@ -246,20 +261,20 @@ void ucrOvertime::Update() {
 
 ucrRegeln::ucrRegeln(const QString& typeName, bool employee, QWidget* parent)
     : AnalysisPanel(typeName, parent), m_employee(employee) {
-    auto* grid = new QGridLayout(this);
+    auto* grid = compactGrid(this);
     int row = 0;
     if (employee) {
-        addLabel(grid, "lblWochentage", "Arbeitstage pro Woche", row);
+        addLabel(grid, "lblWochentage", "Tage je Woche", row);
         m_objWochentage = addField(grid, "objWochentage", row);
         addUnit(grid, "lblWochentageUnit", "Tage", row++);
-        addLabel(grid, "lblWochenstunden", "Wochenarbeitszeit", row);
+        addLabel(grid, "lblWochenstunden", "Wochenstunden", row);
         m_objWochenstunden = addField(grid, "objWochenstunden", row);
         addUnit(grid, "lblWochenstundenUnit", "Std.", row++);
     }
-    addLabel(grid, "lblDriveTimeSetting", "Anrechnung der Fahrtzeit", row);
+    addLabel(grid, "lblDriveTimeSetting", "Fahrtzeit", row);
     m_objDriveTimeSetting = addField(grid, "objDriveTimeSetting", row);
     addUnit(grid, "lblDriveTimeUnit", "%", row++);
-    addLabel(grid, "lblBundesland", "Feiertage", row++);
+    addLabel(grid, "lblBundesland", "Feiertage für:", row++);
     m_objBundesland = new QComboBox(this);
     m_objBundesland->setObjectName(QStringLiteral("objBundesland"));
     m_objBundesland->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -267,7 +282,6 @@ ucrRegeln::ucrRegeln(const QString& typeName, bool employee, QWidget* parent)
     grid->addWidget(m_objBundesland, row++, 0, 1, 3);
     grid->addWidget(m_cmdUpdate, row++, 1, 1, 2, Qt::AlignRight);
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(3, 1);
     connect(m_objBundesland, &QComboBox::activated, this, [this] { edited(); });
     connect(m_cmdUpdate, &QPushButton::clicked, this, &ucrRegeln::Update);
 }
@@ -357,7 +371,7 @@ void ucrRegeln::Update() {
 
 ucrUrlaub::ucrUrlaub(const QString& typeName, bool employee, QWidget* parent)
     : AnalysisPanel(typeName, parent), m_employee(employee) {
-    auto* grid = new QGridLayout(this);
+    auto* grid = compactGrid(this);
     int row = 0;
     if (employee) {
         addLabel(grid, "lblHoliday", "Jahresurlaub", row);
@@ -378,7 +392,6 @@ ucrUrlaub::ucrUrlaub(const QString& typeName, bool employee, QWidget* parent)
     else
         m_cmdUpdate->hide();
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(3, 1);
     connect(m_cmdUpdate, &QPushButton::clicked, this, &ucrUrlaub::Update);
 }
 

@@ -208,7 +208,7 @@ void HFMain::buildWindow() {
     for (const char* t : {"Regeln", "Urlaub", "Überstunden"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(t));
     m_tabs->setUsesScrollButtons(false);
-    analyse->addWidget(m_tabs, 2);
+    analyse->addWidget(m_tabs, 3);   // as wide as the figures: the panels need it
 
     auto* figures = new QGridLayout;
     auto figure = [&](const char* labelName, const char* valueName, QLabel*& label, QLineEdit*& value, int row) {
