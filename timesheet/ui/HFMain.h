@@ -35,6 +35,8 @@ namespace hf::timesheet {
 
 class WorkListModel;
 class frmPopup;
+class AnalysisPanels;
+class clsSimpleStatistic;
 
 class HFMain : public QMainWindow, public EntryCommandHost {
     Q_OBJECT
@@ -63,6 +65,12 @@ public:
     void RemoveFilter();
     // "Datenbank wechseln" with its file chosen: false when it did not open (nothing changed).
     bool SwitchDatabase(const QString& file);
+    // Marks the filter object's settings active and shows the filtered list.
+    void ApplyFilter();
+    bool filterActive() const { return m_filterActive; }
+    // The filter object (lives as long as the window); null before the first filter.
+    clsSimpleStatistic* filterObject() const { return m_filter.get(); }
+    AnalysisPanels* analysisPanels() const { return m_panels.get(); }
 
     int listMonth() const { return m_listMonth; }
     int listYear() const { return m_listYear; }
@@ -121,6 +129,7 @@ private:
     void setCommandVisible(const QStringList& names, bool visible);
     void toggleView(const QString& actionName, const char* key);
     void menuChoose();
+    void menuFilter();
     void menuSettings();
     void menuHFProfiles();
     void menuAbout();
@@ -170,6 +179,8 @@ private:
     QList<QMenu*> m_topMenus;
     frmPopup* m_popup = nullptr;
     QTimer m_timer;
+    std::unique_ptr<AnalysisPanels> m_panels;
+    std::unique_ptr<clsSimpleStatistic> m_filter;
 
     EntryOps m_entryOps;
     std::shared_ptr<void> m_entryCommands;
