@@ -5,6 +5,7 @@
 #include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
+#include "store/modDAO.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,7 +124,7 @@ CliContext::~CliContext() {
 clsDatabase& CliContext::store(bool create) {
     if (m_db)
         return *m_db;
-    const bool server = m_location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive);
+    const bool server = IsOdbcLocation(m_location);
     if (!server) {
         const QFileInfo fi(m_location);
         if (!create && (!fi.exists() || fi.size() == 0))
@@ -144,7 +145,18 @@ clsDatabase& CliContext::store(bool create) {
             SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
     }
     if (!db->isConnected()) {
-        QString why = m_ui.takeMessages().join(QLatin1Char(' ')).trimmed();
+        // The store repeats its "cannot be opened" with the reason at the end of a failed
+        // password loop; a message that a later one repeats is said once.
+        const QStringList shown = m_ui.takeMessages();
+        QStringList distinct;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            bool repeated = false;
+            for (qsizetype j = i + 1; j < shown.size() && !repeated; ++j)
+                repeated = shown[j].contains(shown[i]);
+            if (!repeated)
+                distinct << shown[i];
+        }
+        QString why = distinct.join(QLatin1Char(' ')).trimmed();
         if (why.isEmpty())
             why = QStringLiteral("the database could not be opened");
         // A connect string may carry the server password.

@@ -239,6 +239,11 @@ bool clsDatabase::FirstUse(const QString& user) {
 bool clsDatabase::CreateNewDatabase(const QString& password) {
     FuncTrace t("CreateNewDatabase");
     const QString path = d->location;
+    // A connect string is never a file name, whatever a caller took it for.
+    if (IsOdbcLocation(path)) {
+        ShowMessage(msg(4), Msg::Critical);
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     d->engine = GetDBEngine(path);
     if (const DbError err = d->engine->create(path, password)) {

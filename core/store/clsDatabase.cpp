@@ -359,10 +359,14 @@ void clsDatabase::RollbackTransaction() {
 
 bool clsDatabase::inTransaction() const { return d->txDepth > 0; }
 
-// ---- seams ------------------------------------------------------------------------------------
+// ---- summaries and rights of an opening ------------------------------------------------------
 
-// The cache of monthly summaries is dropped at every opening; the summary issue owns it.
-void clsDatabase::DropSummaryCache() {}
+// Summaries belong to the database they were computed from: a store opening another one
+// must neither show nor write back the months of the first.
+void clsDatabase::DropSummaryCache() {
+    m_summaryCache.reset();
+    m_summaryPrefetch.reset();
+}
 
 // A new database gives its creator administration rights (level 3).
 void clsDatabase::GrantCreatorRights() { SetUserRights(GetWinBenutzer(), 3); }

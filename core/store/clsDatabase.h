@@ -99,8 +99,20 @@ public:
         Stored,    // written
         Ignored,   // end not after start: nothing to do
         Declined,  // the user declined to overwrite colliding entries
-        Failed     // nothing changed; the reason is traced
+        Failed,    // nothing changed; the reason is traced
+        Refused    // breaks a rule of CheckEntry; nothing changed
     };
+    // The rules every entry must keep before it is written.
+    enum class EntryRule {
+        Ok,
+        OutOfRange,      // a date outside 1900-2099
+        AbsenceTooLong   // vacation, sick or overtime off longer than the working day
+    };
+    struct EntryCheck {
+        EntryRule rule = EntryRule::Ok;
+        double workdayHours = 0;   // the limit, for AbsenceTooLong
+    };
+    EntryCheck CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end, const QString& kind);
     // pause: time text in and out; replaced by the capped text when it was longer than the
     // interval (or than a day's piece of it). kind: "" work, "F", "K", "U", "Ü", "B".
     EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
@@ -250,13 +262,16 @@ public:
     bool deleteUser(const QString& user);
     bool RenameUser(const QString& oldName, const QString& newName);
     bool SetChange(const QString& user);
+    // The current month's summary takes the user's rules as they stand in Regeln (hours,
+    // days, drive time, state, overtime cap and key) and is recalculated.
+    void ApplyRulesToCurrentSummary(const QString& user);
     bool UserDataChanged(const QString& user);
     bool RemoveChange(const QString& user);
 
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
     static bool AccountNames(QStringList& names);
-    // The current month's summary takes the new rules and is recalculated.
+    // The current month's summary takes these rules, and the cap and key of Regeln.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
 
 public:
@@ -272,7 +287,8 @@ public:
     // After the entries of a month changed: that month recalculated (and stored when it
     // changed), the user's later months dropped from the cache.
     void RecalculateSummaryOf(const QString& user, int month, int year);
-    // After the rules changed: the current month takes them and is recalculated.
+    // After the rules changed: the current month takes them (and the stored cap and key)
+    // and is recalculated.
     void SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state);
     // Overtime balance at the end of month/year; `cut` applies that month's cap too.
     double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
@@ -300,7 +316,7 @@ private:
     void ensureIndexes(const QString& name);
     void ensureView(const Catalog& catalog);
     void ensurePostgresFunctions();
-    // Summary cache and first-user rights: filled in by the issues that build them.
+    // Forgets every cached summary (at each opening and at the end).
     void DropSummaryCache();
     void GrantCreatorRights();
     QString msg(int n) const;

@@ -2,6 +2,7 @@
 #include "clsDatabase.h"
 #include "StoreValues_p.h"
 #include "TimeSlices.h"
+#include "EntryRules.h"
 
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
@@ -164,6 +165,24 @@ bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const 
     return true;
 }
 
+clsDatabase::EntryCheck clsDatabase::CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                const QString& kind) {
+    EntryCheck check;
+    if (!entryrules::InRange(start, end)) {
+        check.rule = EntryRule::OutOfRange;
+        return check;
+    }
+    if (!entryrules::IsDayAbsence(kind))
+        return check;
+    double hours = 40, drive = 0;
+    int days = 5, vacation = 30, state = 0;
+    GetRegeln(user, hours, days, vacation, drive, state);
+    check.workdayHours = entryrules::WorkdayHours(hours, days);
+    if (entryrules::AbsenceTooLong(kind, start, end, check.workdayHours))
+        check.rule = EntryRule::AbsenceTooLong;
+    return check;
+}
+
 bool clsDatabase::AskOverwrite() {
     const int answer = ShowMessage(message(8) + QLatin1Char('\n') + message(9), int(Msg::YesNo) + int(Msg::Question), message(12));
     return answer == Msg::Yes;
@@ -184,6 +203,10 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     if (!pauseSecs) {
         trace.error(QStringLiteral("Information: no time: ") + pause);
         return EntryResult::Failed;
+    }
+    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok) {
+        trace.error(QStringLiteral("Information: entry refused by the entry rules"));
+        return EntryResult::Refused;
     }
     ShowStatus(QStringLiteral("Neuer Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
 
@@ -236,6 +259,10 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     if (!pauseSecs) {
         trace.error(QStringLiteral("Information: no time: ") + pause);
         return EntryResult::Failed;
+    }
+    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok) {
+        trace.error(QStringLiteral("Information: entry refused by the entry rules"));
+        return EntryResult::Refused;
     }
     ResultSetPtr old = QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM Status WHERE ID=") + QString::number(id));
     if (!old || old->isEOF()) {
