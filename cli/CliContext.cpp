@@ -132,18 +132,8 @@ clsDatabase& CliContext::store(bool create) {
         if (create && !fi.exists())
             QDir().mkpath(fi.absolutePath());
     }
-    // The store remembers every opened location for the desktop programs; a tool run
-    // against another database must not move them.
-    const QString section = ProgramName();
-    const QString before = ReadSetting(kApplication, section, QStringLiteral("Datenbank"));
     auto db = std::make_shared<clsDatabase>();
-    db->SetDatabasePath(m_location);
-    if (ReadSetting(kApplication, section, QStringLiteral("Datenbank")) != before) {
-        if (before.isEmpty())
-            DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
-        else
-            SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
-    }
+    openKeepingSettings(*db);
     if (!db->isConnected()) {
         // The store repeats its "cannot be opened" with the reason at the end of a failed
         // password loop; a message that a later one repeats is said once.
@@ -165,6 +155,27 @@ clsDatabase& CliContext::store(bool create) {
     m_db = std::move(db);
     SetCurrentDatabase(m_db);
     return *m_db;
+}
+
+void CliContext::openKeepingSettings(clsDatabase& db) {
+    // The store remembers every opened location for the desktop programs; a tool run
+    // against another database must not move them.
+    const QString section = ProgramName();
+    const QString before = ReadSetting(kApplication, section, QStringLiteral("Datenbank"));
+    db.SetDatabasePath(m_location);
+    if (ReadSetting(kApplication, section, QStringLiteral("Datenbank")) != before) {
+        if (before.isEmpty())
+            DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
+        else
+            SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
+    }
+}
+
+bool CliContext::reopen() {
+    if (!m_db)
+        return false;
+    openKeepingSettings(*m_db);
+    return m_db->isConnected();
 }
 
 void CliContext::line(const QString& text) { m_lines << text; }

@@ -456,7 +456,7 @@ void cmdDemo(CliContext& ctx, const QStringList& raw) {
 } // namespace
 
 const QList<Command>& Commands() {
-    static const QList<Command> commands = {
+    static const QList<Command> commands = QList<Command>{
         {QStringLiteral("init"), QStringLiteral("init"),
          QStringLiteral("create or open the database and bring its schema up to date"), {}, cmdInit, true},
         {QStringLiteral("user set"),
@@ -507,7 +507,8 @@ const QList<Command>& Commands() {
          QStringLiteral("read a per-user setting as the programs read it"), {}, cmdSettingGet, false},
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
          QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
-    };
+    }
+        + AdminCommands();
     return commands;
 }
 

@@ -18,5 +18,7 @@ struct Command {
 };
 
 const QList<Command>& Commands();
+// Administration: changing entries, renaming, copying and protecting.
+QList<Command> AdminCommands();
 
 } // namespace hf::cli

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace hf::test {
 
@@ -19,7 +20,8 @@ struct CliRun {
 };
 
 inline CliRun hfctl(const QStringList& args, const QString& location = {}, const QString& workingDir = {},
-                    const QString& password = {}, const QString& now = QStringLiteral("2004-07-01T09:00:00")) {
+                    const QString& password = {}, const QString& now = QStringLiteral("2004-07-01T09:00:00"),
+                    const QList<std::pair<QString, QString>>& extraEnv = {}) {
     QProcess p;
     QStringList all;
     if (!location.isEmpty())
@@ -30,6 +32,9 @@ inline CliRun hfctl(const QStringList& args, const QString& location = {}, const
     env.remove(QStringLiteral("HORAFLUX_PASSWORD"));
     if (!password.isNull())
         env.insert(QStringLiteral("HORAFLUX_PASSWORD"), password);
+    env.remove(QStringLiteral("HORAFLUX_NEW_PASSWORD"));
+    for (const auto& [name, value] : extraEnv)
+        env.insert(name, value);
     p.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
         p.setWorkingDirectory(workingDir);
