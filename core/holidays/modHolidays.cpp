@@ -189,6 +189,8 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath) {
     }
     if (!content.hasContent())
         return false;
+    for (const QString& table : {QStringLiteral("LaenderFeiertage"), QStringLiteral("BundeslandFeiertage")})
+        db.ResetAutoNumber(table);   // the import writes its own numbers
     ClearHolidayCalendarCache();
     return true;
 }

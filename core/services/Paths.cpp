@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStandardPaths>
 
 namespace hf {
@@ -12,12 +14,20 @@ QString DefaultDatabaseLocation() {
 }
 
 QString DataFilePath(const QString& relative) {
+    // Every localizer asks: a place once found is kept for the run.
+    static QHash<QString, QString> found;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    if (const auto it = found.constFind(relative); it != found.constEnd())
+        return *it;
     const QString dir = QCoreApplication::applicationDirPath();
     const QString beside = dir + QLatin1Char('/') + relative;
     if (QFileInfo::exists(beside))
-        return beside;
+        return found[relative] = beside;
     const QString shared = dir + QStringLiteral("/../share/horaflux/") + relative;
-    return QFileInfo::exists(shared) ? QFileInfo(shared).canonicalFilePath() : beside;
+    if (QFileInfo::exists(shared))
+        return found[relative] = QFileInfo(shared).canonicalFilePath();
+    return beside;
 }
 
 } // namespace hf

@@ -75,6 +75,8 @@ bool clsDatabase::isConnected() const { return d->connected(); }
 int clsDatabase::GetDatabaseVersion() const { return d->kind; }
 Dialect clsDatabase::dialect() const { return d->dialect.value_or(Dialect::File); }
 
+void clsDatabase::RememberLocation(bool remember) { d->rememberLocation = remember; }
+
 void clsDatabase::ForceDialect(Dialect dialect) {
     d->dialect = dialect;
     d->kind = dialect == Dialect::File ? 1 : 2;
@@ -210,11 +212,15 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         return;
     }
     DropSummaryCache();
-    InitTables();
+    if (!layoutIsCurrent())
+        InitTables();
     ImportHolidays(*this, HolidayFilePath());
-    for (const QString& table : {QStringLiteral("LaenderFeiertage"), QStringLiteral("BundeslandFeiertage")})
-        ResetAutoNumber(table);   // the import writes its own numbers
-    SaveKey(QString::fromLatin1(Key::Datenbank), cipher(location));
+    // Remembered for the programs; written only when it changed, as every opening of
+    // every program passes here.
+    const QString key = QString::fromLatin1(Key::Datenbank);
+    const QString remembered = cipher(location);
+    if (d->rememberLocation && ReadSetting(kApplication, SettingWriteSection(key), key) != remembered)
+        SaveKey(key, remembered);
     d->candidates[3].clear();
 }
 

@@ -31,6 +31,10 @@ public:
     int GetDatabaseVersion() const;   // 0 none yet, 1 file, 2 server over ODBC
     Dialect dialect() const;
 
+    // A tool that opens a database for one run leaves the location the programs remember
+    // (written at every opening otherwise) as it is.
+    void RememberLocation(bool remember);
+
     // Pins the SQL dialect of the text helpers without a connection (SQL text for another
     // back end, tests of the text). The next opening sets it again from the connection.
     void ForceDialect(Dialect d);
@@ -147,6 +151,7 @@ private:
     // Serialises writers of entries on back ends whose transactions do not already do so.
     bool LockEntries();
     bool ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId);
+    QString startNotIndexed() const;
     bool InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                      const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
     QString pauseLiteral(int seconds) const;
@@ -309,6 +314,10 @@ private:
     struct Catalog;
     Catalog readCatalog();
     void InitTables();
+    // Whether the database carries this layout's fingerprint (and this program's version
+    // row): an unchanged database is then opened without reading its catalog.
+    bool layoutIsCurrent();
+    void recordLayout();
     bool CreateNewDatabase(const QString& password = {});
     void holidayTables(bool emptyThem, const Catalog& catalog);
     void createTable(const QString& name);
