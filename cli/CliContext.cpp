@@ -158,17 +158,10 @@ clsDatabase& CliContext::store(bool create) {
 }
 
 void CliContext::openKeepingSettings(clsDatabase& db) {
-    // The store remembers every opened location for the desktop programs; a tool run
-    // against another database must not move them.
-    const QString section = ProgramName();
-    const QString before = ReadSetting(kApplication, section, QStringLiteral("Datenbank"));
+    // The programs remember the location they opened last; a tool run against some
+    // database must not move them.
+    db.RememberLocation(false);
     db.SetDatabasePath(m_location);
-    if (ReadSetting(kApplication, section, QStringLiteral("Datenbank")) != before) {
-        if (before.isEmpty())
-            DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
-        else
-            SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
-    }
 }
 
 bool CliContext::reopen() {
