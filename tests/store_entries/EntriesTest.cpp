@@ -334,6 +334,23 @@ TEST_P(Entries, AbsencesLongerThanAWorkingDayAreRefused) {
     EXPECT_EQ(db().ModifyEntry(id, kUser, apr(6, 6), apr(6, 18), {}, {}, pause, QStringLiteral("U"), false), R::Refused);
 }
 
+// The overlap queries look at two bounded index ranges; entries that were not cut at
+// midnight (written by another tool) must still be found, however long they are.
+TEST_P(Entries, OverlapsOfEntriesLongerThanADayAreFound) {
+    insertRaw(db(), kUser, apr(5, 8), apr(8, 18));   // Monday 08:00 to Thursday 18:00
+    insertRaw(db(), kUser, apr(1, 8), apr(1, 9));
+    insertRaw(db(), kUser, apr(20, 8), apr(20, 9));
+    EXPECT_TRUE(db().CollisionDetection(kUser, apr(6, 10), apr(6, 12)));    // inside, two days from its start
+    EXPECT_TRUE(db().CollisionDetection(kUser, apr(8, 17), apr(8, 19)));    // over its end
+    EXPECT_TRUE(db().CollisionDetection(kUser, apr(5, 7), apr(5, 9)));      // over its start
+    EXPECT_FALSE(db().CollisionDetection(kUser, apr(8, 18), apr(8, 19)));   // touching
+    EXPECT_FALSE(db().CollisionDetection(kUser, apr(12, 8), apr(12, 9)));
+    put(db(), kUser, apr(6, 10), apr(6, 12));
+    EXPECT_EQ(spans(), (QStringList{"01.08:00-01.09:00", "05.08:00-06.10:00", "06.10:00-06.12:00", "06.12:00-08.18:00",
+                                    "20.08:00-20.09:00"}));
+    EXPECT_FALSE(db().CollisionDetection(kUser, apr(6, 12), apr(8, 18)));   // identical to what is left
+}
+
 HF_INSTANTIATE_STORE_TESTS(Entries);
 
 } // namespace
