@@ -274,9 +274,12 @@ bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vac
     return true;
 }
 
-// The current month follows the new rules at once; stored earlier months keep theirs.
+// The current month follows the rules at once, its overtime cap and key included; stored
+// earlier months keep theirs.
 void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
     FuncTrace trace("ApplyRulesToCurrentSummary", user);
+    if (!isConnected())
+        return;
     const QDate today = Clock::today();
     clsCurUser profile;
     profile.Init(*this, user);
@@ -287,7 +290,16 @@ void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, 
     summary->setDaysInWeek(days);
     summary->setDriveTimeSetting(drive);
     summary->setBundesland(state);
+    summary->setMaximumOvertime(profile.MaximumOvertime());
+    summary->setOvertimeKey(profile.OvertimeKey().unicode());
     summary->Calculate();
+}
+
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
+    double hours = 40, drive = 0;
+    int days = 5, vacation = 30, state = 0;
+    GetRegeln(user, hours, days, vacation, drive, state);
+    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
 }
 
 void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
