@@ -27,10 +27,14 @@ std::shared_ptr<clsDatabase> runWizard(QWidget* owner) {
     clsDBAssistent wizard;
     wizard.Show(1, owner);
     std::shared_ptr<clsDatabase> db = wizard.GetDatabase();
-    const bool ok = wizard.IsOK();
-    if (!ok)
+    // A cancelled wizard ends the watcher whatever it had reached: the wizard has
+    // forgotten the location and removed a database it had just made, and recording into
+    // a database without rules would give a month nobody set up.
+    if (!wizard.IsOK()) {
         ShowMessage(mainMessage(1, "Es wurde keine Datenbank eingerichtet. Horaflux Watcher wird beendet."),
                     Msg::Information, QStringLiteral("Information"));
+        return nullptr;
+    }
     return db && db->isConnected() ? db : nullptr;
 }
 
