@@ -30,24 +30,29 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         hf::watcher::Main w;
+        // The session's end (logout, shutdown, kill) runs the normal end at any moment,
+        // also while the language dialog, the wizard or the greeting is open.
+        hf::watcher::SignalHandler sessionEnd;
+        QObject::connect(&sessionEnd, &hf::watcher::SignalHandler::terminationRequested, &w,
+                         [&w] { w.Terminate(); });
+        // exit() rather than quit(): it also ends the loops of open dialogs and the start
+        // that runs before the main loop, and every loop begun afterwards returns at once.
+        QObject::connect(&w, &hf::watcher::Main::terminating, &app, [] { QCoreApplication::exit(0); });
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &w, [&w] { w.EndSession(); });
         if (!hf::watcher::WatcherLanguageChosen())
             hf::watcher::ShowLanguageDialog(&w);
-        w.IconizeForm();
-        std::shared_ptr<hf::watcher::StoreBackend> backend = hf::watcher::OpenWatcherStore(&w);
+        if (!w.ended())
+            w.IconizeForm();
+        std::shared_ptr<hf::watcher::StoreBackend> backend =
+            w.ended() ? nullptr : hf::watcher::OpenWatcherStore(&w);
         if (!backend) {
             hf::ReleaseGlobals();
             hf::SetCurrentDatabase(nullptr);
-            return 1;
+            return w.ended() ? 0 : 1;
         }
-        // The session's end (logout, shutdown, kill) runs the normal end.
-        hf::watcher::SignalHandler sessionEnd;
-        QObject::connect(&sessionEnd, &hf::watcher::SignalHandler::terminationRequested, &w, [&w] {
-            w.EndSession();
-            QCoreApplication::quit();
-        });
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, &w, [&w] { w.EndSession(); });
         w.Start(backend, std::make_unique<hf::watcher::DBusScreenSaver>());
-        rc = app.exec();
+        if (!w.ended())
+            rc = app.exec();
         w.EndSession();
     }
     hf::ReleaseGlobals();

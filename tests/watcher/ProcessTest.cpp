@@ -153,6 +153,32 @@ TEST_F(WatcherProcess, SessionEndSignalsWriteTheIntervalAndStampTheLogoff) {
     }
 }
 
+TEST_F(WatcherProcess, SessionEndDuringTheGreetingEndsTheWatcherWithNothingToRecover) {
+    settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("1")},
+              {QStringLiteral("RealVarianz"), QStringLiteral("0")},
+              {QStringLiteral("language"), QStringLiteral("7")}});
+    launch(first, at(8, 0));
+    // The journal is written at start, before the greeting opens.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(journalPath); }, 15000));
+    QThread::msleep(1500);
+    ASSERT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(5000)) << "one signal must end the watcher";
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(journal().running);
+    EXPECT_TRUE(journal().queue.isEmpty());
+
+    // Nothing was worked, so the next start recovers nothing.
+    settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("0")},
+              {QStringLiteral("RealVarianz"), QStringLiteral("0")},
+              {QStringLiteral("language"), QStringLiteral("7")}});
+    launch(second, at(9, 0));
+    ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
+    terminate(second);
+    EXPECT_TRUE(entries().isEmpty());
+}
+
 TEST_F(WatcherProcess, KilledWatcherIsWrittenUpToItsLastCheckpointAtTheNextStart) {
     launch(first, at(8, 0));
     // The running interval is checkpointed at least every half minute.

@@ -250,6 +250,73 @@ TEST_F(Watcher, EndOfSessionEndsThePauseWritesAndStampsOnce) {
     EXPECT_FALSE(main->menuWindow() && main->menuWindow()->isVisible());
 }
 
+TEST_F(Watcher, ClosingTheMenuWindowAsksAndNeverLeavesARecordingWatcherOutOfReach) {
+    start();
+    MenuWindow* window = main->menuWindow();
+    ASSERT_NE(window, nullptr);
+    Clock::setNow(at(9, 0));
+    ui.answer(Msg::No);
+    window->close();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].flags & 7, int(Msg::YesNo));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(main->recorder()->isRecording());
+    EXPECT_TRUE(backend->sink.written.isEmpty());
+
+    // Yes is the normal end: interval written, logoff stamped, window gone.
+    ui.answer(Msg::Yes);
+    window->close();
+    EXPECT_TRUE(main->ended());
+    ASSERT_EQ(backend->sink.written.size(), 1);
+    EXPECT_EQ(backend->sink.written[0].end, at(9, 0));
+    EXPECT_EQ(backend->loggedOff, QList<QDateTime>{at(9, 0)});
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The session may end while any of the watcher's dialogs is open: the dialog closes
+// unanswered, the interval is written once, the logoff stamped once, nothing starts again.
+TEST_F(Watcher, SessionEndDuringAnyDialogRunsTheNormalEndOnce) {
+    struct Case {
+        const char* name;
+        bool greeting;
+        std::function<void(Main&)> open;
+        int written;   // intervals written by the end
+    };
+    const Case cases[] = {
+        {"greeting", true, [](Main&) {}, 0},
+        {"project dialog", false, [](Main& m) { m.menuChangeProject_Click(); }, 1},
+        {"entry editor", false, [](Main& m) { m.menuEditEntry_Click(); }, 1},
+        {"options", false, [](Main& m) { m.menuOptions_Click(); }, 1},
+        {"language", false, [](Main& m) { m.menuLanguage_Click(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SaveWatcherSetting(Key::AfterStartDialog, QString::fromLatin1(c.greeting ? "1" : "0"));
+        int terminations = 0;
+        QObject::connect(main.get(), &Main::terminating, context.get(), [&] { ++terminations; });
+        int dialogs = 0;
+        whenShown<QDialog>([&](QDialog*) { Clock::setNow(at(9, 0)); main->Terminate(); }, &dialogs);
+        start();
+        c.open(*main);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(main->ended());
+        EXPECT_EQ(terminations, 1);
+        EXPECT_FALSE(main->recorder()->isRecording());
+        EXPECT_EQ(backend->sink.written.size(), c.written);
+        EXPECT_EQ(backend->loggedOff.size(), c.written);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // A second signal, a late click or tick changes nothing.
+        main->Terminate();
+        main->menuPause_Click();
+        main->screenSaverTick();
+        EXPECT_EQ(terminations, 1);
+        EXPECT_EQ(backend->sink.written.size(), c.written);
+        EXPECT_FALSE(main->recorder()->isRecording());
+    }
+}
+
 TEST_F(Watcher, EditingTheRunningInterval) {
     start();
     Clock::setNow(at(9, 0));

@@ -65,6 +65,18 @@ void MenuWindow::mouseReleaseEvent(QMouseEvent* e) {
     QWidget::mouseReleaseEvent(e);
 }
 
+void MenuWindow::closeEvent(QCloseEvent* e) {
+    // Without a tray icon this window is the only way to the menu: closing it must not
+    // leave a watcher recording out of reach.
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    emit closeRequested();
+    // A confirmed end has allowed the close meanwhile.
+    e->setAccepted(m_closing);
+}
+
 void MenuWindow::setState(const QIcon& icon, const QString& tip) {
     m_icon->setPixmap(icon.pixmap(32, 32));
     m_tip->setText(tip);
@@ -146,6 +158,7 @@ void Main::IconizeForm() {
             if (m_backend && m_backend->isConnected() && !m_inProjectDialog)
                 menuChangeProject_Click();
         });
+        connect(m_menuWindow, &MenuWindow::closeRequested, this, &Main::askToQuit);
         m_menuWindow->show();
     }
 }
@@ -167,6 +180,8 @@ void Main::Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<Screen
     } else {
         StartInitialProject();
     }
+    if (m_ended)
+        return;   // the session ended during the greeting
     m_backend->setLoggedOn(m_recorder->interval().start, GetCompName());
     objProjectReminder.start();
     updateState();
@@ -187,8 +202,38 @@ void Main::EndSession() {
     }
     if (m_tray)
         m_tray->hide();
-    if (m_menuWindow)
+    if (m_menuWindow) {
+        m_menuWindow->allowClose();
         m_menuWindow->close();
+    }
+}
+
+void Main::Terminate() {
+    if (m_ended)
+        return;
+    FuncTrace trace("Main.Terminate");
+    // Close what is open, innermost first; each exec() returns once we are back in the loop.
+    for (int guard = 0; guard < 32; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);   // also the dialogs that refuse Escape
+        else
+            modal->hide();
+    }
+    emit terminating();
+    EndSession();
+}
+
+void Main::askToQuit() {
+    if (m_ended || m_inProjectDialog)
+        return;
+    const int answer = ShowMessage(Message(m_localize, 8, "Horaflux Watcher beenden? Die Arbeitszeit bis jetzt wird eingetragen; "
+                                                          "danach wird keine Arbeitszeit mehr aufgezeichnet."),
+                                   int(Msg::YesNo) | int(Msg::Question) | int(Msg::DefaultButton2), QStringLiteral("Horaflux Watcher"));
+    if (answer == Msg::Yes)
+        menuQuit_Click();
 }
 
 void Main::closeEvent(QCloseEvent* e) {
@@ -216,6 +261,8 @@ void Main::StartInitialProject() {
         dialog.Load(projectSource(), m_backend->lastProjectId(Clock::now()), m_recorder->currentProject(),
                     m_backend->userName(), Clock::now().time().hour());
         dialog.exec();
+        if (m_ended)
+            return;
         if (dialog.IsOK()) {
             m_recorder->setProject(dialog.Projekt(), dialog.WorkDesc());
         }
@@ -238,6 +285,8 @@ void Main::menuChangeProject_Click() {
     frmChangeProject dialog(m_menuWindow);
     dialog.Load(projectSource(), m_recorder->currentProject(), m_recorder->workDesc(), m_recorder->isPaused());
     dialog.exec();
+    if (m_ended)
+        return;
     if (dialog.IsOK() && dialog.bolEndProject()) {
         m_recorder->EndWork();
     } else if (dialog.IsOK()) {
@@ -256,13 +305,15 @@ void Main::menuEditEntry_Click() {
     const RunningInterval& run = m_recorder->interval();
     editor.FillRunning(run.project, run.start, run.pauseTotalSeconds, run.description);
     editor.exec();
+    if (m_ended)
+        return;
     if (editor.IsOK() && m_recorder->isRecording())
         m_recorder->EditRunning(editor.Start(), editor.PauseSeconds(), editor.Beschreibung(), editor.Projekt());
     setMenuBusy(false);
 }
 
 void Main::menuPause_Click() {
-    if (m_recorder)
+    if (m_recorder && !m_ended)
         m_recorder->TogglePause();
     updateState();
 }
