@@ -8,6 +8,9 @@
 #include "ui/frmItem.h"
 #include "ui/frmOptions.h"
 #include "ScriptedUi.h"
+#include "services/modConst.h"
+#include "services/ui/QtUserInterface.h"
+#include "wizard/WizardUserInterface.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -147,6 +150,38 @@ TEST_F(Watcher, GreetingDialogStartsRecordingAndGuardsAgainstASecondDialog) {
     EXPECT_EQ(ui.tips, QStringList{QStringLiteral("AfterStartHelp")});
     EXPECT_FALSE(main->inProjectDialog());
     EXPECT_TRUE(main->menuChangeProject->isEnabled());
+}
+
+// Typing over the proposal replaces it, in the greeting and in the project dialog, whether
+// the box has the focus from the start or gets it later by Tab.
+TEST_F(Watcher, TypingAProjectReplacesTheProposal) {
+    backend->last = QStringLiteral("NN");
+    auto typeOver = [](QComboBox* box, QWidget* dialog) {
+        QApplication::setActiveWindow(dialog);
+        box->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("Beta"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("Beta"));
+        // Away and back by Tab: the text is selected again.
+        QTest::keyClick(dialog, Qt::Key_Tab);
+        box->setFocus(Qt::BacktabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("Gamma"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("Gamma"));
+    };
+    SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("1"));
+    whenShown<frmAfterStart>([&](frmAfterStart* d) {
+        typeOver(d->projects()->editable(), d);
+        d->cmdOK->click();
+    });
+    start();
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Gamma"));
+    whenShown<frmChangeProject>([&](frmChangeProject* d) {
+        typeOver(d->projects()->editable(), d);
+        d->cmdOK->click();
+    });
+    main->menuChangeProject_Click();
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Gamma"));
 }
 
 TEST_F(Watcher, ProjectDialogPausesEndsAndRestarts) {
@@ -332,6 +367,22 @@ TEST_F(Watcher, EditingTheRunningInterval) {
     EXPECT_EQ(main->recorder()->interval().start, at(7, 30));
     EXPECT_EQ(main->recorder()->interval().pauseTotalSeconds, 15 * 60);
     EXPECT_EQ(main->recorder()->workDesc(), QStringLiteral("Vorbereitung"));
+}
+
+TEST(WatcherWindows, NoProgressWindowEverAppearsInTheWatcher) {
+    const Program before = CurrentProgram();
+    SetProgram(Program::Watcher);
+    {
+        QtUserInterface port;
+        InstallWizardWindows(port);
+        // What the month's summary and the holiday import announce while they work.
+        port.showSplash(QStringLiteral("Monatsabrechnung wird berechnet 6/2024"));
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->objectName() == QStringLiteral("frmSplash"));
+        port.hideSplash();
+    }
+    SetProgram(before);
 }
 
 // ---- the entry editor --------------------------------------------------------------------

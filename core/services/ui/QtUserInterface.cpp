@@ -94,6 +94,10 @@ void QtUserInterface::showStatus(const QString& text) {
 }
 
 void QtUserInterface::showSplash(const QString& text) {
+    // The watcher has no main window to stand in for: a progress window there would stay
+    // on top for the whole session.
+    if (CurrentProgram() == Program::Watcher)
+        return;
     if (splashHandler) {
         splashHandler(text);
         return;
