@@ -1,4 +1,5 @@
 // HFWatcher: started at logon, records the working day until the session ends.
+#include "app/InstanceChannel.h"
 #include "app/SignalHandler.h"
 #include "app/StartUp.h"
 #include "app/StoreBackend.h"
@@ -21,15 +22,24 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     hf::SetProgram(hf::Program::Watcher);
 
-    // A second copy for the same user leaves the first untouched.
-    if (hf::watcher::IsExeRunning(QStringLiteral("HFWatcher"), hf::GetWinBenutzer()))
+    // A second copy for the same user leaves the first untouched, and says so: the first
+    // comes to the front, or the desktop shows a notification.
+    const QString channel =
+        hf::watcher::InstanceChannel::Name(hf::watcher::AccountPart(hf::GetWinBenutzer()), hf::watcher::OwnInstanceScope());
+    if (hf::watcher::IsExeRunning(QStringLiteral("HFWatcher"), hf::GetWinBenutzer())) {
+        if (!hf::watcher::InstanceChannel::knock(channel))
+            hf::watcher::NotifyAlreadyRunning(hf::watcher::MainMessage(9, "Horaflux Watcher läuft bereits."));
         return 0;
+    }
 
     hf::QtUserInterface ui;   // installs itself
     hf::InstallWizardWindows(ui);
     int rc = 0;
     {
         hf::watcher::Main w;
+        hf::watcher::InstanceChannel instance;
+        instance.listen(channel);
+        QObject::connect(&instance, &hf::watcher::InstanceChannel::anotherStart, &w, &hf::watcher::Main::ShowRunning);
         // The session's end (logout, shutdown, kill) runs the normal end at any moment,
         // also while the language dialog, the wizard or the greeting is open.
         hf::watcher::SignalHandler sessionEnd;

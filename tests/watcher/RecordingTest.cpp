@@ -3,6 +3,9 @@
 #include "recording/RoundNow.h"
 #include "recording/SessionRecorder.h"
 #include "recording/SingleInstance.h"
+#include <QThread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "recording/TipText.h"
 #include "recording/WatcherSettings.h"
 #include "services/Clock.h"
@@ -462,6 +465,53 @@ TEST(SingleInstance, ProcFindsThisProcess) {
     ASSERT_NE(it, ps.end());
     EXPECT_EQ(it->exeName, QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1));
     EXPECT_GT(it->startTicks, 0u);
+    EXPECT_EQ(it->state, 'R');
+    // Read from the environment the process started with.
+    EXPECT_FALSE(it->scope.isEmpty());
+}
+
+// Only a live copy in the same state folder keeps a watcher from starting: a copy that
+// ended and waits to be reaped is none, and a watcher with its own state folder (a test's,
+// a second installation's) writes another journal.
+TEST(SingleInstance, OnlyLiveCopiesOfTheSameScopeCount) {
+    struct Case {
+        const char* name;
+        char state;
+        const char* scope;
+        bool counts;
+    } cases[] = {
+        {"running, same folder", 'S', "/home/anna/.local/state", true},
+        {"running, folder unknown", 'S', "", true},
+        {"zombie", 'Z', "/home/anna/.local/state", false},
+        {"dead", 'X', "/home/anna/.local/state", false},
+        {"running, another folder", 'S', "/tmp/test-1/state", false},
+    };
+    for (const Case& c : cases) {
+        ProcessInfo other{100, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 500, c.state, QString::fromLatin1(c.scope)};
+        ProcessInfo self{400, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 900, 'R', QStringLiteral("/home/anna/.local/state")};
+        EXPECT_EQ(IsExeRunning({other, self}, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 400, self.scope), c.counts)
+            << c.name;
+    }
+    EXPECT_EQ(InstanceScope(QString(), QStringLiteral("/home/anna")), QStringLiteral("/home/anna/.local/state"));
+    EXPECT_EQ(InstanceScope(QStringLiteral("/x/state/"), QStringLiteral("/home/anna")), QStringLiteral("/x/state"));
+}
+
+TEST(SingleInstance, ProcShowsAZombieAsOne) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    // Not reaped yet: the child stays a zombie until waitpid.
+    char state = 0;
+    for (int i = 0; i < 50 && state != 'Z'; ++i) {
+        QThread::msleep(20);
+        for (const ProcessInfo& p : RunningProcesses())
+            if (p.pid == child)
+                state = p.state;
+    }
+    EXPECT_EQ(state, 'Z');
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "recording/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/Localize.h"
+#include "app/InstanceChannel.h"
 #include "ui/Main.h"
 #include "ui/ProjectDialogs.h"
 #include "ui/frmItem.h"
@@ -383,6 +384,25 @@ TEST(WatcherWindows, NoProgressWindowEverAppearsInTheWatcher) {
         port.hideSplash();
     }
     SetProgram(before);
+}
+
+// A second start knocks at the running copy, whose window comes back to the front.
+TEST_F(Watcher, ASecondStartBringsTheRunningWatcherToTheFront) {
+    start();
+    InstanceChannel channel;
+    const QString name = InstanceChannel::Name(QStringLiteral("anna"), dir.path());
+    ASSERT_TRUE(channel.listen(name));
+    QObject::connect(&channel, &InstanceChannel::anotherStart, main.get(), &Main::ShowRunning);
+    main->menuWindow()->showMinimized();
+    main->menuWindow()->hide();
+    ASSERT_FALSE(main->menuWindow()->isVisible());
+    EXPECT_TRUE(InstanceChannel::knock(name));
+    QTRY_VERIFY_WITH_TIMEOUT(main->menuWindow()->isVisible(), 3000);
+    EXPECT_FALSE(main->menuWindow()->isMinimized());
+    // Another user's or another folder's watcher has another channel.
+    EXPECT_NE(InstanceChannel::Name(QStringLiteral("bert"), dir.path()), name);
+    EXPECT_NE(InstanceChannel::Name(QStringLiteral("anna"), dir.path() + QStringLiteral("/x")), name);
+    EXPECT_FALSE(InstanceChannel::knock(InstanceChannel::Name(QStringLiteral("bert"), dir.path()), 200));
 }
 
 // ---- the entry editor --------------------------------------------------------------------

@@ -16,12 +16,7 @@
 namespace hf::watcher {
 namespace {
 
-QString mainMessage(int n, const char* designed) {
-    clsLocalize localize;
-    localize.Init(ProgramName(), QStringLiteral("Main"));
-    const QString text = localize.getRegisteredString(n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
-}
+QString mainMessage(int n, const char* designed) { return MainMessage(n, designed); }
 
 std::shared_ptr<clsDatabase> runWizard(QWidget* owner) {
     clsDBAssistent wizard;
@@ -39,6 +34,13 @@ std::shared_ptr<clsDatabase> runWizard(QWidget* owner) {
 }
 
 } // namespace
+
+QString MainMessage(int n, const char* designed) {
+    clsLocalize localize;
+    localize.Init(ProgramName(), QStringLiteral("Main"));
+    const QString text = localize.getRegisteredString(n);
+    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+}
 
 QString WatcherDatabaseLocation() {
     const QString forced = qEnvironmentVariable("HORAFLUX_DB");

@@ -226,6 +226,22 @@ void Main::Terminate() {
     EndSession();
 }
 
+void Main::ShowRunning() {
+    const QString text = Message(m_localize, 9, "Horaflux Watcher läuft bereits.");
+    LogInfo(QStringLiteral("ShowRunning: another start"));
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (m_menuWindow && !m_ended) {
+        m_menuWindow->showNormal();
+        m_menuWindow->raise();
+        m_menuWindow->activateWindow();
+    }
+    if (m_tray && !m_ended)
+        m_tray->showMessage(QStringLiteral("Horaflux Watcher"), text, QSystemTrayIcon::Information, 8000);
+}
+
 void Main::askToQuit() {
     if (m_ended || m_inProjectDialog)
         return;

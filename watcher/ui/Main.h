@@ -71,6 +71,9 @@ public:
     // the normal end runs. Nothing is started afterwards.
     void Terminate();
     bool ended() const { return m_ended; }
+    // The user started the watcher again: the running copy comes to the front (the menu
+    // window, the dialog open now) or its icon says that it runs.
+    void ShowRunning();
 
     SessionRecorder* recorder() const { return m_recorder.get(); }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
