@@ -29,6 +29,7 @@
 #include <QTimeEdit>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
 #include <functional>
 
 using namespace hf;
@@ -353,6 +354,27 @@ TEST_F(Watcher, SessionEndDuringAnyDialogRunsTheNormalEndOnce) {
     }
 }
 
+// In the small-window mode the dialogs still open in the middle of the screen, not over
+// the menu window in its corner.
+TEST_F(Watcher, DialogsOpenCentredOnTheScreenBesideTheMenuWindow) {
+    start();
+    main->menuWindow()->move(0, 0);
+    const QPoint middle = main->menuWindow()->screen()->availableGeometry().center();
+    auto centred = [&](QDialog* d) {
+        const QPoint c = d->frameGeometry().center();
+        EXPECT_LE((c - middle).manhattanLength(), 4) << d->objectName().toStdString() << " at " << c.x() << "," << c.y();
+        d->done(0);
+    };
+    int dialogs = 0;
+    whenShown<frmOptions>([&](frmOptions* d) { centred(d); }, &dialogs);
+    main->menuOptions_Click();
+    whenShown<frmItem>([&](frmItem* d) { centred(d); }, &dialogs);
+    main->menuEditEntry_Click();
+    whenShown<frmChangeProject>([&](frmChangeProject* d) { centred(d); }, &dialogs);
+    main->menuChangeProject_Click();
+    EXPECT_EQ(dialogs, 3);
+}
+
 TEST_F(Watcher, EditingTheRunningInterval) {
     start();
     Clock::setNow(at(9, 0));
@@ -397,7 +419,9 @@ TEST_F(Watcher, ASecondStartBringsTheRunningWatcherToTheFront) {
     main->menuWindow()->hide();
     ASSERT_FALSE(main->menuWindow()->isVisible());
     EXPECT_TRUE(InstanceChannel::knock(name));
-    QTRY_VERIFY_WITH_TIMEOUT(main->menuWindow()->isVisible(), 3000);
+    for (int i = 0; i < 150 && !main->menuWindow()->isVisible(); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(main->menuWindow()->isVisible());
     EXPECT_FALSE(main->menuWindow()->isMinimized());
     // Another user's or another folder's watcher has another channel.
     EXPECT_NE(InstanceChannel::Name(QStringLiteral("bert"), dir.path()), name);

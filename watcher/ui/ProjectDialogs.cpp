@@ -1,5 +1,6 @@
 #include "ProjectDialogs.h"
 
+#include "Centre.h"
 #include "Message.h"
 #include "services/modConst.h"
 #include "services/UserInterface.h"
@@ -58,8 +59,7 @@ void dialogFrame(QDialog* d) {
 void centre(QWidget* w) {
     w->adjustSize();
     w->setFixedSize(w->sizeHint());
-    if (QScreen* s = w->screen())
-        w->move(s->availableGeometry().center() - w->rect().center());
+    CentreOnScreen(w);
 }
 
 } // namespace
