@@ -515,3 +515,169 @@ TEST(SingleInstance, ProcShowsAZombieAsOne) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- away time and the forgotten watcher ---------------------------------------------------
+
+class AwayTime : public Recorder {
+protected:
+    void SetUp() override {
+        Recorder::SetUp();
+        SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("1"));
+        SaveWatcherSetting(Key::AwayQuestionTime, QStringLiteral("0:10"));
+        SaveWatcherSetting(Key::LongAbsenceTime, QStringLiteral("4:00"));
+    }
+    void TearDown() override {
+        for (const QString& k : {Key::AwayQuestion, Key::AwayQuestionTime, Key::LongAbsenceTime, Key::ExternPauseLogging})
+            SaveWatcherSetting(k, DefaultOf(k));
+        Recorder::TearDown();
+    }
+    struct Row {
+        const char* from;
+        const char* to;
+        const char* project;
+        const char* description;
+        int pauseMinutes;
+        int day = 3;
+    };
+    void expectRows(const QList<Row>& rows) {
+        ASSERT_EQ(sink.written.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const Entry& e = sink.written[i];
+            EXPECT_EQ(e.start, at(rows[i].from, rows[i].day)) << "entry " << i;
+            EXPECT_EQ(e.end, at(rows[i].to, rows[i].day)) << "entry " << i;
+            EXPECT_EQ(e.project, QString::fromUtf8(rows[i].project)) << "entry " << i;
+            EXPECT_EQ(e.description, QString::fromUtf8(rows[i].description)) << "entry " << i;
+            EXPECT_EQ(e.pauseSeconds, rows[i].pauseMinutes * 60) << "entry " << i;
+        }
+    }
+};
+
+// The screen saver runs from 12:00 to 12:40; the user answers half a minute after coming
+// back, or not at all. Whatever the answer, the time from 12:40 on is work.
+TEST_F(AwayTime, EachAnswerGivesTheEntriesAUserExpects) {
+    struct Case {
+        const char* name;
+        bool ownEntries;
+        int answer;   // -1: no answer within the minute
+        QList<Row> rows;
+    };
+    using A = SessionRecorder::AwayAnswer;
+    const Case cases[] = {
+        {"pause", true, int(A::Pause),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "P1", "Pause", 40}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"no answer keeps today's rule", true, -1,
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "P1", "Pause", 40}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"meeting on the current project", true, int(A::CurrentProject),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"another project", true, int(A::OtherProject),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "Kunde X", "Besprechung", 0}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"pause, folded", false, int(A::Pause), {{"08:00:00", "17:00:00", "P1", "Arbeit", 40}}},
+        {"meeting, folded", false, int(A::CurrentProject), {{"08:00:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"another project, folded", false, int(A::OtherProject),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "Kunde X", "Besprechung", 0}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        sink.written.clear();
+        SetUp();
+        SaveWatcherSetting(Key::ExternPauseLogging, QLatin1String(c.ownEntries ? "1" : "0"));
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver("12:40:00", false);
+        ASSERT_TRUE(recorder->awayPending());
+        EXPECT_EQ(recorder->awayStart(), at("12:00:00"));
+        Clock::setNow(at("12:40:30"));
+        recorder->Tick();
+        ASSERT_TRUE(recorder->awayPending()) << "the answer has a minute";
+        if (c.answer >= 0) {
+            recorder->AnswerAway(A(c.answer), QStringLiteral("Kunde X"), QStringLiteral("Besprechung"));
+        } else {
+            Clock::setNow(at("12:41:00"));
+            recorder->Tick();
+        }
+        EXPECT_FALSE(recorder->awayPending());
+        EXPECT_FALSE(recorder->isPaused());
+        Clock::setNow(at("17:00:00"));
+        recorder->Shutdown();
+        expectRows(c.rows);
+    }
+}
+
+TEST_F(AwayTime, WithTheOptionOffOrAShortAbsenceNothingIsAsked) {
+    struct Case {
+        const char* name;
+        const char* option;
+        const char* back;
+    } cases[] = {{"option off (the default)", nullptr, "12:40:00"}, {"shorter than the threshold", "1", "12:09:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveWatcherSetting(Key::AwayQuestion, c.option ? QString::fromLatin1(c.option) : DefaultOf(Key::AwayQuestion));
+        sink.written.clear();
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver(c.back, false);
+        EXPECT_FALSE(recorder->awayPending());
+        EXPECT_FALSE(recorder->isPaused());
+        ASSERT_EQ(sink.written.size(), 2);
+        EXPECT_EQ(sink.written[1].description, QStringLiteral("Pause"));
+        recorder->Shutdown();
+    }
+}
+
+TEST_F(AwayTime, AnythingElseFirstSettlesTheQuestionAsAPause) {
+    startAt("08:00:00");
+    saver("12:00:00", true);
+    saver("12:40:00", false);
+    ASSERT_TRUE(recorder->awayPending());
+    Clock::setNow(at("12:40:20"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Neu"), false);
+    EXPECT_FALSE(recorder->awayPending());
+    ASSERT_GE(sink.written.size(), 2);
+    EXPECT_EQ(sink.written[1].description, QStringLiteral("Pause"));
+    EXPECT_EQ(sink.written[1].end, at("12:40:00"));
+}
+
+// The watcher is left running overnight: the screen saver runs from 18:00 to 07:30.
+TEST_F(AwayTime, AForgottenWatcherEndsTheDayWhereThePauseBegan) {
+    for (bool ownEntries : {true, false}) {
+        SCOPED_TRACE(ownEntries ? "pauses as entries" : "pauses folded");
+        sink.written.clear();
+        SaveWatcherSetting(Key::ExternPauseLogging, QLatin1String(ownEntries ? "1" : "0"));
+        startAt("08:00:00");
+        saver("18:00:00", true);
+        Clock::setNow(at("07:30:00", 4));
+        recorder->ScreenSaverCheck(true, true, false);
+        EXPECT_FALSE(recorder->awayPending()) << "no question for a night";
+        EXPECT_FALSE(recorder->isPaused());
+        EXPECT_EQ(recorder->interval().start, at("07:30:00", 4));
+        EXPECT_EQ(recorder->longAbsenceStart(), at("18:00:00"));
+        EXPECT_EQ(recorder->longAbsenceEnd(), at("07:30:00", 4));
+        Clock::setNow(at("12:00:00", 4));
+        recorder->Shutdown();
+        expectRows({{"08:00:00", "18:00:00", "P1", "Arbeit", 0}, {"07:30:00", "12:00:00", "P1", "Arbeit", 0, 4}});
+    }
+}
+
+TEST_F(AwayTime, ALongPauseWithinTheLimitStaysAPause) {
+    SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("0"));
+    startAt("08:00:00");
+    saver("12:00:00", true);
+    saver("15:59:00", false);
+    ASSERT_EQ(sink.written.size(), 2);
+    EXPECT_EQ(sink.written[1].end, at("15:59:00"));
+    EXPECT_FALSE(recorder->longAbsenceStart().isValid());
+    // Switched off, even a night is a pause.
+    SaveWatcherSetting(Key::LongAbsenceTime, QStringLiteral("0:00"));
+    saver("18:00:00", true);
+    Clock::setNow(at("07:30:00", 4));
+    recorder->ScreenSaverCheck(true, true, false);
+    ASSERT_EQ(sink.written.size(), 4);
+    EXPECT_EQ(sink.written[3].start, at("18:00:00"));
+    EXPECT_EQ(sink.written[3].end, at("07:30:00", 4));
+    recorder->Shutdown();
+}
+
+} // namespace
