@@ -10,6 +10,7 @@
 #include "services/ui/frmLocalize.h"
 #include "ui/Main.h"
 #include "ui/ProjectDialogs.h"
+#include "ui/frmAway.h"
 #include "ui/frmItem.h"
 #include "ui/frmOptions.h"
 #include "wizard/SmallWindows.h"
@@ -81,6 +82,9 @@ TEST_F(EnglishWatcher, WindowsShowNoGerman) {
     expectEnglish(ShownTexts(&options), "options");
     frmLocalize language;
     expectEnglish(ShownTexts(&language), "language dialog");
+    frmAway away;
+    away.Load(source, QStringLiteral("P7"), Clock::now().addSecs(-2400), Clock::now());
+    expectEnglish(ShownTexts(&away), "away question");
     frmPassword password;
     expectEnglish(ShownTexts(&password), "password prompt");
 }

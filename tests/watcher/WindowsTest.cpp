@@ -6,6 +6,7 @@
 #include "app/InstanceChannel.h"
 #include "ui/Main.h"
 #include "ui/ProjectDialogs.h"
+#include "ui/frmAway.h"
 #include "ui/frmItem.h"
 #include "ui/frmOptions.h"
 #include "ScriptedUi.h"
@@ -373,6 +374,90 @@ TEST_F(Watcher, DialogsOpenCentredOnTheScreenBesideTheMenuWindow) {
     whenShown<frmChangeProject>([&](frmChangeProject* d) { centred(d); }, &dialogs);
     main->menuChangeProject_Click();
     EXPECT_EQ(dialogs, 3);
+}
+
+// A screen saver that the test switches on and off.
+class SwitchedSaver : public ScreenSaverProbe {
+public:
+    bool* running;
+    explicit SwitchedSaver(bool* r) : running(r) {}
+    bool ScreenSaverEnabled() override { return true; }
+    bool ScreenSaverRunning() override { return *running; }
+};
+
+// The screen saver runs from 12:00 to 12:40: with the option on, the question comes up
+// beside the recording and its answer is written; without an answer it closes after a
+// minute and the pause stays.
+TEST_F(Watcher, AwayQuestionAfterALongScreenSaver) {
+    struct Case {
+        const char* name;
+        bool answer;
+    } cases[] = {{"answered: another project", true}, {"no answer", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("1"));
+        bool saverRuns = false;
+        main->Start(backend, std::make_unique<SwitchedSaver>(&saverRuns), dir.filePath(QStringLiteral("journal.json")));
+        Clock::setNow(at(12, 0));
+        saverRuns = true;
+        main->screenSaverTick();
+        EXPECT_EQ(main->awayDialog(), nullptr);
+        Clock::setNow(at(12, 40));
+        saverRuns = false;
+        main->screenSaverTick();
+        frmAway* away = main->awayDialog();
+        ASSERT_NE(away, nullptr);
+        EXPECT_TRUE(away->isVisible());
+        EXPECT_FALSE(away->isModal()) << "the question never blocks the watcher";
+        EXPECT_TRUE(main->menuChangeProject->isEnabled());
+        if (c.answer) {
+            away->optOther->setChecked(true);
+            away->projects()->editable()->setEditText(QStringLiteral("Kunde X"));
+            away->objWork->setText(QStringLiteral("Besprechung"));
+            Clock::setNow(at(12, 40, 20));
+            away->cmdOK->click();
+        } else {
+            Clock::setNow(at(12, 41, 0));
+            main->screenSaverTick();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(main->awayDialog(), nullptr);
+        const QList<Entry>& w = backend->sink.written;
+        ASSERT_EQ(w.size(), 2);
+        EXPECT_EQ(w[1].start, at(12, 0));
+        EXPECT_EQ(w[1].end, at(12, 40));
+        EXPECT_EQ(w[1].project, QString::fromLatin1(c.answer ? "Kunde X" : "P7"));
+        EXPECT_EQ(w[1].description, QString::fromLatin1(c.answer ? "Besprechung" : "Pause"));
+        EXPECT_EQ(main->recorder()->interval().start, at(12, 40));
+        SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("0"));
+    }
+}
+
+TEST(Options, AwayOptionsAreOffForExistingUsersAndSaved) {
+    for (const QString& k : {Key::AwayQuestion, Key::AwayQuestionTime, Key::LongAbsenceTime})
+        DeleteSetting(kApplication, ProgramName(), k);
+    {
+        frmOptions dialog;
+        EXPECT_FALSE(dialog.objScreenSaverControl->chkAwayQuestion->isChecked());
+        EXPECT_EQ(dialog.objScreenSaverControl->objAwayQuestion->value(), 10);
+        EXPECT_FALSE(dialog.objScreenSaverControl->objAwayQuestion->isEnabled());
+        EXPECT_EQ(dialog.objScreenSaverControl->objLongAbsence->value(), 4);
+        dialog.objScreenSaverControl->chkAwayQuestion->setChecked(true);
+        dialog.objScreenSaverControl->objAwayQuestion->setValue(25);
+        dialog.objScreenSaverControl->objLongAbsence->setValue(0);
+        dialog.cmdOK->click();
+    }
+    EXPECT_TRUE(AwayQuestion());
+    EXPECT_EQ(AwayQuestionMinutes(), 25);
+    EXPECT_EQ(LongAbsenceSeconds(), 0);
+    frmOptions again;
+    EXPECT_TRUE(again.objScreenSaverControl->chkAwayQuestion->isChecked());
+    EXPECT_EQ(again.objScreenSaverControl->objAwayQuestion->value(), 25);
+    EXPECT_EQ(again.objScreenSaverControl->objLongAbsence->value(), 0);
+    for (const QString& k : {Key::AwayQuestion, Key::AwayQuestionTime, Key::LongAbsenceTime})
+        DeleteSetting(kApplication, ProgramName(), k);
 }
 
 TEST_F(Watcher, EditingTheRunningInterval) {

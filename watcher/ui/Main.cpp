@@ -3,6 +3,7 @@
 #include "LanguageDialog.h"
 #include "Message.h"
 #include "ProjectDialogs.h"
+#include "frmAway.h"
 #include "frmItem.h"
 #include "frmOptions.h"
 #include "recording/WatcherSettings.h"
@@ -380,13 +381,19 @@ void Main::refreshTip() {
             in.recoveredStart = m_recorder->recoveredStart();
             in.recoveredEnd = m_recorder->recoveredEnd();
         }
+        // So does the note about a night the watcher was left running.
+        if (m_recorder->longAbsenceEnd().isValid() && m_recorder->longAbsenceEnd().secsTo(Clock::now()) < 1800) {
+            in.longAbsenceStart = m_recorder->longAbsenceStart();
+            in.longAbsenceEnd = m_recorder->longAbsenceEnd();
+        }
     }
     in.now = Clock::now();
     in.userName = m_backend ? m_backend->userName() : QString();
     const TipTexts texts{Message(m_localize, 3, "macht Pause seit"),
                          Message(m_localize, 4, "Zurzeit wird keine Arbeitszeit aufgezeichnet."),
                          Message(m_localize, 5, "Einträge warten auf die Datenbank:"),
-                         Message(m_localize, 6, "Nach einem unerwarteten Ende nachgetragen:")};
+                         Message(m_localize, 6, "Nach einem unerwarteten Ende nachgetragen:"),
+                         Message(m_localize, 11, "Zu lange für eine Pause, der Arbeitstag endete an ihrem Beginn:")};
     m_tip = m_recorder ? TipText(in, texts) : windowTitle();
     if (m_tray)
         m_tray->setToolTip(m_tip);
@@ -394,7 +401,24 @@ void Main::refreshTip() {
         m_menuWindow->setState(m_icons[int(m_icon) - 1], m_tip);
 }
 
+void Main::syncAwayQuestion() {
+    const bool pending = m_recorder && m_recorder->awayPending() && !m_ended;
+    if (pending && !m_away) {
+        m_away = new frmAway(m_menuWindow);
+        m_away->setAttribute(Qt::WA_DeleteOnClose);
+        m_away->Load(projectSource(), m_recorder->currentProject(), m_recorder->awayStart(), m_recorder->awayReturn());
+        connect(m_away, &frmAway::answered, this, [this, dialog = m_away.data()] {
+            if (m_recorder && m_recorder->awayPending())
+                m_recorder->AnswerAway(dialog->Answer(), dialog->Projekt(), dialog->WorkDesc());
+        });
+        m_away->show();
+    } else if (!pending && m_away) {
+        m_away->close();   // answered, or the minute is over and the pause stays
+    }
+}
+
 void Main::updateState() {
+    syncAwayQuestion();
     if (m_recorder) {
         m_icon = !m_recorder->isRecording() ? WatcherIcon::NoProject
                  : m_recorder->isPaused()   ? WatcherIcon::Paused

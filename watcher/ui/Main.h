@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+namespace hf::watcher { class frmAway; }
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -82,6 +83,8 @@ public:
     QString currentTip() const { return m_tip; }
     WatcherIcon currentIcon() const { return m_icon; }
     bool inProjectDialog() const { return m_inProjectDialog; }
+    // The away question while it is open (not modal).
+    frmAway* awayDialog() const { return m_away; }
 
     QAction* menuHFStart;
     QAction* menuChangeProject;
@@ -117,6 +120,8 @@ private:
     void StartInitialProject();
     // The close button of the small menu window: asks, and ends the watcher on yes.
     void askToQuit();
+    // Opens the away question when the recorder waits for an answer, closes it when not.
+    void syncAwayQuestion();
     void refreshTip();
     void updateState();
     void setMenuBusy(bool busy);
@@ -130,6 +135,7 @@ private:
     QMenu* m_menu;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<MenuWindow> m_menuWindow;
+    QPointer<frmAway> m_away;
     QTimer objScreenSaverTimer;
     QTimer objProjectReminder;
     ReminderCounter m_reminder;
