@@ -409,7 +409,8 @@ TEST(JournalFile, BrokenFileIsSetAsideNotOverwritten) {
 
 TEST(TipText, StatesOfTheInterval) {
     const TipTexts texts{QStringLiteral("macht Pause seit"), QStringLiteral("Keine Aufzeichnung"),
-                         QStringLiteral("Wartende Einträge:"), QStringLiteral("Nachgetragen:")};
+                         QStringLiteral("Wartende Einträge:"), QStringLiteral("Nachgetragen:"),
+                         QStringLiteral("Zu lange für eine Pause:")};
     TipInput in;
     in.now = at("10:15:00");
     in.userName = QStringLiteral("Anna");
@@ -427,6 +428,14 @@ TEST(TipText, StatesOfTheInterval) {
     in.recoveredEnd = at("16:00:00", 2);
     EXPECT_EQ(TipText(in, texts), QStringLiteral("Anna macht Pause seit 10:00:00\nWartende Einträge: 2\n"
                                                  "Nachgetragen: 02.06. 07:00:00 - 16:00:00"));
+    in = TipInput();
+    in.now = at("07:45:00", 4);
+    in.run.start = at("07:30:00", 4);
+    in.run.project = QStringLiteral("P1");
+    in.longAbsenceStart = at("18:00:00");
+    in.longAbsenceEnd = at("07:30:00", 4);
+    EXPECT_EQ(TipText(in, texts), QStringLiteral("Prj: P1\n07:30:00 - 07:45:00\n"
+                                                 "Zu lange für eine Pause: 03.06. 18:00 - 04.06. 07:30"));
 }
 
 TEST(Reminder, EveryMthCountedMinuteWhileSwitchedOn) {
@@ -445,10 +454,10 @@ TEST(Reminder, EveryMthCountedMinuteWhileSwitchedOn) {
 
 TEST(SingleInstance, SameAccountStartedEarlierCounts) {
     const QList<ProcessInfo> ps = {
-        {100, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 500},
-        {200, QStringLiteral("hfwatcher"), QStringLiteral("bert"), 400},
-        {300, QStringLiteral("bash"), QStringLiteral("anna"), 100},
-        {400, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 900},
+        {100, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 500, 'S', {}},
+        {200, QStringLiteral("hfwatcher"), QStringLiteral("bert"), 400, 'S', {}},
+        {300, QStringLiteral("bash"), QStringLiteral("anna"), 100, 'S', {}},
+        {400, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 900, 'R', {}},
     };
     EXPECT_TRUE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 400));
     EXPECT_FALSE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 100));   // the first goes on

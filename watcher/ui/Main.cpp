@@ -83,8 +83,13 @@ void MenuWindow::setState(const QIcon& icon, const QString& tip) {
     m_tip->setText(tip);
     m_button->setText(m_button->menu()->title());   // follows a change of language
     setWindowIcon(icon);
-    if (sizeHint().height() > height() || sizeHint().width() > width())
-        adjustSize();   // a longer tip; a window the user made larger stays so
+    // A longer tip grows the window (wrapped lines need the height for the width); a
+    // window the user made larger stays so.
+    layout()->activate();
+    const int w = qMax(width(), sizeHint().width());
+    const int h = qMax(sizeHint().height(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : 0);
+    if (h > height() || w > width())
+        resize(w, qMax(height(), h));
 }
 
 // ---- Main ----------------------------------------------------------------------------------
@@ -400,6 +405,8 @@ void Main::refreshTip() {
     if (m_menuWindow)
         m_menuWindow->setState(m_icons[int(m_icon) - 1], m_tip);
 }
+
+frmAway* Main::awayDialog() const { return m_away.data(); }
 
 void Main::syncAwayQuestion() {
     const bool pending = m_recorder && m_recorder->awayPending() && !m_ended;

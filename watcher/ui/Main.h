@@ -84,7 +84,7 @@ public:
     WatcherIcon currentIcon() const { return m_icon; }
     bool inProjectDialog() const { return m_inProjectDialog; }
     // The away question while it is open (not modal).
-    frmAway* awayDialog() const { return m_away; }
+    frmAway* awayDialog() const;
 
     QAction* menuHFStart;
     QAction* menuChangeProject;

@@ -149,9 +149,8 @@ void RelabelWidgets(const QString& fileName, const QString& section, const QStri
 
 void InstallWidgetHooks() {
     SetWidgetRelabeller(&RelabelWidgets);
-    // Qt's own texts follow the chosen language, now and at every switch.
+    // Qt's own texts follow every switch of the language (the port loads the first).
     SetLanguageSwitchHook([](int id) { LoadQtTranslations(id); });
-    LoadQtTranslations(CurrentLanguage());
     InstallTraceWindow();
 }
 

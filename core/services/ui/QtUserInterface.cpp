@@ -1,5 +1,7 @@
 #include "QtUserInterface.h"
 #include "services/modConst.h"
+#include "services/Localize.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +67,7 @@ int MessageResult(int standardButton) {
 QtUserInterface::QtUserInterface() : m_previous(GetUserInterface()) {
     SetUserInterface(this);
     InstallWidgetHooks();
+    LoadQtTranslations(CurrentLanguage());
 }
 
 QtUserInterface::~QtUserInterface() {
