@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
             d.Load(source, QStringLiteral("Wartung"), QStringLiteral("Wartung"), QStringLiteral("Anna Berg"), 9);
             d.objWork->setText(QStringLiteral("Serverumzug"));
             shoot(&d, out + QStringLiteral("/frmAfterStart-") + tag + QStringLiteral(".png"));
+            d.hide();
+            d.ShowLongAbsence(QDateTime(QDate(2024, 6, 2), QTime(18, 0)), QDateTime(QDate(2024, 6, 3), QTime(7, 30)));
+            shoot(&d, out + QStringLiteral("/frmAfterStart-night-") + tag + QStringLiteral(".png"));
         }
         {
             frmChangeProject d;

@@ -70,6 +70,7 @@ TEST_F(EnglishWatcher, WindowsShowNoGerman) {
     ProjectSource source{{QStringLiteral("P7")}, false};
     frmAfterStart greeting;
     greeting.Load(source, QStringLiteral("P7"), QStringLiteral("P7"), QStringLiteral("Anna"), 9);
+    greeting.ShowLongAbsence(Clock::now().addSecs(-13 * 3600), Clock::now());
     expectEnglish(ShownTexts(&greeting), "greeting");
     frmChangeProject change;
     change.Load(source, QStringLiteral("P7"), QString(), true);

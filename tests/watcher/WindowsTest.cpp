@@ -435,6 +435,41 @@ TEST_F(Watcher, AwayQuestionAfterALongScreenSaver) {
     }
 }
 
+// A night left running: the day ends at 18:00, a new interval starts at 07:30, and the
+// greeting says so and names the new interval's project.
+TEST_F(Watcher, AfterANightLeftRunningTheGreetingSaysWhatWasDone) {
+    bool saverRuns = false;
+    main->Start(backend, std::make_unique<SwitchedSaver>(&saverRuns), dir.filePath(QStringLiteral("journal.json")));
+    SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("1"));
+    Clock::setNow(at(18, 0));
+    saverRuns = true;
+    main->screenSaverTick();
+    Clock::setNow(at(7, 30).addDays(1));
+    saverRuns = false;
+    QString note;
+    int dialogs = 0;
+    whenShown<frmAfterStart>(
+        [&](frmAfterStart* d) {
+            note = d->Note();
+            d->projects()->editable()->setEditText(QStringLiteral("Neu"));
+            d->cmdOK->click();
+        },
+        &dialogs);
+    main->screenSaverTick();
+    for (int i = 0; i < 50 && dialogs == 0; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(note.contains(QStringLiteral("03.06. 18:00")) && note.contains(QStringLiteral("04.06. 07:30")))
+        << note.toStdString();
+    const QList<Entry>& w = backend->sink.written;
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_EQ(w[0].start, at(8, 0));
+    EXPECT_EQ(w[0].end, at(18, 0));
+    EXPECT_EQ(main->recorder()->interval().start, at(7, 30).addDays(1));
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Neu"));
+    EXPECT_TRUE(main->currentTip().contains(QStringLiteral("18:00"))) << main->currentTip().toStdString();
+}
+
 TEST(Options, AwayOptionsAreOffForExistingUsersAndSaved) {
     for (const QString& k : {Key::AwayQuestion, Key::AwayQuestionTime, Key::LongAbsenceTime})
         DeleteSetting(kApplication, ProgramName(), k);

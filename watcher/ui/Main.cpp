@@ -424,8 +424,32 @@ void Main::syncAwayQuestion() {
     }
 }
 
+void Main::greetAfterLongAbsence() {
+    if (m_ended || m_inProjectDialog || !m_recorder || !m_recorder->isRecording())
+        return;
+    FuncTrace trace("greetAfterLongAbsence");
+    setMenuBusy(true);
+    frmAfterStart dialog(m_menuWindow);
+    dialog.Load(projectSource(), m_backend->lastProjectId(Clock::now()), m_recorder->currentProject(),
+                m_backend->userName(), Clock::now().time().hour());
+    dialog.ShowLongAbsence(m_recorder->longAbsenceStart(), m_recorder->longAbsenceEnd());
+    dialog.exec();
+    if (m_ended)
+        return;
+    // The interval began at the return; the answer names its project from there.
+    if (dialog.IsOK() && m_recorder->isRecording())
+        m_recorder->setProject(dialog.Projekt(), dialog.WorkDesc());
+    setMenuBusy(false);
+    updateState();
+}
+
 void Main::updateState() {
     syncAwayQuestion();
+    if (m_recorder && m_recorder->longAbsenceEnd().isValid() && m_recorder->longAbsenceEnd() != m_greetedAbsence) {
+        m_greetedAbsence = m_recorder->longAbsenceEnd();
+        if (AfterStartDialog())
+            QTimer::singleShot(0, this, &Main::greetAfterLongAbsence);
+    }
     if (m_recorder) {
         m_icon = !m_recorder->isRecording() ? WatcherIcon::NoProject
                  : m_recorder->isPaused()   ? WatcherIcon::Paused

@@ -122,6 +122,9 @@ private:
     void askToQuit();
     // Opens the away question when the recorder waits for an answer, closes it when not.
     void syncAwayQuestion();
+    // After a night left running: the greeting, saying what was done, asks for the project
+    // of the interval that began at the return.
+    void greetAfterLongAbsence();
     void refreshTip();
     void updateState();
     void setMenuBusy(bool busy);
@@ -136,6 +139,7 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<MenuWindow> m_menuWindow;
     QPointer<frmAway> m_away;
+    QDateTime m_greetedAbsence;
     QTimer objScreenSaverTimer;
     QTimer objProjectReminder;
     ReminderCounter m_reminder;
