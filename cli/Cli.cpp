@@ -107,6 +107,12 @@ int Run(const QStringList& arguments) {
             return 0;
         }
 
+        // Every local user sees a process's command line; the environment and files are
+        // the owner's own.
+        if (HoldsSecret(location))
+            UsageError(QStringLiteral("--db must not carry a password: every user can read it in the process list. "
+                                      "Give the connect string in HORAFLUX_DB, use a DSN whose password is in its "
+                                      "configuration, or leave PWD out and set HORAFLUX_PASSWORD"));
         if (location.isEmpty())
             location = qEnvironmentVariable("HORAFLUX_DB");
         if (location.isEmpty())
@@ -121,7 +127,7 @@ int Run(const QStringList& arguments) {
         if (ctx)
             for (const QString& m : ctx->ui().takeMessages())
                 err << "hfctl: " << MaskSecrets(m) << '\n';
-        err << "hfctl: " << e.message << '\n';
+        err << "hfctl: " << MaskSecrets(e.message) << '\n';
         if (e.exitCode == 2)
             err << "Try 'hfctl --help' or 'hfctl COMMAND --help'.\n";
         return e.exitCode;

@@ -111,6 +111,19 @@ QString DefaultLocation() {
     return DefaultDatabaseLocation();
 }
 
+namespace {
+// A connect string without a password takes HORAFLUX_PASSWORD, so the password needs to
+// stand on no command line; braced, with "}" doubled, as ODBC escapes it.
+QString withServerPassword(const QString& location) {
+    if (HoldsSecret(location) || !qEnvironmentVariableIsSet("HORAFLUX_PASSWORD"))
+        return location;
+    QString pwd = qEnvironmentVariable("HORAFLUX_PASSWORD");
+    pwd.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return location + (location.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";")) + QStringLiteral("PWD={")
+           + pwd + QLatin1Char('}');
+}
+} // namespace
+
 CliContext::CliContext(QString location, bool json) : m_location(std::move(location)), m_json(json) {
     SetUserInterface(&m_ui);
 }
@@ -136,7 +149,7 @@ clsDatabase& CliContext::store(bool create) {
     const QString section = ProgramName();
     const QString before = ReadSetting(kApplication, section, QStringLiteral("Datenbank"));
     auto db = std::make_shared<clsDatabase>();
-    db->SetDatabasePath(m_location);
+    db->SetDatabasePath(server ? withServerPassword(m_location) : m_location);
     if (ReadSetting(kApplication, section, QStringLiteral("Datenbank")) != before) {
         if (before.isEmpty())
             DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
@@ -148,7 +161,7 @@ clsDatabase& CliContext::store(bool create) {
         if (why.isEmpty())
             why = QStringLiteral("the database could not be opened");
         // A connect string may carry the server password.
-        Failure(MaskSecrets(QStringLiteral("%1: %2").arg(m_location, why)));
+        Failure(MaskSecrets(m_location) + QStringLiteral(": ") + MaskSecrets(why));
     }
     m_db = std::move(db);
     SetCurrentDatabase(m_db);

@@ -6,12 +6,16 @@
 #include "holidays/modHolidays.h"
 #include "services/Clock.h"
 #include "services/Crypt.h"
+#include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 
 #include "DemoData.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QSettings>
+#include <QStorageInfo>
 #include <QJsonObject>
 
 namespace hf::cli {
@@ -34,14 +38,23 @@ void cmdInit(CliContext& ctx, const QStringList& raw) {
             versions << clsDatabase::deQuote(rs->Fields(QStringLiteral("version")));
     }
     if (ctx.json()) {
-        ctx.setJson(QJsonObject{{QStringLiteral("Location"), db.GetDatabasePath()},
+        ctx.setJson(QJsonObject{{QStringLiteral("Location"), MaskSecrets(db.GetDatabasePath())},
                                 {QStringLiteral("Backend"), backendName(db.GetDatabaseVersion())},
                                 {QStringLiteral("Versions"), QJsonArray::fromStringList(versions)}});
     } else {
-        ctx.line(QStringLiteral("Database: %1").arg(db.GetDatabasePath()));
+        ctx.line(QStringLiteral("Database: %1").arg(MaskSecrets(db.GetDatabasePath())));
         ctx.line(QStringLiteral("Back end: %1").arg(backendName(db.GetDatabaseVersion())));
         ctx.line(QStringLiteral("Versions: %1").arg(versions.join(QStringLiteral(", "))));
     }
+}
+
+// Why the settings file could not be written, as far as can be told.
+QString SettingsFailure() {
+    const QString file = QSettings(kApplication, kApplication).fileName();
+    const QStorageInfo disk(QFileInfo(file).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+        return QStringLiteral("the disk is full");
+    return QStringLiteral("%1 cannot be written").arg(file);
 }
 
 // Values the programs keep enciphered in the settings store.
@@ -58,7 +71,7 @@ void cmdSettingGet(CliContext& ctx, const QStringList& raw) {
         Failure(QStringLiteral("the saved database password is not shown"));
     QString value = ReadSetting(kApplication, section, key);
     if (isEnciphered(key) && !value.isEmpty())
-        value = clsCrypt().DeCrypt(SettingsCipherKey(), value);
+        value = MaskSecrets(clsCrypt().DeCrypt(SettingsCipherKey(), value));
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Section"), section}, {QStringLiteral("Key"), key},
                                 {QStringLiteral("Value"), value}});
@@ -74,7 +87,8 @@ void cmdSettingSet(CliContext& ctx, const QStringList& raw) {
     QString value = a.positional(2, QStringLiteral("VALUE"));
     if (isEnciphered(key) && !value.isEmpty())
         value = clsCrypt().Crypt(SettingsCipherKey(), value);
-    SaveSetting(kApplication, section, key, value);
+    if (!SaveSetting(kApplication, section, key, value))
+        Failure(QStringLiteral("the setting could not be saved (%1); nothing was changed").arg(SettingsFailure()));
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Section"), section}, {QStringLiteral("Key"), key}});
 }

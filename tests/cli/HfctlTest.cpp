@@ -19,15 +19,19 @@ struct CliRun {
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
 };
 
-CliRun hfctl(const QStringList& args, const QString& location = {}) {
+// The location goes in HORAFLUX_DB: hfctl refuses a password on its command line.
+CliRun hfctl(const QStringList& args, const QString& location = {}, const QStringList& extraEnv = {}) {
     QProcess p;
-    QStringList all;
-    if (!location.isEmpty())
-        all << QStringLiteral("--db") << location;
-    all << args;
+    const QStringList all = args;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("HORAFLUX_DB"));
+    if (!location.isEmpty())
+        env.insert(QStringLiteral("HORAFLUX_DB"), location);
+    for (const QString& kv : extraEnv)
+        env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
     env.insert(QStringLiteral("HORAFLUX_NOW"), QStringLiteral("2004-07-01T09:00:00"));
-    env.remove(QStringLiteral("HORAFLUX_PASSWORD"));
+    if (!extraEnv.join(QLatin1Char(' ')).contains(QLatin1String("HORAFLUX_PASSWORD=")))
+        env.remove(QStringLiteral("HORAFLUX_PASSWORD"));
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(QStringLiteral(HFCTL_PATH), all);
@@ -108,6 +112,52 @@ TEST(Hfctl, RefusesWhatIsNoDatabase) {
                            QStringLiteral("ODBC;DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=x;PWD=secret"));
     EXPECT_EQ(down.exitCode, 1);
     EXPECT_FALSE(down.err.contains(QLatin1String("secret"))) << "a password reached the terminal";
+}
+
+// No output of hfctl holds a password, and none is taken where other users see it.
+TEST(Hfctl, KeepsPasswordsOffTheTerminalAndTheProcessList) {
+    const QString server = QStringLiteral("ODBC;DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=x;PWD={Srv}}Wrong}");
+    QProcess p;
+    p.start(QStringLiteral(HFCTL_PATH), {QStringLiteral("--db"), server, QStringLiteral("states")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QLatin1String("HORAFLUX_DB"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("Wrong"))) << err.toStdString();
+
+    // Through the environment it is used, and the failure keeps its reason but not the password.
+    const CliRun down = hfctl({QStringLiteral("states")}, server);
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_FALSE(down.err.contains(QLatin1String("Wrong"))) << down.err.toStdString();
+    EXPECT_FALSE(down.err.contains(QLatin1String("Srv"))) << down.err.toStdString();
+    EXPECT_TRUE(down.err.contains(QLatin1String("PORT=1"))) << down.err.toStdString();
+
+    // The desktop programs' saved location, read back, shows no password.
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    const QStringList home{QStringLiteral("XDG_CONFIG_HOME=") + cfg};
+    ASSERT_EQ(hfctl({QStringLiteral("setting"), QStringLiteral("set"), QStringLiteral("Horaflux"), QStringLiteral("Datenbank"),
+                     QStringLiteral("ODBC;DSN=x;PWD=geheim")}, {}, home).exitCode, 0);
+    const CliRun get = hfctl({QStringLiteral("setting"), QStringLiteral("get"), QStringLiteral("Horaflux"), QStringLiteral("Datenbank")},
+                             {}, home);
+    EXPECT_EQ(get.exitCode, 0);
+    EXPECT_EQ(get.out.trimmed(), QStringLiteral("ODBC;DSN=x;PWD=***"));
+
+    // The settings hold the enciphered password: the owner's alone, and tightened when
+    // found readable by others.
+    const QString folder = cfg + QStringLiteral("/Velmora");
+    const QString file = folder + QStringLiteral("/Velmora.conf");
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::permissions(file) & others);
+    EXPECT_FALSE(QFile::permissions(folder) & others);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_EQ(hfctl({QStringLiteral("setting"), QStringLiteral("get"), QStringLiteral("Horaflux"), QStringLiteral("Sprache")},
+                    {}, home).exitCode, 0);
+    EXPECT_FALSE(QFile::permissions(file) & others);
+    EXPECT_FALSE(QFile::permissions(folder) & others);
 }
 
 class HfctlBackends : public ScratchFixture {};
