@@ -25,6 +25,8 @@ QString TipText(const TipInput& in, const TipTexts& texts) {
     if (in.recoveredStart.isValid() && in.recoveredEnd.isValid())
         lines << texts.recovered + QLatin1Char(' ') + in.recoveredStart.toString(QStringLiteral("dd.MM. HH:mm:ss")) +
                      QStringLiteral(" - ") + hhnnss(in.recoveredEnd);
+    if (!in.journalNotice.isEmpty())
+        lines << in.journalNotice;
     return lines.join(QLatin1Char('\n'));
 }
 

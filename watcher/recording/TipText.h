@@ -20,6 +20,7 @@ struct TipInput {
     QString userName;
     int queued = 0;
     QDateTime recoveredStart, recoveredEnd;   // invalid: nothing recovered
+    QString journalNotice;                    // a problem with the journal; empty: none
 };
 
 // The icon's tip: the state of the running interval, then what waits or was recovered.
