@@ -29,6 +29,19 @@ QString backendName(int kind) {
     }
 }
 
+// The store drops leading and trailing blanks of every text; rather than change silently
+// what was typed, refuse it.
+void noEdgeBlanks(const QString& value, const QString& what) {
+    if (value != value.trimmed())
+        UsageError(QStringLiteral("%1 must not begin or end with blanks: '%2'").arg(what, value));
+}
+
+// Why a write failed, as the database said it (a full disk, a lost server), when it said.
+QString reasonOf(const clsDatabase& db) {
+    const QString why = db.LastErrorText().trimmed();
+    return why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(MaskSecrets(why));
+}
+
 void cmdInit(CliContext& ctx, const QStringList& raw) {
     Args(raw, {}, {}).expectPositionals(0, 0);
     clsDatabase& db = ctx.store(true);
@@ -119,7 +132,10 @@ void cmdUserSet(CliContext& ctx, const QStringList& raw) {
             QStringLiteral("sick"), QStringLiteral("rights")},
            {QStringLiteral("self-employed"), QStringLiteral("employee")});
     a.expectPositionals(1, 1);
-    const QString user = a.positional(0, QStringLiteral("USER")).trimmed();
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    noEdgeBlanks(user, QStringLiteral("USER"));
+    if (a.has(QStringLiteral("name")))
+        noEdgeBlanks(a.value(QStringLiteral("name")), QStringLiteral("--name"));
     if (user.isEmpty() || user.size() > 50)
         UsageError(QStringLiteral("USER must be 1 to 50 characters"));
     if (a.has(QStringLiteral("self-employed")) && a.has(QStringLiteral("employee")))
@@ -263,9 +279,14 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     const QDateTime end = ParseDateTime(a.positional(2, QStringLiteral("END")), QStringLiteral("END"));
     if (end <= start)
         UsageError(QStringLiteral("END must be after START"));
+    if (clsDatabase::IsNoDate(start))
+        UsageError(QStringLiteral("START 1111-11-11 00:00 stands for \"no date\" in the database and cannot start an entry"));
     QString pause = a.has(QStringLiteral("pause")) ? pauseOf(a.value(QStringLiteral("pause"))) : QString();
     const QString kind = a.has(QStringLiteral("kind")) ? kindOf(a.value(QStringLiteral("kind"))) : QString();
-    QString project = a.value(QStringLiteral("project")).trimmed();
+    noEdgeBlanks(user, QStringLiteral("USER"));
+    noEdgeBlanks(a.value(QStringLiteral("project")), QStringLiteral("--project"));
+    noEdgeBlanks(a.value(QStringLiteral("remark")), QStringLiteral("--remark"));
+    QString project = a.value(QStringLiteral("project"));
     if (project.size() > 32)
         UsageError(QStringLiteral("--project takes at most 32 characters"));
     if (project.isEmpty())
@@ -284,7 +305,7 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     case clsDatabase::EntryResult::Ignored:
         UsageError(QStringLiteral("END must be after START"));
     case clsDatabase::EntryResult::Failed:
-        Failure(QStringLiteral("the entry could not be stored; nothing was changed"));
+        Failure(QStringLiteral("the entry could not be stored%1; nothing was changed").arg(reasonOf(db)));
     }
     db.SetChange(user);
     if (ctx.json())

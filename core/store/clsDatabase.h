@@ -45,6 +45,9 @@ public:
     bool ExecSQL(const QString& sql, int indent = 0);
     // Rows affected by the last successful ExecSQL.
     qint64 RowsAffected() const;
+    // What the database said about the last statement that failed ("database or disk is
+    // full", ...), for the message of a write that did not happen.
+    QString LastErrorText() const;
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
     static QString quote(const QString& text);

@@ -180,6 +180,11 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
         trace.error(QStringLiteral("Information: not connected"));
         return EntryResult::Failed;
     }
+    // The shared "no date" would read back as an entry without a start.
+    if (IsNoDate(start)) {
+        trace.error(QStringLiteral("Information: the no-date instant cannot start an entry"));
+        return EntryResult::Failed;
+    }
     const std::optional<int> pauseSecs = sl::ParsePause(pause);
     if (!pauseSecs) {
         trace.error(QStringLiteral("Information: no time: ") + pause);
@@ -228,7 +233,7 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     FuncTrace trace("ModifyEntry", QStringLiteral("pUser->") + user + QStringLiteral(", intID->") + QString::number(id)
                                        + QStringLiteral(", pLoggedOn->") + localText(start)
                                        + QStringLiteral(", pLoggedOff->") + localText(end));
-    if (!isConnected())
+    if (!isConnected() || IsNoDate(start))
         return EntryResult::Failed;
     const std::optional<int> pauseSecs = sl::ParsePause(pause);
     if (!pauseSecs) {

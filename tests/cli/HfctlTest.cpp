@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <unistd.h>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,6 +79,15 @@ TEST(Hfctl, ExitStatusAndMessages) {
         {{QStringLiteral("summary"), QStringLiteral("O'Neil"), QStringLiteral("2004-13")}, 2, "not a month"},
         {{QStringLiteral("entry"), QStringLiteral("delete"), QStringLiteral("999")}, 1, "no entry"},
         {{QStringLiteral("holidays"), QStringLiteral("99999"), QStringLiteral("2024")}, 1, "no country or state"},
+        // The store's "no date" cannot start an entry (it would list with an empty start).
+        {{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"), QStringLiteral("1111-11-11 00:00"),
+          QStringLiteral("1111-11-11 01:00")}, 2, "no date"},
+        // Blanks the store would drop are refused, not dropped silently.
+        {{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"), QStringLiteral("2024-03-01 08:00"),
+          QStringLiteral("2024-03-01 09:00"), QStringLiteral("--project"), QStringLiteral(" X")}, 2, "blanks"},
+        {{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"), QStringLiteral("2024-03-01 08:00"),
+          QStringLiteral("2024-03-01 09:00"), QStringLiteral("--remark"), QStringLiteral("note ")}, 2, "blanks"},
+        {{QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("O'Neil"), QStringLiteral("--name"), QStringLiteral(" Tom")}, 2, "blanks"},
     };
     for (const Case& c : cases) {
         const CliRun r = hfctl(c.args, db);
@@ -158,6 +169,43 @@ TEST(Hfctl, KeepsPasswordsOffTheTerminalAndTheProcessList) {
                     {}, home).exitCode, 0);
     EXPECT_FALSE(QFile::permissions(file) & others);
     EXPECT_FALSE(QFile::permissions(folder) & others);
+}
+
+// A small tmpfs of its own, filled up: every failed write says the disk is full.
+TEST(Hfctl, FullDiskIsNamed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    QTemporaryDir dir;
+    const QString mnt = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mnt));
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                     QStringLiteral("size=4m"), QStringLiteral("tmpfs"), mnt}) != 0)
+        GTEST_SKIP() << "this machine does not allow mounting a tmpfs";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {at}); }
+    } unmount{mnt};
+    const QString db = mnt + QStringLiteral("/t.mdb");
+    ASSERT_EQ(hfctl({QStringLiteral("init")}, db).exitCode, 0);
+    ASSERT_EQ(hfctl({QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("O'Neil")}, db).exitCode, 0);
+    const QStringList home{QStringLiteral("XDG_CONFIG_HOME=") + mnt + QStringLiteral("/cfg")};
+    ASSERT_EQ(hfctl({QStringLiteral("setting"), QStringLiteral("set"), QStringLiteral("Horaflux"), QStringLiteral("A"),
+                     QStringLiteral("1")}, {}, home).exitCode, 0);
+    {
+        QFile filler(mnt + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const CliRun add = hfctl({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"),
+                              QStringLiteral("2024-03-01 08:00"), QStringLiteral("2024-03-01 09:00")}, db);
+    EXPECT_EQ(add.exitCode, 1);
+    EXPECT_TRUE(add.err.contains(QLatin1String("full"))) << add.err.toStdString();
+    const CliRun set = hfctl({QStringLiteral("setting"), QStringLiteral("set"), QStringLiteral("Horaflux"), QStringLiteral("B"),
+                              QString(5000, QLatin1Char('y'))}, {}, home);
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_TRUE(set.err.contains(QLatin1String("disk is full"))) << set.err.toStdString();
 }
 
 class HfctlBackends : public ScratchFixture {};

@@ -284,6 +284,18 @@ TEST_P(Entries, ConcurrentWritersOfOneUserLoseNothing) {
         EXPECT_EQ(e[i].end, e[i + 1].start) << span(e[i]).toStdString() << " then " << span(e[i + 1]).toStdString();
 }
 
+// 1111-11-11 00:00 is the store's "no date": an entry starting then would list without start.
+TEST_P(Entries, NoDateCannotStartAnEntry) {
+    QString pause;
+    const QDateTime none = clsDatabase::NoDate();
+    EXPECT_EQ(db().AddNewEntry(kUser, none, none.addSecs(3600), QStringLiteral("P"), {}, pause, {}, false, true), R::Failed);
+    EXPECT_TRUE(entriesOf(db(), kUser).isEmpty());
+    put(db(), kUser, apr(5, 8), apr(5, 9));
+    const int id = entriesOf(db(), kUser).value(0).id;
+    EXPECT_EQ(db().ModifyEntry(id, kUser, none, none.addSecs(3600), QStringLiteral("P"), {}, pause, {}, false), R::Failed);
+    EXPECT_EQ(spans(), QStringList{"05.08:00-05.09:00"});
+}
+
 // Moving the start of 08:09-08:15's neighbour back to 07:30 would delete 08:09-08:15,
 // which shares only its end with the new interval: the user is asked.
 TEST_P(Entries, EntrySharingABoundaryIsNotDeletedWithoutAsking) {
