@@ -565,7 +565,8 @@ const QList<Command>& Commands() {
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
          QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
     };
-    return commands;
+    static const QList<Command> all = commands + DbCommands();
+    return all;
 }
 
 } // namespace hf::cli

@@ -18,5 +18,7 @@ struct Command {
 };
 
 const QList<Command>& Commands();
+// Checks of the database itself (cli/DbCommands.cpp).
+QList<Command> DbCommands();
 
 } // namespace hf::cli

@@ -266,6 +266,12 @@ bool clsDatabase::ExecSQL(const QString& sql, int indent) {
 qint64 clsDatabase::RowsAffected() const { return d->rowsAffected; }
 QString clsDatabase::LastErrorText() const { return d->lastError; }
 
+QString clsDatabase::CheckDatabase() {
+    if (!isConnected())
+        return QStringLiteral("not connected");
+    return d->engine->checkIntegrity().description;
+}
+
 ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (!isConnected())
         return nullptr;

@@ -45,6 +45,9 @@ public:
     bool ExecSQL(const QString& sql, int indent = 0);
     // Rows affected by the last successful ExecSQL.
     qint64 RowsAffected() const;
+    // The full structural check of the open database: empty when it is sound, else what
+    // is wrong. Refused (damaged) openings are reported by SetDatabasePath's message.
+    QString CheckDatabase();
     // What the database said about the last statement that failed ("database or disk is
     // full", ...), for the message of a write that did not happen.
     QString LastErrorText() const;

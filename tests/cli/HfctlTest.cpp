@@ -1,14 +1,14 @@
 #include "StoreFixture.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace hf::test;
 
@@ -206,6 +206,69 @@ TEST(Hfctl, FullDiskIsNamed) {
                               QString(5000, QLatin1Char('y'))}, {}, home);
     EXPECT_EQ(set.exitCode, 1);
     EXPECT_TRUE(set.err.contains(QLatin1String("disk is full"))) << set.err.toStdString();
+}
+
+// A database file another program made is refused and left byte for byte as it was; one
+// of ours from before the mark is recognised by its tables.
+TEST(Hfctl, ForeignDatabaseFilesAreRefusedUntouched) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* sql;
+        int exitCode;
+    } cases[] = {
+        {"another program's tables", "PRAGMA application_id = 0; CREATE TABLE notes (x TEXT); INSERT INTO notes VALUES ('a')", 1},
+        {"another program's mark", "PRAGMA application_id = 1234; CREATE TABLE Status (x); CREATE TABLE Global (x)", 1},
+        {"ours before the mark", "PRAGMA application_id = 0; CREATE TABLE Status (x); CREATE TABLE Global (version char(255))", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("f%1.mdb").arg(++n));
+        {
+            std::unique_ptr<hf::Engine> e = hf::MakeFileEngine();
+            ASSERT_FALSE(e->create(file, {}));
+            ASSERT_FALSE(e->execute(QString::fromUtf8(c.sql)));
+            e->close();
+        }
+        const QByteArray before = digest(file);
+        const CliRun r = hfctl({QStringLiteral("user"), QStringLiteral("list")}, file);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(r.err.contains(QLatin1String("another program"))) << r.err.toStdString();
+            EXPECT_EQ(digest(file), before);
+        }
+    }
+}
+
+// A damaged page is found at the opening: reported as damage, never as missing users, and
+// nothing is written into the file.
+TEST(Hfctl, DamagedDatabaseIsReportedAsDamaged) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("d.mdb"));
+    ASSERT_EQ(hfctl({QStringLiteral("init")}, file).exitCode, 0);
+    ASSERT_EQ(hfctl({QStringLiteral("demo"), QStringLiteral("--users"), QStringLiteral("1"), QStringLiteral("--years"),
+                     QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("3")}, file).exitCode, 0);
+    const CliRun sound = hfctl({QStringLiteral("db"), QStringLiteral("check")}, file);
+    EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(100);
+        const int pageSize = (uchar(header[16]) << 8 | uchar(header[17])) == 1 ? 65536 : (uchar(header[16]) << 8 | uchar(header[17]));
+        ASSERT_GT(f.size(), 8 * pageSize);
+        // Pages in the middle of the file, where the entries lie.
+        f.seek((f.size() / pageSize / 2) * pageSize);
+        f.write(QByteArray(3 * pageSize, char(0xA5)));
+    }
+    const QByteArray before = digest(file);
+    for (const QStringList& args : {QStringList{QStringLiteral("user"), QStringLiteral("list")},
+                                    QStringList{QStringLiteral("db"), QStringLiteral("check")}}) {
+        const CliRun r = hfctl(args, file);
+        EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("damaged"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(digest(file), before);
 }
 
 class HfctlBackends : public ScratchFixture {};
