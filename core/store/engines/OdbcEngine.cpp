@@ -224,9 +224,10 @@ DbError OdbcEngine::ensureConnected() {
     if ((m_broken || !m_h->connected) && !m_inTransaction) {
         DbError e = connect();
         if (e) {
-            // Still unreachable: stays broken, so the next call tries again.
+            // Still unreachable: stays broken, so the next call tries again. Not 3146: an
+            // immediate retry would only wait out another login timeout.
             m_broken = true;
-            if (e.number != DbErr::InvalidPassword) e.number = DbErr::CallFailed;
+            if (e.number != DbErr::InvalidPassword) e.number = DbErr::Failed;
         }
         return e;
     }
