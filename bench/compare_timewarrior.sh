@@ -56,7 +56,10 @@ else
   date_expr() { echo "julianday($1)"; }
   day_zero="'1899-12-30'"
 fi
-hf() { "$hfctl" --db "$db" "$@"; }
+# The location goes through the environment: a connect string's password must not stand
+# on a command line (hfctl refuses it there).
+export HORAFLUX_DB="$db"
+hf() { "$hfctl" "$@"; }
 
 echo "back end: $kind"
 # The demo's login depends on the seed only: learn it from one year in a scratch file, and
@@ -87,7 +90,7 @@ start=$(date_expr Angemeldet)
 grouped="SELECT Spezial, sum(($(date_expr Abgemeldet) - $start - ($(date_expr Pause) - $(date_expr "$day_zero")))*24) AS Summe, count(*) FROM Status WHERE Anwender = '$user' AND Angemeldet >= '$first_year-01-01' AND Angemeldet < '$((last_year + 1))-01-01' GROUP BY Spezial"
 clear_months="DELETE FROM Zusammenfassung WHERE Anwender = '$user'"
 
-hfq=$(printf '%q ' "$hfctl" --db "$db")
+hfq=$(printf '%q ' "$hfctl")
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 hyperfine -N --warmup 2 --runs "$runs" --export-json "$work/result.json" \
   -n timew "timew summary $first_year-01-01 - $((last_year + 1))-01-01" \
@@ -128,7 +131,7 @@ if [ -n "$odbc" ] && [ -r "$pidfile" ]; then
     after=$(reaped)
     echo "$name: server CPU $(( (after - before) / runs )) ms a run (10 ms resolution over $runs runs)"
   }
-  server_ms "hfctl balance" "$hfctl" --db "$db" balance "$user" $last_year-12
+  server_ms "hfctl balance" "$hfctl" balance "$user" $last_year-12
   server_ms "grouped query (psql)" psql -X -q -A -t -c "$grouped"
-  server_ms "hfctl summary" "$hfctl" --db "$db" summary "$user" $last_year-06
+  server_ms "hfctl summary" "$hfctl" summary "$user" $last_year-06
 fi

@@ -18,14 +18,17 @@ const char* kGlobalHelp =
     "Command-line front end to the Horaflux time database.\n"
     "\n"
     "Global options:\n"
-    "  --db LOCATION   a database file, or an \"ODBC;...\" connect string\n"
-    "                  (default: the database the programs use, else the default file)\n"
+    "  --db LOCATION   a database file, or an \"ODBC;...\" connect string without PWD\n"
+    "                  (default: HORAFLUX_DB, else the database the programs use,\n"
+    "                  else the default file)\n"
     "  --json          machine-readable output: one JSON document on stdout\n"
     "  --lang de|en    language of messages\n"
     "  --help          this text; COMMAND --help shows a command's options\n"
     "\n"
     "HORAFLUX_DB names the database when --db is not given.\n"
-    "The database password is taken from HORAFLUX_PASSWORD or asked on the terminal.\n"
+    "The database password is taken from HORAFLUX_PASSWORD or asked on the terminal; a\n"
+    "server's password too comes from HORAFLUX_PASSWORD, from HORAFLUX_DB or from a DSN,\n"
+    "never from the command line, which every user of the machine can read.\n"
     "HORAFLUX_NOW (YYYY-MM-DDTHH:MM:SS) sets \"now\".\n"
     "\n"
     "Commands:\n";
@@ -108,6 +111,12 @@ int Run(const QStringList& arguments) {
             return 0;
         }
 
+        // Every local user sees a process's command line; the environment and files are
+        // the owner's own.
+        if (HoldsSecret(location))
+            UsageError(QStringLiteral("--db must not carry a password: every user can read it in the process list. "
+                                      "Give the connect string in HORAFLUX_DB, use a DSN whose password is in its "
+                                      "configuration, or leave PWD out and set HORAFLUX_PASSWORD"));
         if (location.isEmpty())
             location = qEnvironmentVariable("HORAFLUX_DB");
         if (location.isEmpty())
@@ -122,7 +131,7 @@ int Run(const QStringList& arguments) {
         if (ctx)
             for (const QString& m : ctx->ui().takeMessages())
                 err << "hfctl: " << MaskSecrets(m) << '\n';
-        err << "hfctl: " << e.message << '\n';
+        err << "hfctl: " << MaskSecrets(e.message) << '\n';
         if (e.exitCode == 2)
             err << "Try 'hfctl --help' or 'hfctl COMMAND --help'.\n";
         return e.exitCode;

@@ -112,6 +112,19 @@ QString DefaultLocation() {
     return DefaultDatabaseLocation();
 }
 
+namespace {
+// A connect string without a password takes HORAFLUX_PASSWORD, so the password needs to
+// stand on no command line; braced, with "}" doubled, as ODBC escapes it.
+QString withServerPassword(const QString& location) {
+    if (HoldsSecret(location) || !qEnvironmentVariableIsSet("HORAFLUX_PASSWORD"))
+        return location;
+    QString pwd = qEnvironmentVariable("HORAFLUX_PASSWORD");
+    pwd.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return location + (location.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";")) + QStringLiteral("PWD={")
+           + pwd + QLatin1Char('}');
+}
+} // namespace
+
 CliContext::CliContext(QString location, bool json) : m_location(std::move(location)), m_json(json) {
     SetUserInterface(&m_ui);
 }
@@ -150,7 +163,7 @@ clsDatabase& CliContext::store(bool create) {
         if (why.isEmpty())
             why = QStringLiteral("the database could not be opened");
         // A connect string may carry the server password.
-        Failure(MaskSecrets(QStringLiteral("%1: %2").arg(m_location, why)));
+        Failure(MaskSecrets(m_location) + QStringLiteral(": ") + MaskSecrets(why));
     }
     m_db = std::move(db);
     SetCurrentDatabase(m_db);
@@ -161,7 +174,7 @@ void CliContext::openKeepingSettings(clsDatabase& db) {
     // The programs remember the location they opened last; a tool run against some
     // database must not move them.
     db.RememberLocation(false);
-    db.SetDatabasePath(m_location);
+    db.SetDatabasePath(IsOdbcLocation(m_location) ? withServerPassword(m_location) : m_location);
 }
 
 bool CliContext::reopen() {

@@ -6,13 +6,17 @@
 #include "holidays/modHolidays.h"
 #include "services/Clock.h"
 #include "services/Crypt.h"
+#include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 
 #include "DemoData.h"
 #include "EntryInput.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QSettings>
+#include <QStorageInfo>
 #include <QJsonObject>
 #include <cmath>
 
@@ -27,6 +31,19 @@ QString backendName(int kind) {
     }
 }
 
+// The store drops leading and trailing blanks of every text; rather than change silently
+// what was typed, refuse it.
+void noEdgeBlanks(const QString& value, const QString& what) {
+    if (value != value.trimmed())
+        UsageError(QStringLiteral("%1 must not begin or end with blanks: '%2'").arg(what, value));
+}
+
+// Why a write failed, as the database said it (a full disk, a lost server), when it said.
+QString reasonOf(const clsDatabase& db) {
+    const QString why = db.LastErrorText().trimmed();
+    return why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(MaskSecrets(why));
+}
+
 void cmdInit(CliContext& ctx, const QStringList& raw) {
     Args(raw, {}, {}).expectPositionals(0, 0);
     clsDatabase& db = ctx.store(true);
@@ -36,14 +53,23 @@ void cmdInit(CliContext& ctx, const QStringList& raw) {
             versions << clsDatabase::deQuote(rs->Fields(QStringLiteral("version")));
     }
     if (ctx.json()) {
-        ctx.setJson(QJsonObject{{QStringLiteral("Location"), db.GetDatabasePath()},
+        ctx.setJson(QJsonObject{{QStringLiteral("Location"), MaskSecrets(db.GetDatabasePath())},
                                 {QStringLiteral("Backend"), backendName(db.GetDatabaseVersion())},
                                 {QStringLiteral("Versions"), QJsonArray::fromStringList(versions)}});
     } else {
-        ctx.line(QStringLiteral("Database: %1").arg(db.GetDatabasePath()));
+        ctx.line(QStringLiteral("Database: %1").arg(MaskSecrets(db.GetDatabasePath())));
         ctx.line(QStringLiteral("Back end: %1").arg(backendName(db.GetDatabaseVersion())));
         ctx.line(QStringLiteral("Versions: %1").arg(versions.join(QStringLiteral(", "))));
     }
+}
+
+// Why the settings file could not be written, as far as can be told.
+QString SettingsFailure() {
+    const QString file = QSettings(kApplication, kApplication).fileName();
+    const QStorageInfo disk(QFileInfo(file).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+        return QStringLiteral("the disk is full");
+    return QStringLiteral("%1 cannot be written").arg(file);
 }
 
 // Values the programs keep enciphered in the settings store.
@@ -60,7 +86,7 @@ void cmdSettingGet(CliContext& ctx, const QStringList& raw) {
         Failure(QStringLiteral("the saved database password is not shown"));
     QString value = ReadSetting(kApplication, section, key);
     if (isEnciphered(key) && !value.isEmpty())
-        value = clsCrypt().DeCrypt(SettingsCipherKey(), value);
+        value = MaskSecrets(clsCrypt().DeCrypt(SettingsCipherKey(), value));
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Section"), section}, {QStringLiteral("Key"), key},
                                 {QStringLiteral("Value"), value}});
@@ -76,7 +102,8 @@ void cmdSettingSet(CliContext& ctx, const QStringList& raw) {
     QString value = a.positional(2, QStringLiteral("VALUE"));
     if (isEnciphered(key) && !value.isEmpty())
         value = clsCrypt().Crypt(SettingsCipherKey(), value);
-    SaveSetting(kApplication, section, key, value);
+    if (!SaveSetting(kApplication, section, key, value))
+        Failure(QStringLiteral("the setting could not be saved (%1); nothing was changed").arg(SettingsFailure()));
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Section"), section}, {QStringLiteral("Key"), key}});
 }
@@ -95,7 +122,10 @@ void cmdUserSet(CliContext& ctx, const QStringList& raw) {
             QStringLiteral("sick"), QStringLiteral("rights")},
            {QStringLiteral("self-employed"), QStringLiteral("employee")});
     a.expectPositionals(1, 1);
-    const QString user = a.positional(0, QStringLiteral("USER")).trimmed();
+    const QString user = a.positional(0, QStringLiteral("USER"));
+    noEdgeBlanks(user, QStringLiteral("USER"));
+    if (a.has(QStringLiteral("name")))
+        noEdgeBlanks(a.value(QStringLiteral("name")), QStringLiteral("--name"));
     if (user.isEmpty() || user.size() > 50)
         UsageError(QStringLiteral("USER must be 1 to 50 characters"));
     if (a.has(QStringLiteral("self-employed")) && a.has(QStringLiteral("employee")))
@@ -221,8 +251,13 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     const QDateTime end = ParseDateTime(a.positional(2, QStringLiteral("END")), QStringLiteral("END"));
     if (end <= start)
         UsageError(QStringLiteral("END must be after START"));
+    if (clsDatabase::IsNoDate(start))
+        UsageError(QStringLiteral("START 1111-11-11 00:00 stands for \"no date\" in the database and cannot start an entry"));
     QString pause = a.has(QStringLiteral("pause")) ? PauseOf(a.value(QStringLiteral("pause"))) : QString();
     const QString kind = a.has(QStringLiteral("kind")) ? KindOf(a.value(QStringLiteral("kind"))) : QString();
+    noEdgeBlanks(user, QStringLiteral("USER"));
+    noEdgeBlanks(a.value(QStringLiteral("project")), QStringLiteral("--project"));
+    noEdgeBlanks(a.value(QStringLiteral("remark")), QStringLiteral("--remark"));
     const QString project = ProjectOf(a.value(QStringLiteral("project")));
     clsDatabase& db = ctx.store();
     LoadUser(db, user);
@@ -241,7 +276,7 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
         Failure(QStringLiteral("nothing to store: the interval lies within 23:59 to 00:01, which is not recorded"));
     case clsDatabase::EntryResult::Refused:
     case clsDatabase::EntryResult::Failed:
-        Failure(QStringLiteral("the entry could not be stored; nothing was changed"));
+        Failure(QStringLiteral("the entry could not be stored%1; nothing was changed").arg(reasonOf(db)));
     }
     db.SetChange(user);
     if (ctx.json())
@@ -517,7 +552,7 @@ const QList<Command>& Commands() {
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
          QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
     }
-        + ExportCommands() + AccountCommands() + AdminCommands();
+        + ExportCommands() + AccountCommands() + AdminCommands() + DbCommands();
     return commands;
 }
 

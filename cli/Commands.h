@@ -23,5 +23,7 @@ QList<Command> ExportCommands();
 QList<Command> AccountCommands();
 // Administration: changing entries, renaming, copying and protecting.
 QList<Command> AdminCommands();
+// Checks of the database itself (cli/DbCommands.cpp).
+QList<Command> DbCommands();
 
 } // namespace hf::cli

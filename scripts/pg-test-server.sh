@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts a throwaway PostgreSQL server for the store tests and prints the environment
 # that points the tests at it (eval its output). Stop it with: pg-test-server.sh stop DIR
+# A test playing a server outage halts it with "halt DIR" and starts it again, on the same
+# port, with "resume DIR".
 set -euo pipefail
 
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
@@ -15,6 +17,16 @@ if [ "${1:-}" = stop ]; then
   exit 0
 fi
 
+if [ "${1:-}" = halt ]; then
+  runuser -u postgres -- "$PGBIN/pg_ctl" -D "${2:?directory}/data" -m fast -w stop >/dev/null
+  exit 0
+fi
+if [ "${1:-}" = resume ]; then
+  dir=${2:?directory}
+  runuser -u postgres -- "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "$(cat "$dir/options")" -w start >/dev/null
+  exit 0
+fi
+
 dir=$(mktemp -d /tmp/horaflux-pg.XXXXXX)
 chmod 755 "$dir"
 mkdir "$dir/data" "$dir/odbc"
@@ -24,8 +36,8 @@ password="hf-$RANDOM$RANDOM"
 
 runuser -u postgres -- "$PGBIN/initdb" -D "$dir/data" -U postgres --auth-local=trust \
   --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1
-runuser -u postgres -- "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" \
-  -o "-c listen_addresses=127.0.0.1 -p $port -k $dir/data -c fsync=off -c max_connections=200" -w start >/dev/null
+echo "-c listen_addresses=127.0.0.1 -p $port -k $dir/data -c fsync=off -c max_connections=200" >"$dir/options"
+runuser -u postgres -- "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "$(cat "$dir/options")" -w start >/dev/null
 runuser -u postgres -- psql -q -h "$dir/data" -p "$port" -U postgres -v ON_ERROR_STOP=1 <<SQL >/dev/null
 CREATE ROLE horaflux LOGIN PASSWORD '$password' CREATEDB;
 CREATE DATABASE horaflux_test OWNER horaflux;

@@ -182,6 +182,15 @@ void clsSummary::Calculate() {
         if (!pre && connected() && !m_db->summaryPrefetch() && !m_db->isSummaryCached(User(), 12, m_year - 1))
             years = SummaryPrefetch::Fetch(*m_db, User(), MonthIndex(1, in.firstEntry.year()), MonthIndex(12, m_year - 1));
         PrefetchScope scope(*m_db, std::move(years));
+        // Each December carries the one before it. Made from the oldest missing one
+        // upwards, every December finds its predecessor in the cache: a loop rather than a
+        // recursion one level per year, which far-apart entries would drive off the stack.
+        int missing = m_year - 1;
+        while (missing > in.firstEntry.year() && missing - 1 != 0 && !m_db->isSummaryCached(User(), 12, missing - 1))
+            --missing;
+        for (int y = missing; y < m_year - 1; ++y)
+            if (y != 0)
+                m_db->GetSummary(m_profile, 12, y);
         if (std::shared_ptr<clsSummary> december = m_db->GetSummary(m_profile, 12, m_year - 1))
             previousDecemberRest = december->HolidayRestUntilNow();
     }

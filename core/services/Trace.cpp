@@ -64,8 +64,12 @@ void write(const QString& category, const QString& text) {
 } // namespace
 
 QString MaskSecrets(const QString& text) {
-    static const QRegularExpression connect(QStringLiteral("\\b(PWD|Password)\\s*=\\s*(\\{[^}]*\\}|[^;]*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // A connect string's value is either braced, "}}" standing for a "}" inside it, or runs
+    // to the next ";". Unbraced, it also stops at the end of the line and before ": ", the
+    // separator our messages put after a location, so the reason that follows stays readable.
+    static const QRegularExpression connect(
+        QStringLiteral("\\b(PWD|Password)\\s*=\\s*(?:\\{(?:[^}]|\\}\\})*\\}?|(?:[^;\\n:]|:(?! ))*)"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression pragma(QStringLiteral("\\b(PRAGMA\\s+(?:re)?key\\s*=\\s*)('(?:[^']|'')*'|\"[^\"]*\"|\\S+)"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression attach(QStringLiteral("\\b(KEY\\s+)('(?:[^']|'')*')"),
@@ -75,6 +79,12 @@ QString MaskSecrets(const QString& text) {
     t.replace(pragma, QStringLiteral("\\1***"));
     t.replace(attach, QStringLiteral("\\1***"));
     return t;
+}
+
+bool HoldsSecret(const QString& text) {
+    static const QRegularExpression field(QStringLiteral("(?:^|;)\\s*(?:PWD|Password)\\s*=\\s*[^;\\s]"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return text.contains(field);
 }
 
 void LogFunc(int kind, const QString& function, const QString& text) {

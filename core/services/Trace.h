@@ -27,7 +27,10 @@ int TraceDepth();
 QString TraceFileName(const QString& category);
 // Hides secrets a line may carry: PWD=/Password= values of connect strings and keys of
 // PRAGMA key/rekey and ATTACH ... KEY.
+// The one masking function of the system: traces, messages and command output use it.
 QString MaskSecrets(const QString& text);
+// Whether a location or connect text carries a password field with a value.
+bool HoldsSecret(const QString& text);
 // Unloads the "DEBUG-Trace" window if there is one (Profiles, when its main window unloads).
 void CloseTraceWindow();
 // The "DEBUG-Trace" window lives in the widget library, which plugs it in here; without

@@ -6,6 +6,9 @@
 #include "accounting/clsCurUser.h"
 #include "store/clsDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace hf {
@@ -31,6 +34,36 @@ QString traced(const QString& key, const QString& value) {
     return IsSecretSetting(key) && !value.isEmpty() ? QStringLiteral("***") : value;
 }
 
+// The settings hold the enciphered database location and password, and the cipher's key is
+// no secret: only the file's owner may read them. The folder is made owner-only before
+// anything is written into it, and a file or folder found wider is tightened.
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerOnlyDir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+void keepOwnerOnly(const QString& path, QFile::Permissions wanted) {
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.isSymLink())
+        return;
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+    if (fi.permissions() & others)
+        QFile::setPermissions(path, wanted);
+}
+
+void secureSettingsFolder(const QSettings& s) {
+    const QString dir = QFileInfo(s.fileName()).absolutePath();
+    if (!QFileInfo::exists(dir)) {
+        QDir().mkpath(QFileInfo(dir).absolutePath());
+        QDir().mkdir(dir, kOwnerOnlyDir);
+    }
+    keepOwnerOnly(dir, kOwnerOnlyDir);
+}
+
+void secureSettingsFile(const QSettings& s) {
+    keepOwnerOnly(QFileInfo(s.fileName()).absolutePath(), kOwnerOnlyDir);
+    keepOwnerOnly(s.fileName(), kOwnerOnlyFile);
+}
+
 } // namespace
 
 void SetProgram(Program p) { g().program = p; }
@@ -42,6 +75,7 @@ bool ProgramTracesSettings() { return g().program != Program::Watcher; }
 
 QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
     QSettings s(app, app);
+    secureSettingsFile(s);
     s.sync();  // pick up another process's write
     const QString value = s.value(section + QLatin1Char('/') + key, def).toString();
     if (ProgramTracesSettings())
@@ -49,12 +83,17 @@ QString ReadSetting(const QString& app, const QString& section, const QString& k
     return value;
 }
 
-void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
+bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
     QSettings s(app, app);
+    secureSettingsFolder(s);
     s.setValue(section + QLatin1Char('/') + key, value);
     s.sync();
+    secureSettingsFile(s);
+    const bool saved = s.status() == QSettings::NoError;
     if (ProgramTracesSettings())
-        LogReg(QStringLiteral("Set: ") + key + QStringLiteral(" -> ") + traced(key, value));
+        LogReg(QStringLiteral("Set: ") + key + QStringLiteral(" -> ") + traced(key, value)
+               + (saved ? QString() : QStringLiteral(" (not saved)")));
+    return saved;
 }
 
 void DeleteSetting(const QString& app, const QString& section, const QString& key) {

@@ -28,7 +28,8 @@ bool ProgramTracesSettings();
 // Settings store (re-read on every call, so another process's change is seen at once).
 // SettingKeys.h has the table of keys with their sections and defaults.
 QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& def = {});
-void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+// False when the settings file could not be written (a full disk, a read-only folder).
+bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& app, const QString& section, const QString& key);
 
 // Program globals.

@@ -1,4 +1,5 @@
 #include "SqlText.h"
+#include "services/Trace.h"
 
 #include <QRegularExpression>
 
@@ -103,12 +104,6 @@ QString Pause24(MaybeDialect d) {
     return QStringLiteral("sum( ") + dbl(*d, "Pause") + QStringLiteral("*24) as Summe");
 }
 
-QString MaskSecrets(const QString& text) {
-    static const QRegularExpression pwd(QStringLiteral("((?:^|;)\\s*(?:PWD|PASSWORD)\\s*=)[^;]*"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString t = text;
-    t.replace(pwd, QStringLiteral("\\1***"));
-    return t;
-}
+QString MaskSecrets(const QString& text) { return hf::MaskSecrets(text); }
 
 } // namespace hf::sqltext

@@ -74,20 +74,10 @@ EntryPlan PlanEntry(const QDateTime& start, const QDateTime& end, int pauseSecon
     return plan;
 }
 
-Collision Collides(const Interval& existing, const Interval& added) {
-    const QDateTime& a = existing.start;
-    const QDateTime& b = existing.end;
-    const QDateTime& s = added.start;
-    const QDateTime& e = added.end;
-    if (a < s && b > e)
-        return Collision::Contains;
-    if (a > s && b < e)
-        return Collision::Inside;
-    if (a < s && b > s && b < e)
-        return Collision::OverlapsStart;
-    if (a < e && b > e)
-        return Collision::OverlapsEnd;
-    return Collision::None;
+bool Replaces(const Interval& existing, const Interval& added) {
+    if (existing == added)
+        return false;
+    return existing.start < added.end && existing.end > added.start;
 }
 
 QList<Overlap> PlanOverlaps(const QList<Existing>& entries, const Interval& added) {

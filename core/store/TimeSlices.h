@@ -44,11 +44,10 @@ struct EntryPlan {
 };
 EntryPlan PlanEntry(const QDateTime& start, const QDateTime& end, int pauseSeconds);
 
-// The four ways an existing entry collides with a new interval. Entries that only touch
-// it, and entries sharing its start or end without reaching beyond its end, do not
-// collide (they are replaced or trimmed without asking).
-enum class Collision { None, Contains, Inside, OverlapsStart, OverlapsEnd };
-Collision Collides(const Interval& existing, const Interval& added);
+// Whether storing `added` deletes, cuts or trims the existing entry, so the user must be
+// asked first: every entry sharing time with it does, except an identical one (the same
+// interval stored again). Entries that only touch it stay as they are.
+bool Replaces(const Interval& existing, const Interval& added);
 
 // What happens to one existing entry of the same user when an interval is stored over it,
 // in the order the checks are made: wholly covered ones go, the first that strictly

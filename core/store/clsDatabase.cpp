@@ -263,12 +263,20 @@ bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     }
     if (d->txDepth > 0)
         d->txFailed = true;
+    d->lastError = err.description;
     LogFunc(1, QStringLiteral("ExecSQL"), ErrorText(err) + QStringLiteral("\nSQL: ") + sql);
     t.error(ErrorText(err));
     return false;
 }
 
 qint64 clsDatabase::RowsAffected() const { return d->rowsAffected; }
+QString clsDatabase::LastErrorText() const { return d->lastError; }
+
+QString clsDatabase::CheckDatabase() {
+    if (!isConnected())
+        return QStringLiteral("not connected");
+    return d->engine->checkIntegrity().description;
+}
 
 ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (!isConnected())
@@ -292,6 +300,7 @@ ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     }
     if (d->txDepth > 0)
         d->txFailed = true;
+    d->lastError = err.description;
     LogFunc(1, QStringLiteral("QuerySQL"), ErrorText(err) + QStringLiteral("\nSQL: ") + sql);
     return nullptr;
 }
@@ -347,6 +356,7 @@ bool clsDatabase::CommitTransaction() {
     }
     if (const DbError err = d->engine->commit()) {
         d->engine->rollback();
+        d->lastError = err.description;
         LogFunc(1, QStringLiteral("CommitTransaction"), ErrorText(err));
         return false;
     }

@@ -1,11 +1,14 @@
 #pragma once
+#include "TimeSlices.h"
 #include "engines/Engine.h"
 #include "services/Localize.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace hf {
 
@@ -46,6 +49,12 @@ public:
     bool ExecSQL(const QString& sql, int indent = 0);
     // Rows affected by the last successful ExecSQL.
     qint64 RowsAffected() const;
+    // The full structural check of the open database: empty when it is sound, else what
+    // is wrong. Refused (damaged) openings are reported by SetDatabasePath's message.
+    QString CheckDatabase();
+    // What the database said about the last statement that failed ("database or disk is
+    // full", ...), for the message of a write that did not happen.
+    QString LastErrorText() const;
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
     static QString quote(const QString& text);
@@ -135,7 +144,8 @@ public:
     bool SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId = 0);
     // False on failure; deleting an entry that does not exist is no failure.
     bool DeleteItem(int id, const QString& user, bool bolRecalc = true);
-    // True when an entry other than excludedId overlaps the interval (also when the check fails).
+    // True when storing the interval would delete, cut or trim an entry other than excludedId
+    // and other than an identical one (also when the check fails).
     bool CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end,
                             int excludedId = 0);
     ResultSetPtr GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to);
@@ -161,6 +171,15 @@ private:
                      const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
     QString pauseLiteral(int seconds) const;
     bool AskOverwrite();
+    // The user's entries (excludedId aside) that storing the pieces would delete, cut or
+    // trim, an identical entry aside; nullopt when the query failed.
+    std::optional<QList<slices::Existing>> EntriesReplaced(const QString& user, const QList<slices::Interval>& pieces,
+                                                           int excludedId);
+    // Runs `write` in one transaction under the entries' lock. With the check, what it would
+    // replace is looked at under that same lock; entries the user has not agreed to lose make
+    // it end the transaction, ask, and look again, so no writer cuts an entry nobody saw.
+    EntryResult WriteUnderLock(const QString& user, const QList<slices::Interval>& pieces, int excludedId,
+                               bool check, const std::function<bool()>& write);
 
 public:
 

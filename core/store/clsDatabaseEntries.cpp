@@ -223,6 +223,11 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
         trace.error(QStringLiteral("Information: not connected"));
         return EntryResult::Failed;
     }
+    // The shared "no date" would read back as an entry without a start.
+    if (IsNoDate(start)) {
+        trace.error(QStringLiteral("Information: the no-date instant cannot start an entry"));
+        return EntryResult::Failed;
+    }
     const std::optional<int> pauseSecs = sl::ParsePause(pause);
     if (!pauseSecs) {
         trace.error(QStringLiteral("Information: no time: ") + pause);
@@ -234,31 +239,29 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     }
     ShowStatus(QStringLiteral("Neuer Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
 
-    if (bolCollision && CollisionDetection(user, start, end, 0) && !AskOverwrite())
-        return EntryResult::Declined;
-
     const sl::EntryPlan plan = sl::PlanEntry(start, end, *pauseSecs);
     if (plan.pieces.isEmpty())
         return EntryResult::Ignored;
+    QList<sl::Interval> pieces;
+    for (const sl::PlannedPiece& piece : plan.pieces)
+        pieces.append(piece.interval);
 
     QList<std::pair<int, int>> months;
-    {
-        Transaction tx(*this);
-        if (!tx.active() || !LockEntries())
-            return EntryResult::Failed;
+    const EntryResult result = WriteUnderLock(user, pieces, 0, bolCollision, [&] {
+        months.clear();
         for (const sl::PlannedPiece& piece : plan.pieces) {
             if (!ClearUnder(user, piece.interval.start, piece.interval.end, 0)
                 || !InsertEntry(user, piece.interval.start, piece.interval.end, project, remark, kind,
-                                piece.pauseSeconds)) {
-                trace.error(QStringLiteral("Information: entry not stored, nothing changed"));
-                return EntryResult::Failed;
-            }
+                                piece.pauseSeconds))
+                return false;
             addMonth(months, piece.interval.start);
         }
-        if (!tx.commit()) {
-            trace.error(QStringLiteral("Information: commit failed, nothing changed"));
-            return EntryResult::Failed;
-        }
+        return true;
+    });
+    if (result != EntryResult::Stored) {
+        if (result == EntryResult::Failed)
+            trace.error(QStringLiteral("Information: entry not stored, nothing changed"));
+        return result;
     }
     if (plan.pauseCapped)
         pause = sl::PauseText(plan.finalPauseSeconds);
@@ -277,7 +280,7 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     FuncTrace trace("ModifyEntry", QStringLiteral("pUser->") + user + QStringLiteral(", intID->") + QString::number(id)
                                        + QStringLiteral(", pLoggedOn->") + localText(start)
                                        + QStringLiteral(", pLoggedOff->") + localText(end));
-    if (!isConnected())
+    if (!isConnected() || IsNoDate(start))
         return EntryResult::Failed;
     const std::optional<int> pauseSecs = sl::ParsePause(pause);
     if (!pauseSecs) {
@@ -297,28 +300,24 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     const QDateTime oldStart = toDateTime(old->Fields(QStringLiteral("Angemeldet")));
     old.reset();
 
-    if (bolCollision && CollisionDetection(user, start, end, id) && !AskOverwrite())
-        return EntryResult::Declined;
     ShowStatus(QStringLiteral("Modifiziere Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
 
     const int capped = sl::CapPause(*pauseSecs, start.secsTo(end));
     const bool leftOldMonth = oldUser != user || oldStart.date().month() != start.date().month()
                               || oldStart.date().year() != start.date().year();
     bool oldMonthEmpty = false;
-    {
-        Transaction tx(*this);
-        if (!tx.active() || !LockEntries() || !ClearUnder(user, start, end, id)
+    const EntryResult result = WriteUnderLock(user, {{start, end}}, id, bolCollision, [&] {
+        if (!ClearUnder(user, start, end, id)
             || !ExecSQL(QStringLiteral("UPDATE STATUS SET Anwender='") + quote(user) + QStringLiteral("', Angemeldet=")
                         + formatDate(start) + QStringLiteral(", Abgemeldet=") + formatDate(end)
                         + QStringLiteral(", Projekt=") + projectLiteral(project) + QStringLiteral(", Bemerkung=")
                         + textOrNull(remark) + QStringLiteral(", Spezial=") + textOrNull(kind)
                         + QStringLiteral(", Pause=") + pauseLiteral(capped)
-                        + QStringLiteral(" WHERE ID=") + QString::number(id))) {
-            trace.error(QStringLiteral("Information: entry not changed"));
-            return EntryResult::Failed;
-        }
+                        + QStringLiteral(" WHERE ID=") + QString::number(id)))
+            return false;
         // An entry moved out of its month may leave that month empty: its stored
         // summary goes with its last entry.
+        oldMonthEmpty = false;
         if (leftOldMonth && oldStart.isValid()) {
             const int m = oldStart.date().month(), y = oldStart.date().year();
             if (!CanBeSaved(oldUser, m, y)) {
@@ -326,11 +325,15 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
                 if (!ExecSQL(QStringLiteral("DELETE FROM ZUSAMMENFASSUNG WHERE Anwender = '") + quote(oldUser)
                              + QStringLiteral("' AND Monat = ") + QString::number(m) + QStringLiteral(" AND Jahr = ")
                              + QString::number(y)))
-                    return EntryResult::Failed;
+                    return false;
             }
         }
-        if (!tx.commit())
-            return EntryResult::Failed;
+        return true;
+    });
+    if (result != EntryResult::Stored) {
+        if (result == EntryResult::Failed)
+            trace.error(QStringLiteral("Information: entry not changed"));
+        return result;
     }
     if (capped != *pauseSecs)
         pause = sl::PauseText(capped);
@@ -422,29 +425,86 @@ bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
 bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
     FuncTrace trace("CollisionDectection", QStringLiteral("pUser->") + user + QStringLiteral(" pLoggedOn->")
                                                + localText(start) + QStringLiteral(" pLoggedOff->") + localText(end));
-    if (!isConnected())
+    if (!isConnected() || !start.isValid() || !end.isValid() || end <= start)
         return false;
-    const QString s = formatDate(start), e = formatDate(end);
-    // Only entries starting inside the interval or reaching into it from before can
-    // collide: two bounded index ranges instead of the user's whole history.
-    const QString head = QStringLiteral("SELECT Angemeldet, Abgemeldet FROM Status WHERE Anwender='") + quote(user)
-                         + QStringLiteral("' AND ID <> ") + QString::number(excludedId);
-    const QString near = QStringLiteral("(") + head + QStringLiteral(" AND Angemeldet >= ") + s
-                         + QStringLiteral(" AND Angemeldet < ") + e + QStringLiteral(" UNION ALL ") + head
-                         + QStringLiteral(" AND Abgemeldet > ") + s + QStringLiteral(" AND ") + startNotIndexed()
-                         + QStringLiteral(" < ") + s + QStringLiteral(") nearby");
-    // The four shapes in one count: containing, inside, over the start, over the end.
-    ResultSetPtr rs = QuerySQL(
-        QStringLiteral("SELECT count(*) as Summe FROM ") + near + QStringLiteral(" WHERE ((Angemeldet < ") + s
-        + QStringLiteral(" AND Abgemeldet > ") + e + QStringLiteral(") OR (Angemeldet > ") + s
-        + QStringLiteral(" AND Abgemeldet < ") + e + QStringLiteral(") OR (Angemeldet < ") + s
-        + QStringLiteral(" AND Abgemeldet > ") + s + QStringLiteral(" AND Abgemeldet < ") + e
-        + QStringLiteral(") OR (Angemeldet < ") + e + QStringLiteral(" AND Abgemeldet > ") + e + QStringLiteral("))"));
-    if (!rs || rs->isEOF()) {
+    const std::optional<QList<sl::Existing>> replaced = EntriesReplaced(user, {{start, end}}, excludedId);
+    if (!replaced) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return true;
     }
-    return rs->Fields(QStringLiteral("Summe")).toLongLong() > 0;
+    return !replaced->isEmpty();
+}
+
+std::optional<QList<sl::Existing>> clsDatabase::EntriesReplaced(const QString& user, const QList<sl::Interval>& pieces,
+                                                                int excludedId) {
+    if (pieces.isEmpty())
+        return QList<sl::Existing>();
+    // One query over the whole span (the pieces lie in order), as two bounded index ranges
+    // instead of the user's whole history: entries starting inside the span, and entries
+    // reaching into it from before.
+    const QString s = formatDate(pieces.first().start), e = formatDate(pieces.last().end);
+    const QString head = QStringLiteral("SELECT ID, Angemeldet, Abgemeldet FROM Status WHERE Anwender='") + quote(user)
+                         + QStringLiteral("' AND ID <> ") + QString::number(excludedId);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ID, Angemeldet, Abgemeldet FROM (") + head
+                               + QStringLiteral(" AND Angemeldet >= ") + s + QStringLiteral(" AND Angemeldet < ") + e
+                               + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet > ") + s
+                               + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s
+                               + QStringLiteral(") nearby ORDER BY Angemeldet, ID"));
+    if (!rs)
+        return std::nullopt;
+    QList<sl::Existing> replaced;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const sl::Existing x{rs->Fields(QStringLiteral("ID")).toInt(),
+                             {toDateTime(rs->Fields(QStringLiteral("Angemeldet"))),
+                              toDateTime(rs->Fields(QStringLiteral("Abgemeldet")))}};
+        for (const sl::Interval& piece : pieces)
+            if (sl::Replaces(x.interval, piece)) {
+                replaced.append(x);
+                break;
+            }
+    }
+    return replaced;
+}
+
+clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const QList<sl::Interval>& pieces,
+                                                     int excludedId, bool check, const std::function<bool()>& write) {
+    // Inside a caller's transaction the lock cannot be let go before the question: ask
+    // holding it, and leave the caller's transaction intact when the user says no.
+    const bool nested = inTransaction();
+    QList<sl::Existing> agreed;   // what the user has said may go
+    for (;;) {
+        QList<sl::Existing> unseen;
+        {
+            Transaction tx(*this);
+            if (!tx.active() || !LockEntries())
+                return EntryResult::Failed;
+            if (check) {
+                // A failed look is a failure (the database may be gone), never a question.
+                const std::optional<QList<sl::Existing>> replaced = EntriesReplaced(user, pieces, excludedId);
+                if (!replaced)
+                    return EntryResult::Failed;
+                for (const sl::Existing& x : *replaced)
+                    if (!std::any_of(agreed.begin(), agreed.end(), [&](const sl::Existing& a) {
+                            return a.id == x.id && a.interval == x.interval;
+                        }))
+                        unseen.append(x);
+            }
+            if (!unseen.isEmpty() && nested) {
+                if (!AskOverwrite()) {
+                    tx.commit();   // nothing was written; only gives the caller's transaction back
+                    return EntryResult::Declined;
+                }
+                unseen.clear();
+            }
+            if (unseen.isEmpty())
+                return write() && tx.commit() ? EntryResult::Stored : EntryResult::Failed;
+        }
+        // Asked with the lock released, so no other program waits on the user's answer;
+        // what changed meanwhile is looked at again under the lock.
+        if (!AskOverwrite())
+            return EntryResult::Declined;
+        agreed += unseen;
+    }
 }
 
 ResultSetPtr clsDatabase::GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to) {

@@ -17,6 +17,7 @@ struct clsDatabase::Private {
     std::optional<QString> pending;        // new password for the next exclusive opening
     clsLocalize strings;
     qint64 rowsAffected = 0;
+    QString lastError;                     // description of the last failed statement
     int txDepth = 0;
     bool txFailed = false;
     bool rememberLocation = true;

@@ -379,3 +379,26 @@ TEST_P(SummaryRecalcTest, OpeningAnotherDatabaseDropsTheCachedMonths) {
 HF_ACCOUNTING_BACKENDS(SummaryRecalcTest);
 
 } // namespace
+
+namespace {
+
+class FarApartEntries : public hf::test::AccountingFixture {};
+
+// One entry in year 1 and one in 9999: the vacation carried through every December between
+// them used to be computed one stack level per year and crashed. The month comes out, and
+// the vacation left has passed through each of the 9998 Decembers.
+TEST_P(FarApartEntries, CarryOverWalksTheYearsWithoutRecursion) {
+    const QString user = QStringLiteral("far");
+    rules(user, 40, 5, 30);
+    presets(user, 0, 0, 0);
+    day(user, QDate(1, 3, 5), 8);
+    day(user, QDate(9999, 3, 6), 8);
+    const std::shared_ptr<clsSummary> s = db().GetSummary(profile(user), 3, 9999);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(db().isSummaryCached(user, 12, 9998));
+    EXPECT_TRUE(db().isSummaryCached(user, 12, 1));
+}
+
+HF_ACCOUNTING_BACKENDS(FarApartEntries);
+
+} // namespace

@@ -23,11 +23,12 @@ inline CliRun hfctl(const QStringList& args, const QString& location = {}, const
                     const QString& password = {}, const QString& now = QStringLiteral("2004-07-01T09:00:00"),
                     const QList<std::pair<QString, QString>>& extraEnv = {}) {
     QProcess p;
-    QStringList all;
-    if (!location.isEmpty())
-        all << QStringLiteral("--db") << location;
-    all << args;
+    const QStringList all = args;
+    // The location goes in HORAFLUX_DB: hfctl refuses a password on its command line.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("HORAFLUX_DB"));
+    if (!location.isEmpty())
+        env.insert(QStringLiteral("HORAFLUX_DB"), location);
     env.insert(QStringLiteral("HORAFLUX_NOW"), now);
     env.remove(QStringLiteral("HORAFLUX_PASSWORD"));
     if (!password.isNull())
@@ -43,6 +44,21 @@ inline CliRun hfctl(const QStringList& args, const QString& location = {}, const
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The same with extra "NAME=value" settings of the environment.
+inline CliRun hfctl(const QStringList& args, const QString& location, const QStringList& extraEnv) {
+    QList<std::pair<QString, QString>> env;
+    QString password;
+    for (const QString& kv : extraEnv) {
+        const QString name = kv.section(QLatin1Char('='), 0, 0);
+        const QString value = kv.section(QLatin1Char('='), 1);
+        if (name == QLatin1String("HORAFLUX_PASSWORD"))
+            password = value.isNull() ? QStringLiteral("") : value;
+        else
+            env.append({name, value});
+    }
+    return hfctl(args, location, {}, password, QStringLiteral("2004-07-01T09:00:00"), env);
 }
 
 inline QByteArray digest(const QString& path) {

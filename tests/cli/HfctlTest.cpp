@@ -2,12 +2,14 @@
 #include "StoreFixture.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace hf::test;
 
@@ -43,6 +45,15 @@ TEST(Hfctl, ExitStatusAndMessages) {
         {{QStringLiteral("summary"), QStringLiteral("O'Neil"), QStringLiteral("2004-13")}, 2, "not a month"},
         {{QStringLiteral("entry"), QStringLiteral("delete"), QStringLiteral("999")}, 1, "no entry"},
         {{QStringLiteral("holidays"), QStringLiteral("99999"), QStringLiteral("2024")}, 1, "no country or state"},
+        // The store's "no date" cannot start an entry (it would list with an empty start).
+        {{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"), QStringLiteral("1111-11-11 00:00"),
+          QStringLiteral("1111-11-11 01:00")}, 2, "no date"},
+        // Blanks the store would drop are refused, not dropped silently.
+        {{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"), QStringLiteral("2024-03-01 08:00"),
+          QStringLiteral("2024-03-01 09:00"), QStringLiteral("--project"), QStringLiteral(" X")}, 2, "blanks"},
+        {{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"), QStringLiteral("2024-03-01 08:00"),
+          QStringLiteral("2024-03-01 09:00"), QStringLiteral("--remark"), QStringLiteral("note ")}, 2, "blanks"},
+        {{QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("O'Neil"), QStringLiteral("--name"), QStringLiteral(" Tom")}, 2, "blanks"},
     };
     for (const Case& c : cases) {
         const CliRun r = hfctl(c.args, db);
@@ -78,6 +89,152 @@ TEST(Hfctl, RefusesWhatIsNoDatabase) {
                            QStringLiteral("ODBC;DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=x;PWD=secret"));
     EXPECT_EQ(down.exitCode, 1);
     EXPECT_FALSE(down.err.contains(QLatin1String("secret"))) << "a password reached the terminal";
+}
+
+// No output of hfctl holds a password, and none is taken where other users see it.
+TEST(Hfctl, KeepsPasswordsOffTheTerminalAndTheProcessList) {
+    const QString server = QStringLiteral("ODBC;DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=x;PWD={Srv}}Wrong}");
+    QProcess p;
+    p.start(QStringLiteral(HFCTL_PATH), {QStringLiteral("--db"), server, QStringLiteral("states")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QLatin1String("HORAFLUX_DB"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("Wrong"))) << err.toStdString();
+
+    // Through the environment it is used, and the failure keeps its reason but not the password.
+    const CliRun down = hfctl({QStringLiteral("states")}, server);
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_FALSE(down.err.contains(QLatin1String("Wrong"))) << down.err.toStdString();
+    EXPECT_FALSE(down.err.contains(QLatin1String("Srv"))) << down.err.toStdString();
+    EXPECT_TRUE(down.err.contains(QLatin1String("PORT=1"))) << down.err.toStdString();
+
+    // The desktop programs' saved location, read back, shows no password.
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    const QStringList home{QStringLiteral("XDG_CONFIG_HOME=") + cfg};
+    ASSERT_EQ(hfctl({QStringLiteral("setting"), QStringLiteral("set"), QStringLiteral("Horaflux"), QStringLiteral("Datenbank"),
+                     QStringLiteral("ODBC;DSN=x;PWD=geheim")}, {}, home).exitCode, 0);
+    const CliRun get = hfctl({QStringLiteral("setting"), QStringLiteral("get"), QStringLiteral("Horaflux"), QStringLiteral("Datenbank")},
+                             {}, home);
+    EXPECT_EQ(get.exitCode, 0);
+    EXPECT_EQ(get.out.trimmed(), QStringLiteral("ODBC;DSN=x;PWD=***"));
+
+    // The settings hold the enciphered password: the owner's alone, and tightened when
+    // found readable by others.
+    const QString folder = cfg + QStringLiteral("/Velmora");
+    const QString file = folder + QStringLiteral("/Velmora.conf");
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::permissions(file) & others);
+    EXPECT_FALSE(QFile::permissions(folder) & others);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_EQ(hfctl({QStringLiteral("setting"), QStringLiteral("get"), QStringLiteral("Horaflux"), QStringLiteral("Sprache")},
+                    {}, home).exitCode, 0);
+    EXPECT_FALSE(QFile::permissions(file) & others);
+    EXPECT_FALSE(QFile::permissions(folder) & others);
+}
+
+// A small tmpfs of its own, filled up: every failed write says the disk is full.
+TEST(Hfctl, FullDiskIsNamed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    QTemporaryDir dir;
+    const QString mnt = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mnt));
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                     QStringLiteral("size=4m"), QStringLiteral("tmpfs"), mnt}) != 0)
+        GTEST_SKIP() << "this machine does not allow mounting a tmpfs";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {at}); }
+    } unmount{mnt};
+    const QString db = mnt + QStringLiteral("/t.mdb");
+    ASSERT_EQ(hfctl({QStringLiteral("init")}, db).exitCode, 0);
+    ASSERT_EQ(hfctl({QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("O'Neil")}, db).exitCode, 0);
+    const QStringList home{QStringLiteral("XDG_CONFIG_HOME=") + mnt + QStringLiteral("/cfg")};
+    ASSERT_EQ(hfctl({QStringLiteral("setting"), QStringLiteral("set"), QStringLiteral("Horaflux"), QStringLiteral("A"),
+                     QStringLiteral("1")}, {}, home).exitCode, 0);
+    {
+        QFile filler(mnt + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const CliRun add = hfctl({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"),
+                              QStringLiteral("2024-03-01 08:00"), QStringLiteral("2024-03-01 09:00")}, db);
+    EXPECT_EQ(add.exitCode, 1);
+    EXPECT_TRUE(add.err.contains(QLatin1String("full"))) << add.err.toStdString();
+    const CliRun set = hfctl({QStringLiteral("setting"), QStringLiteral("set"), QStringLiteral("Horaflux"), QStringLiteral("B"),
+                              QString(5000, QLatin1Char('y'))}, {}, home);
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_TRUE(set.err.contains(QLatin1String("disk is full"))) << set.err.toStdString();
+}
+
+// A database file another program made is refused and left byte for byte as it was; one
+// of ours from before the mark is recognised by its tables.
+TEST(Hfctl, ForeignDatabaseFilesAreRefusedUntouched) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* sql;
+        int exitCode;
+    } cases[] = {
+        {"another program's tables", "PRAGMA application_id = 0; CREATE TABLE notes (x TEXT); INSERT INTO notes VALUES ('a')", 1},
+        {"another program's mark", "PRAGMA application_id = 1234; CREATE TABLE Status (x); CREATE TABLE Global (x)", 1},
+        {"ours before the mark", "PRAGMA application_id = 0; CREATE TABLE Status (x); CREATE TABLE Global (version char(255))", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("f%1.mdb").arg(++n));
+        {
+            std::unique_ptr<hf::Engine> e = hf::MakeFileEngine();
+            ASSERT_FALSE(e->create(file, {}));
+            ASSERT_FALSE(e->execute(QString::fromUtf8(c.sql)));
+            e->close();
+        }
+        const QByteArray before = digest(file);
+        const CliRun r = hfctl({QStringLiteral("user"), QStringLiteral("list")}, file);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(r.err.contains(QLatin1String("another program"))) << r.err.toStdString();
+            EXPECT_EQ(digest(file), before);
+        }
+    }
+}
+
+// A damaged page is found at the opening: reported as damage, never as missing users, and
+// nothing is written into the file.
+TEST(Hfctl, DamagedDatabaseIsReportedAsDamaged) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("d.mdb"));
+    ASSERT_EQ(hfctl({QStringLiteral("init")}, file).exitCode, 0);
+    ASSERT_EQ(hfctl({QStringLiteral("demo"), QStringLiteral("--users"), QStringLiteral("1"), QStringLiteral("--years"),
+                     QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("3")}, file).exitCode, 0);
+    const CliRun sound = hfctl({QStringLiteral("db"), QStringLiteral("check")}, file);
+    EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(100);
+        const int pageSize = (uchar(header[16]) << 8 | uchar(header[17])) == 1 ? 65536 : (uchar(header[16]) << 8 | uchar(header[17]));
+        ASSERT_GT(f.size(), 8 * pageSize);
+        // Pages in the middle of the file, where the entries lie.
+        f.seek((f.size() / pageSize / 2) * pageSize);
+        f.write(QByteArray(3 * pageSize, char(0xA5)));
+    }
+    const QByteArray before = digest(file);
+    for (const QStringList& args : {QStringList{QStringLiteral("user"), QStringLiteral("list")},
+                                    QStringList{QStringLiteral("db"), QStringLiteral("check")}}) {
+        const CliRun r = hfctl(args, file);
+        EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("damaged"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(digest(file), before);
 }
 
 class HfctlBackends : public ScratchFixture {};

@@ -93,6 +93,19 @@ TEST(SqlText, SecretsMaskedForTraces) {
     EXPECT_EQ(sqltext::MaskSecrets(QStringLiteral("ODBC;DSN=x;UID=a;PWD=geheim;PORT=1")),
               QStringLiteral("ODBC;DSN=x;UID=a;PWD=***;PORT=1"));
     EXPECT_EQ(sqltext::MaskSecrets(QStringLiteral("ODBC;Password=ab;c")), QStringLiteral("ODBC;Password=***;c"));
+    // ODBC's braces, "}}" standing for "}", and the reason after a last field kept.
+    struct { const char* in; const char* out; } cases[] = {
+        {"ODBC;UID=a;PWD={Srv}}Wrong};PORT=1", "ODBC;UID=a;PWD=***;PORT=1"},
+        {"ODBC;UID=a;PWD={Srv}}Wrong}", "ODBC;UID=a;PWD=***"},
+        {"ODBC;UID=a;PWD={a;b}: password authentication failed", "ODBC;UID=a;PWD=***: password authentication failed"},
+        {"ODBC;UID=a;PWD=geheim: password authentication failed for user \"a\"",
+         "ODBC;UID=a;PWD=***: password authentication failed for user \"a\""},
+        {"Open DB: ODBC;DSN=x;pwd = s3cret\nnext line", "Open DB: ODBC;DSN=x;pwd=***\nnext line"},
+        {"PRAGMA key = 'x''y'", "PRAGMA key = ***"},
+        {"ATTACH 'f' AS x KEY 'k'", "ATTACH 'f' AS x KEY ***"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqltext::MaskSecrets(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 } // namespace

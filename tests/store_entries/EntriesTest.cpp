@@ -2,6 +2,8 @@
 #include "store/TimeSlices.h"
 
 #include <QProcess>
+#include <functional>
+#include <utility>
 
 namespace hf::test {
 namespace {
@@ -125,7 +127,7 @@ TEST_P(Entries, DeclinedCollisionChangesNothing) {
     EXPECT_EQ(spans(), (QStringList{"05.08:00-05.17:00", "05.18:00-05.19:00"}));
 }
 
-TEST_P(Entries, CollisionDetectionAgreesWithTheFourShapes) {
+TEST_P(Entries, CollisionDetectionAsksForEverythingButTheIdenticalInterval) {
     const slices::Interval added{apr(5, 10), apr(5, 12)};
     const QList<slices::Interval> existing{
         {apr(5, 8), apr(5, 17)},        {apr(5, 10, 30), apr(5, 11, 30)}, {apr(5, 9), apr(5, 11)},
@@ -135,7 +137,7 @@ TEST_P(Entries, CollisionDetectionAgreesWithTheFourShapes) {
     };
     for (const slices::Interval& x : existing) {
         insertRaw(db(), kUser, x.start, x.end);
-        const bool expected = slices::Collides(x, added) != slices::Collision::None;
+        const bool expected = slices::Replaces(x, added);
         EXPECT_EQ(db().CollisionDetection(kUser, added.start, added.end, 0), expected)
             << x.start.toString().toStdString() << " - " << x.end.toString().toStdString();
         const int id = entriesOf(db(), kUser).value(0).id;
@@ -349,6 +351,113 @@ TEST_P(Entries, OverlapsOfEntriesLongerThanADayAreFound) {
     EXPECT_EQ(spans(), (QStringList{"01.08:00-01.09:00", "05.08:00-06.10:00", "06.10:00-06.12:00", "06.12:00-08.18:00",
                                     "20.08:00-20.09:00"}));
     EXPECT_FALSE(db().CollisionDetection(kUser, apr(6, 12), apr(8, 18)));   // identical to what is left
+}
+
+// 1111-11-11 00:00 is the store's "no date": an entry starting then would list without start.
+TEST_P(Entries, NoDateCannotStartAnEntry) {
+    QString pause;
+    const QDateTime none = clsDatabase::NoDate();
+    EXPECT_EQ(db().AddNewEntry(kUser, none, none.addSecs(3600), QStringLiteral("P"), {}, pause, {}, false, true), R::Failed);
+    EXPECT_TRUE(entriesOf(db(), kUser).isEmpty());
+    put(db(), kUser, apr(5, 8), apr(5, 9));
+    const int id = entriesOf(db(), kUser).value(0).id;
+    EXPECT_EQ(db().ModifyEntry(id, kUser, none, none.addSecs(3600), QStringLiteral("P"), {}, pause, {}, false), R::Failed);
+    EXPECT_EQ(spans(), QStringList{"05.08:00-05.09:00"});
+}
+
+// Moving the start of 08:09-08:15's neighbour back to 07:30 would delete 08:09-08:15,
+// which shares only its end with the new interval: the user is asked.
+TEST_P(Entries, EntrySharingABoundaryIsNotDeletedWithoutAsking) {
+    put(db(), kUser, apr(5, 8, 9), apr(5, 8, 15), QStringLiteral("Other"));
+    ui.answer(Msg::No);
+    QString pause;
+    EXPECT_EQ(db().AddNewEntry(kUser, apr(5, 7, 30), apr(5, 8, 15), QStringLiteral("P"), {}, pause, {}, false, true),
+              R::Declined);
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(spans(), QStringList{"05.08:09-05.08:15"});
+    const int id = entriesOf(db(), kUser).value(0).id;
+    put(db(), kUser, apr(5, 7, 0), apr(5, 8, 0), QStringLiteral("Own"));
+    const int own = entriesOf(db(), kUser).value(0).id;
+    ui.answer(Msg::No);
+    EXPECT_EQ(db().ModifyEntry(own, kUser, apr(5, 7, 0), apr(5, 8, 15), QStringLiteral("Own"), {}, pause, {}, true),
+              R::Declined);
+    EXPECT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(entriesOf(db(), kUser).value(1).id, id);
+}
+
+// Another program stores an entry while the user reads the question: the "yes" covered only
+// what was shown, so the store asks again, and a "no" then keeps both entries.
+class InterferingUi : public ScriptedUi {
+public:
+    std::function<void()> onFirstQuestion;
+    int showMessage(const QString& prompt, int flags, const QString& title) override {
+        if (onFirstQuestion)
+            std::exchange(onFirstQuestion, nullptr)();
+        return ScriptedUi::showMessage(prompt, flags, title);
+    }
+};
+
+TEST_P(Entries, YesCoversOnlyTheEntriesShown) {
+    put(db(), kUser, apr(5, 9), apr(5, 10), QStringLiteral("Seen"));
+    InterferingUi asking;
+    std::unique_ptr<clsDatabase> other = openStore();
+    asking.onFirstQuestion = [&] { put(*other, kUser, apr(5, 11), apr(5, 11, 30), QStringLiteral("Unseen")); };
+    asking.answer(Msg::Yes);
+    asking.answer(Msg::No);
+    QString pause;
+    EXPECT_EQ(db().AddNewEntry(kUser, apr(5, 8), apr(5, 12), QStringLiteral("New"), {}, pause, {}, false, true), R::Declined);
+    EXPECT_EQ(asking.messages.size(), 2);
+    EXPECT_EQ(spans(), (QStringList{"05.09:00-05.10:00", "05.11:00-05.11:30"}));
+
+    // With a yes to both, both go.
+    asking.answer(Msg::Yes);
+    EXPECT_EQ(db().AddNewEntry(kUser, apr(5, 8), apr(5, 12), QStringLiteral("New"), {}, pause, {}, false, true), R::Stored);
+    EXPECT_EQ(spans(), QStringList{"05.08:00-05.12:00"});
+}
+
+// Eight writers without --replace add overlapping hours of the same days at the same moment:
+// on every day one of them stores, the others are declined, and the day holds exactly the
+// entry of the one that stored.
+TEST_P(Entries, ParallelOverlappingAddsStoreOnlyOnePerDay) {
+    const QString user = QStringLiteral("O'Neil");
+    const int writers = 8, days = 40;
+    QProcess procs[writers];
+    for (int k = 0; k < writers; ++k)
+        procs[k].start(QStringLiteral(HF_ENTRY_WRITER),
+                       {location(), user, QString::number(k * 5), QString::number(days), QStringLiteral("ask")});
+    for (QProcess& p : procs) {
+        QByteArray out;
+        while (!out.contains("ready") && p.waitForReadyRead(60000))
+            out += p.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("ready")) << p.readAllStandardError().toStdString();
+    }
+    for (QProcess& p : procs) {
+        p.write("go\n");
+        p.closeWriteChannel();
+    }
+    QList<QByteArray> letters;
+    for (QProcess& p : procs) {
+        ASSERT_TRUE(p.waitForFinished(240000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        letters << p.readAllStandardOutput().trimmed();
+        ASSERT_EQ(letters.last().size(), days) << letters.last().toStdString();
+    }
+    const QList<StoredEntry> all = entriesOf(db(), user);
+    for (int day = 0; day < days; ++day) {
+        const QDate date = QDate(2004, 3, 1).addDays(day);
+        QStringList stored;
+        for (int k = 0; k < writers; ++k) {
+            EXPECT_NE(letters[k][day], 'F') << "writer " << k << " day " << day;
+            if (letters[k][day] == 'S')
+                stored << QStringLiteral("W") + QString::number(k * 5);
+        }
+        QStringList present;
+        for (const StoredEntry& e : all)
+            if (e.start.date() == date)
+                present << e.project;
+        EXPECT_LE(stored.size(), 1) << "day " << day << ": " << stored.join(u' ').toStdString();
+        EXPECT_EQ(present, stored) << "day " << day;
+    }
 }
 
 HF_INSTANTIATE_STORE_TESTS(Entries);

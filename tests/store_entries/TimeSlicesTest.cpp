@@ -68,24 +68,27 @@ TEST(PlanEntry, PauseCappedAndCarried) {
     EXPECT_EQ(p.pieces[0].pauseSeconds, 1800);
 }
 
-TEST(Collides, FourShapesAndTouching) {
+// Whatever would be deleted, cut or trimmed is asked about; an identical interval is
+// replaced silently, and a shared boundary is no excuse: 08:09-08:15 under 07:30-08:15
+// would be deleted, so the user is asked.
+TEST(Replaces, EverythingSharingTimeButTheIdenticalInterval) {
     const Interval added{t(5, 10, 0), t(5, 12, 0)};
-    struct { const char* name; Interval existing; Collision expected; } cases[] = {
-        {"contains", {t(5, 8, 0), t(5, 17, 0)}, Collision::Contains},
-        {"strictly inside", {t(5, 10, 30), t(5, 11, 30)}, Collision::Inside},
-        {"starts before, ends inside", {t(5, 9, 0), t(5, 11, 0)}, Collision::OverlapsStart},
-        {"starts inside, ends after", {t(5, 11, 30), t(5, 13, 0)}, Collision::OverlapsEnd},
-        {"same start, ends after", {t(5, 10, 0), t(5, 13, 0)}, Collision::OverlapsEnd},
-        {"identical", {t(5, 10, 0), t(5, 12, 0)}, Collision::None},
-        {"same start, ends inside", {t(5, 10, 0), t(5, 11, 0)}, Collision::None},
-        {"starts inside, same end", {t(5, 11, 0), t(5, 12, 0)}, Collision::None},
-        {"starts before, same end: trimmed without asking", {t(5, 9, 0), t(5, 12, 0)}, Collision::None},
-        {"touches before", {t(5, 8, 0), t(5, 10, 0)}, Collision::None},
-        {"touches after", {t(5, 12, 0), t(5, 14, 0)}, Collision::None},
-        {"apart", {t(5, 13, 0), t(5, 14, 0)}, Collision::None},
+    struct { const char* name; Interval existing; bool expected; } cases[] = {
+        {"contains", {t(5, 8, 0), t(5, 17, 0)}, true},
+        {"strictly inside", {t(5, 10, 30), t(5, 11, 30)}, true},
+        {"starts before, ends inside", {t(5, 9, 0), t(5, 11, 0)}, true},
+        {"starts inside, ends after", {t(5, 11, 30), t(5, 13, 0)}, true},
+        {"same start, ends after", {t(5, 10, 0), t(5, 13, 0)}, true},
+        {"same start, ends inside: deleted", {t(5, 10, 0), t(5, 11, 0)}, true},
+        {"starts inside, same end: deleted", {t(5, 11, 0), t(5, 12, 0)}, true},
+        {"starts before, same end: trimmed", {t(5, 9, 0), t(5, 12, 0)}, true},
+        {"identical", {t(5, 10, 0), t(5, 12, 0)}, false},
+        {"touches before", {t(5, 8, 0), t(5, 10, 0)}, false},
+        {"touches after", {t(5, 12, 0), t(5, 14, 0)}, false},
+        {"apart", {t(5, 13, 0), t(5, 14, 0)}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Collides(c.existing, added), c.expected) << c.name;
+        EXPECT_EQ(Replaces(c.existing, added), c.expected) << c.name;
 }
 
 TEST(PlanOverlaps, DeleteSplitTrim) {

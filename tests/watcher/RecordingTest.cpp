@@ -1,4 +1,5 @@
 #include "FakeSink.h"
+#include "ScriptedUi.h"
 #include "recording/Journal.h"
 #include "recording/RoundNow.h"
 #include "recording/SessionRecorder.h"
@@ -13,9 +14,12 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
+#include <unistd.h>
 
 using namespace hf;
 using namespace hf::watcher;
@@ -392,7 +396,9 @@ TEST(JournalFile, BrokenFileIsSetAsideNotOverwritten) {
     const JournalData d = j.load();
     EXPECT_FALSE(d.running);
     EXPECT_FALSE(j.lastError().isEmpty());
-    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".broken")));
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("j.json.unreadable-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(j.asidePath(), dir.filePath(aside[0]));
     JournalData w;
     w.user = QStringLiteral("anna");
     w.running = true;
@@ -403,6 +409,163 @@ TEST(JournalFile, BrokenFileIsSetAsideNotOverwritten) {
     ASSERT_TRUE(j.save(w));
     EXPECT_EQ(j.load(), w);
     EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+// ---- journals that cannot be read or written ------------------------------------------
+
+// A journal as an earlier run left it: one interval queued (07:00-08:00) and one running
+// since 08:00, last checkpoint 09:40: 2 h 40 min of work.
+QByteArray earlierJournal(const QString& user = QStringLiteral("anna")) {
+    QTemporaryDir dir;
+    Journal j(dir.filePath(QStringLiteral("x.json")));
+    JournalData d;
+    d.user = user;
+    d.database = QStringLiteral("db1");
+    d.running = true;
+    d.interval.start = at("08:00:00");
+    d.interval.project = QStringLiteral("P1");
+    d.interval.checkpoint = at("09:40:00");
+    d.queue.append(Entry{user, at("07:00:00"), at("08:00:00"), QStringLiteral("P0"), QStringLiteral("d"), 0,
+                         QStringLiteral("db1")});
+    EXPECT_TRUE(j.save(d));
+    QFile f(j.path());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+class JournalCases : public Recorder {
+protected:
+    void writeJournal(const QByteArray& bytes) {
+        QFile f(journal->path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList asideFiles() const { return QDir(dir.path()).entryList({QStringLiteral("journal.json.unreadable-*")}); }
+    QByteArray read(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    qint64 writtenSeconds() const {
+        qint64 s = 0;
+        for (const Entry& e : sink.written)
+            s += e.start.secsTo(e.end);
+        return s;
+    }
+    hf::test::ScriptedUi ui;
+};
+
+TEST_F(JournalCases, UnreadableJournalsAreKeptAsideAndWhatCanBeReadIsWritten) {
+    const QByteArray good = earlierJournal();
+    QByteArray torn = good.left(good.indexOf("\"running\""));   // cut off mid-file
+    QByteArray otherDates = good;
+    otherDates.replace("\"start\": \"2024-06-03T08:00:00\"", "\"start\": \"03.06.2024 08:00\"");   // the running one's
+    EXPECT_NE(otherDates, good);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 writtenSeconds;
+        const char* told;   // part of the message
+    } cases[] = {
+        {"torn", torn, (60 + 100) * 60, "2:40 h"},
+        {"garbled", QByteArray("\x01\x02garbage{{"), 0, "Nichts darin war lesbar"},
+        {"empty", QByteArray(), 0, "Nichts darin war lesbar"},
+        {"dates in another form", otherDates, 60 * 60, "1:00 h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : asideFiles())
+            QFile::remove(dir.filePath(f));
+        QFile::remove(journal->path());
+        sink.written.clear();
+        ui.messages.clear();
+        writeJournal(c.bytes);
+        SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+        next.Recover();
+        EXPECT_EQ(writtenSeconds(), c.writtenSeconds);
+        const QStringList aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(read(dir.filePath(aside[0])), c.bytes) << "kept aside unchanged";
+        ASSERT_EQ(ui.messages.size(), 1);   // told once
+        EXPECT_TRUE(ui.messages[0].prompt.contains(aside[0])) << ui.messages[0].prompt.toStdString();
+        EXPECT_TRUE(ui.messages[0].prompt.contains(QString::fromUtf8(c.told))) << ui.messages[0].prompt.toStdString();
+        EXPECT_FALSE(next.journalNotice().isEmpty());
+        Clock::setNow(at("10:00:00"));
+        next.Tick();
+        EXPECT_EQ(ui.messages.size(), 1);
+        EXPECT_FALSE(journal->load().running);   // a fresh, readable journal again
+    }
+}
+
+TEST_F(JournalCases, DirectoryInPlaceOfTheJournalIsSetAside) {
+    ASSERT_TRUE(QDir().mkpath(journal->path() + QStringLiteral("/inside")));
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    next.Recover();
+    EXPECT_EQ(asideFiles().size(), 1);
+    EXPECT_EQ(ui.messages.size(), 1);
+    startAt("08:00:00");
+    EXPECT_TRUE(QFileInfo(journal->path()).isFile());
+}
+
+// Another profile's journal under the same file name stays as it is; this user's journal
+// moves beside it.
+TEST_F(JournalCases, AnotherProfilesJournalIsNeverTouched) {
+    const QByteArray bert = earlierJournal(QStringLiteral("bert"));
+    writeJournal(bert);
+    const QString shared = journal->path();
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    next.Recover();
+    Clock::setNow(at("10:00:00"));
+    next.setProject(QStringLiteral("P"), {});
+    next.BeginLogging();
+    Clock::setNow(at("11:00:00"));
+    next.Shutdown();
+    EXPECT_EQ(read(shared), bert);
+    EXPECT_NE(journal->path(), shared);
+    EXPECT_TRUE(sink.written.size() == 1 && sink.written[0].user == QStringLiteral("anna"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// Another account's file, as root can make it.
+TEST_F(JournalCases, AnotherAccountsFileIsNeverTouched) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file to another account";
+    const QByteArray bytes = earlierJournal();
+    writeJournal(bytes);
+    ASSERT_EQ(chown(journal->path().toLocal8Bit().constData(), 65534, 65534), 0);
+    const QString shared = journal->path();
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    next.Recover();
+    startAt("10:00:00");
+    EXPECT_EQ(read(shared), bytes);
+    EXPECT_EQ(QFileInfo(shared).ownerId(), 65534u);
+    EXPECT_TRUE(sink.written.isEmpty());
+    EXPECT_NE(journal->path(), shared);
+}
+
+// A journal that cannot be written: said at once, said once, tried again at every checkpoint.
+TEST_F(JournalCases, JournalThatCannotBeWrittenIsReportedOnceAndRetried) {
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Journal stuck(dir.filePath(QStringLiteral("blocker/journal.json")));
+    SessionRecorder r(sink, stuck, QStringLiteral("anna"), QStringLiteral("db1"));
+    r.Recover();
+    Clock::setNow(at("08:00:00"));
+    r.setProject(QStringLiteral("P"), {});
+    r.BeginLogging();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].prompt.contains(stuck.path()));
+    for (int s = 30; s <= 120; s += 30) {
+        Clock::setNow(at("08:00:00").addSecs(s));
+        r.Tick();
+    }
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(r.journalNotice().isEmpty());
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));   // the folder can be made now
+    Clock::setNow(at("08:03:00"));
+    r.Tick();
+    EXPECT_TRUE(r.journalNotice().isEmpty());
+    EXPECT_TRUE(stuck.load().running);
 }
 
 // ---- tip and reminder ---------------------------------------------------------------

@@ -18,25 +18,32 @@ StoreBackend::StoreBackend(std::shared_ptr<clsDatabase> db, std::shared_ptr<clsC
 
 EntrySink::Result StoreBackend::write(const Entry& entry) {
     FuncTrace trace("StoreBackend.write");
+    // A server connection that died while the watcher was idle fails its first statement
+    // and is renewed by the engine; the second try runs on the new one.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (writeOnce(entry))
+            return Result::Written;
+    return Result::Unreachable;
+}
+
+// Any failure here is "unreachable": the interval stays queued and is tried again. The
+// store never asks about an overlap because a query failed.
+bool StoreBackend::writeOnce(const Entry& entry) {
     if (!m_db->isConnected())
-        return Result::Unreachable;
+        return false;
     // The entry and the change stamp land together, or neither does.
     Transaction tx(*m_db);
     if (!tx.active())
-        return Result::Unreachable;
+        return false;
     QString pause = entry.pauseText();
     const clsDatabase::EntryResult r = m_db->AddNewEntry(entry.user, entry.start, entry.end, entry.project,
                                                          entry.description, pause, QString(), false, true);
     if (r == clsDatabase::EntryResult::Failed)
-        return Result::Unreachable;
+        return false;
     if (r == clsDatabase::EntryResult::Stored && !m_db->SetChange(entry.user))
-        return Result::Unreachable;
-    if (!tx.commit()) {
-        trace.error(QStringLiteral("commit failed"));
-        return Result::Unreachable;
-    }
-    // Declined by the user at the overlap question: deliberately not written.
-    return Result::Written;
+        return false;
+    // Declined by the user at the overlap question: deliberately not written, done with.
+    return tx.commit();
 }
 
 bool StoreBackend::isConnected() const { return m_db && m_db->isConnected(); }

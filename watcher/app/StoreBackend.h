@@ -28,6 +28,7 @@ public:
     clsDatabase& database() const { return *m_db; }
 
 private:
+    bool writeOnce(const Entry& entry);
     std::shared_ptr<clsDatabase> m_db;
     std::shared_ptr<clsCurUser> m_profile;
 };

@@ -8,8 +8,20 @@ namespace hf::watcher {
 namespace {
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 QString dt(const QDateTime& t) { return t.isValid() ? t.toString(kDateTimeFormat) : QString(); }
-QDateTime parseDt(const QJsonValue& v) { return QDateTime::fromString(v.toString(), kDateTimeFormat); }
+QDateTime parseDt(const QJsonValue& v) { return ParseJournalTime(v.toString()); }
 } // namespace
+
+QDateTime ParseJournalTime(const QString& text) {
+    QDateTime t = QDateTime::fromString(text, kDateTimeFormat);
+    // Written by hand or by another version: any ISO 8601 form, in local time.
+    if (!t.isValid())
+        t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(text, Qt::ISODate);
+    if (t.isValid() && t.timeSpec() != Qt::LocalTime)
+        t = t.toLocalTime();
+    return t;
+}
 
 QString Entry::pauseText() const {
     const qint64 s = std::clamp<qint64>(pauseSeconds, 0, 24 * 3600 - 1);

@@ -22,6 +22,10 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
+// A time as the journal writes it ("yyyy-MM-ddTHH:mm:ss"), or in another ISO 8601 form;
+// invalid when it is neither.
+QDateTime ParseJournalTime(const QString& text);
+
 // Whether an interval is long enough to be written: its length in hours, written with two
 // decimals, is not "0.00" (about 18 seconds).
 bool WorthWriting(const QDateTime& start, const QDateTime& end);

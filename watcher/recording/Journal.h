@@ -42,15 +42,27 @@ public:
     explicit Journal(QString path);
     const QString& path() const { return m_path; }
 
-    // An absent file is an empty journal; an unreadable one is set aside (kept beside it
-    // with ".broken") so nothing is overwritten, and reported by lastError().
+    // An absent file is an empty journal. One that cannot be read (damaged, times in an
+    // unknown form, not a file) is set aside under "<name>.unreadable-<time>" and what could
+    // still be read of it is returned; asidePath() then names where it went. A file of
+    // another account is left alone (foreign()).
     JournalData load();
     bool save(const JournalData& data);
     QString lastError() const { return m_error; }
+    QString asidePath() const { return m_aside; }
+    bool salvaged() const { return m_salvaged; }   // the data came from an unreadable file
+    bool foreign() const { return m_foreign; }
+    // Moves to a file of this account and user of its own, beside the current one, when
+    // the current one belongs to someone else.
+    void relocateFor(const QString& user);
 
 private:
+    QString setAside();
     QString m_path;
     QString m_error;
+    QString m_aside;
+    bool m_salvaged = false;
+    bool m_foreign = false;
 };
 
 } // namespace hf::watcher

@@ -3,7 +3,10 @@
 #include "RoundNow.h"
 #include "WatcherSettings.h"
 #include "services/Clock.h"
+#include "services/Localize.h"
 #include "services/Trace.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
 
 namespace hf::watcher {
 
@@ -134,6 +137,8 @@ void SessionRecorder::EditRunning(const QDateTime& start, qint64 pauseSeconds, c
 }
 
 QDateTime SessionRecorder::Shutdown() {
+    // The session ends now: nothing may wait on the user any more.
+    m_ending = true;
     const QDateTime now = Clock::now();
     settleAway();
     if (isRecording()) {
@@ -145,8 +150,7 @@ QDateTime SessionRecorder::Shutdown() {
     m_run.start = QDateTime();
     m_run.paused = false;
     m_run.screenSaverSeen = false;
-    if (!m_journal.save(m_data))
-        LogInfo(QStringLiteral("Journal: ") + m_journal.lastError());
+    saveJournal();
     notify();
     return m_intervalEnd;
 }
@@ -156,10 +160,31 @@ bool SessionRecorder::Recover() {
     JournalData old = m_journal.load();
     if (!m_journal.lastError().isEmpty())
         trace.error(m_journal.lastError());
-    // Another user's journal is never touched (the file name carries the user).
-    if (!old.user.isEmpty() && old.user != m_data.user)
-        return false;
+    // Another account's file, or another profile's journal under the same name, is never
+    // touched: this user's journal moves to a file of its own beside it.
+    if (m_journal.foreign() || (!old.user.isEmpty() && old.user != m_data.user && !m_journal.salvaged())) {
+        m_journal.relocateFor(m_data.user);
+        old = m_journal.load();
+        if (m_journal.foreign() || (!old.user.isEmpty() && old.user != m_data.user))
+            old = JournalData();
+    }
+    const bool setAside = m_journal.salvaged() || !m_journal.asidePath().isEmpty();
+    // What could be read of an unreadable journal is written like any other.
+    if (setAside) {
+        if (!old.user.isEmpty() && old.user != m_data.user)
+            old = JournalData();
+        old.queue.removeIf([&](const Entry& e) { return !e.user.isEmpty() && e.user != m_data.user; });
+        for (Entry& e : old.queue) {
+            if (e.user.isEmpty())
+                e.user = m_data.user;
+            if (e.database.isEmpty())
+                e.database = old.database.isEmpty() ? m_data.database : old.database;
+        }
+        if (old.database.isEmpty())
+            old.database = m_data.database;
+    }
     m_data.queue = old.queue;
+    QList<Entry> taken = old.queue;
     bool recovered = false;
     if (old.running && old.interval.start.isValid() && old.interval.checkpoint.isValid()) {
         const QString currentDb = m_data.database;
@@ -174,15 +199,62 @@ bool SessionRecorder::Recover() {
         recovered = WorthWriting(m_recoveredStart, m_recoveredEnd);
         m_data.database = currentDb;
     }
+    if (setAside) {
+        if (recovered)
+            taken.append(Entry{m_data.user, m_recoveredStart, m_recoveredEnd, {}, {}, 0, old.database});
+        tellSetAside(taken);
+    }
     const QString project = m_run.project, description = m_run.description;
     m_run = RunningInterval();
     m_run.project = project;
     m_run.description = description;
     m_data.running = false;
-    m_journal.save(m_data);
+    saveJournal();
     FlushQueue();
     notify();
     return recovered;
+}
+
+// Once, when the journal could not be read: where it is now and what was taken from it.
+void SessionRecorder::tellSetAside(const QList<Entry>& taken) {
+    clsLocalize strings;
+    strings.Init(ProgramName(), QStringLiteral("Journal"));
+    QString text = strings.getRegisteredString(1) + QLatin1Char('\n')
+                   + (m_journal.asidePath().isEmpty() ? m_journal.path() : m_journal.asidePath());
+    qint64 seconds = 0;
+    for (const Entry& e : taken)
+        seconds += e.start.secsTo(e.end);
+    if (taken.isEmpty())
+        text += QLatin1Char('\n') + strings.getRegisteredString(3);
+    else
+        text += QLatin1Char('\n') + strings.getRegisteredString(2) + QLatin1Char(' ') + QString::number(taken.size())
+                + QLatin1Char(' ') + strings.getRegisteredString(5) + QStringLiteral(", ")
+                + QString::number(seconds / 3600) + QLatin1Char(':')
+                + QString::number(seconds / 60 % 60).rightJustified(2, QLatin1Char('0')) + QStringLiteral(" h");
+    m_journalNotice = text;
+    ShowMessage(text, Msg::Exclamation, QStringLiteral("Information"));
+}
+
+// A journal that cannot be written leaves the running time without crash protection: the
+// user hears of it once, and every checkpoint tries again.
+void SessionRecorder::saveJournal() {
+    if (m_journal.save(m_data)) {
+        if (m_journalFailing) {
+            m_journalFailing = false;
+            m_journalNotice.clear();
+        }
+        return;
+    }
+    LogInfo(QStringLiteral("Journal: ") + m_journal.lastError());
+    if (m_journalFailing)
+        return;
+    m_journalFailing = true;
+    clsLocalize strings;
+    strings.Init(ProgramName(), QStringLiteral("Journal"));
+    m_journalNotice = strings.getRegisteredString(4) + QLatin1Char('\n') + m_journal.path() + QStringLiteral(" (")
+                      + m_journal.lastError() + QLatin1Char(')');
+    if (!m_ending)
+        ShowMessage(m_journalNotice, Msg::Exclamation, QStringLiteral("Information"));
 }
 
 void SessionRecorder::Tick() {
@@ -216,7 +288,7 @@ void SessionRecorder::FlushQueue() {
         // Removed only after the commit; should the process die before this save, the
         // same interval is written again, and the store replaces an identical entry.
         m_data.queue.removeAt(i);
-        m_journal.save(m_data);
+        saveJournal();
     }
     m_flushing = false;
 }
@@ -349,8 +421,7 @@ void SessionRecorder::AnswerAway(AwayAnswer answer, const QString& project, cons
 void SessionRecorder::persist(const QDateTime& checkpoint) {
     m_data.running = isRecording();
     m_run.checkpoint = checkpoint;
-    if (!m_journal.save(m_data))
-        LogInfo(QStringLiteral("Journal: ") + m_journal.lastError());
+    saveJournal();
 }
 
 void SessionRecorder::notify() {

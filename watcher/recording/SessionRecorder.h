@@ -37,6 +37,9 @@ public:
     // The interval written at start from the journal of an unclean end (invalid: none).
     QDateTime recoveredStart() const { return m_recoveredStart; }
     QDateTime recoveredEnd() const { return m_recoveredEnd; }
+    // A problem with the journal the user was told about (set aside at start, or it cannot
+    // be written); empty when there is none. For the tip.
+    QString journalNotice() const { return m_journalNotice; }
 
     // ---- operations -------------------------------------------------------------------
     // The project and description of the next interval, before recording starts.
@@ -94,6 +97,8 @@ private:
     void beginPauseAt(const QDateTime& now);
     void endPauseAt(const QDateTime& now);
     void persist(const QDateTime& checkpoint);
+    void saveJournal();
+    void tellSetAside(const QList<Entry>& taken);
     void notify();
 
     EntrySink& m_sink;
@@ -106,6 +111,9 @@ private:
     QDateTime m_awayReturn;
     QDateTime m_longAbsenceStart, m_longAbsenceEnd;
     bool m_flushing = false;
+    bool m_ending = false;
+    bool m_journalFailing = false;
+    QString m_journalNotice;
 };
 
 } // namespace hf::watcher

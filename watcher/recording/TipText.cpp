@@ -28,6 +28,8 @@ QString TipText(const TipInput& in, const TipTexts& texts) {
     if (in.longAbsenceStart.isValid() && in.longAbsenceEnd.isValid())
         lines << texts.longAbsence + QLatin1Char(' ') + in.longAbsenceStart.toString(QStringLiteral("dd.MM. HH:mm")) +
                      QStringLiteral(" - ") + in.longAbsenceEnd.toString(QStringLiteral("dd.MM. HH:mm"));
+    if (!in.journalNotice.isEmpty())
+        lines << in.journalNotice;
     return lines.join(QLatin1Char('\n'));
 }
 

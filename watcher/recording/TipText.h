@@ -22,6 +22,7 @@ struct TipInput {
     int queued = 0;
     QDateTime recoveredStart, recoveredEnd;   // invalid: nothing recovered
     QDateTime longAbsenceStart, longAbsenceEnd; // invalid: none to tell
+    QString journalNotice;                    // a problem with the journal; empty: none
 };
 
 // The icon's tip: the state of the running interval, then what waits or was recovered.

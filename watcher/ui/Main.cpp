@@ -381,6 +381,7 @@ void Main::refreshTip() {
     if (m_recorder) {
         in.run = m_recorder->interval();
         in.queued = m_recorder->queuedCount();
+        in.journalNotice = m_recorder->journalNotice();
         // The note about an unclean end stays for the first half hour.
         if (m_startedAt.secsTo(Clock::now()) < 1800) {
             in.recoveredStart = m_recorder->recoveredStart();

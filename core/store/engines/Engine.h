@@ -18,6 +18,8 @@ inline constexpr int Failed = 3000;            // any other failure; the descrip
 inline constexpr int FileNotFound = 3024;      // no database file at the path
 inline constexpr int DatabaseExists = 3204;    // create on a path that holds a non-empty file
 inline constexpr int NotOpen = 3420;           // operation on an engine without a connection
+inline constexpr int Foreign = 3343;           // a database file of another program: left alone
+inline constexpr int Damaged = 3049;           // the database file is damaged
 } // namespace DbErr
 
 struct DbError {
@@ -85,6 +87,8 @@ public:
     virtual DbError changePassword(const QString& oldPassword, const QString& newPassword) = 0;
     // Whether the open database is protected by a password (an encrypted file).
     virtual bool hasPassword() const { return false; }
+    // The full check of the database's own structure (file engine); a server checks itself.
+    virtual DbError checkIntegrity() { return {}; }
 
     // Table definitions.
     virtual QStringList tableNames() = 0;

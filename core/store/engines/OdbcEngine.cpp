@@ -184,7 +184,9 @@ struct OdbcEngine::Handles {
 OdbcEngine::OdbcEngine() : m_h(std::make_unique<Handles>()) {}
 OdbcEngine::~OdbcEngine() { close(); }
 
-bool OdbcEngine::isOpen() const { return m_h->connected; }
+// Open from open() to close(), whether or not the link is up at this moment: a lost
+// connection is a state of the server, not of the opening, and the next call tries again.
+bool OdbcEngine::isOpen() const { return m_open; }
 
 DbError OdbcEngine::connect() {
     m_h->disconnect();
@@ -218,9 +220,18 @@ DbError OdbcEngine::connect() {
 }
 
 DbError OdbcEngine::ensureConnected() {
-    if (m_broken && !m_inTransaction) return connect();
-    if (m_h->connected) return {};
-    return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
+    if (!m_open) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
+    if ((m_broken || !m_h->connected) && !m_inTransaction) {
+        DbError e = connect();
+        if (e) {
+            // Still unreachable: stays broken, so the next call tries again. Not 3146: an
+            // immediate retry would only wait out another login timeout.
+            m_broken = true;
+            if (e.number != DbErr::InvalidPassword) e.number = DbErr::Failed;
+        }
+        return e;
+    }
+    return {};
 }
 
 DbError OdbcEngine::open(const QString& location, const QString& /*password*/, bool /*exclusive*/) {
@@ -228,7 +239,9 @@ DbError OdbcEngine::open(const QString& location, const QString& /*password*/, b
     m_broken = false;
     m_inputText = location;
     if (m_inputText.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)) m_inputText = m_inputText.mid(5);
-    return connect();
+    const DbError e = connect();
+    m_open = !e;
+    return e;
 }
 
 DbError OdbcEngine::create(const QString&, const QString&) {
@@ -240,6 +253,7 @@ void OdbcEngine::close() {
     m_h->disconnect();
     m_inTransaction = false;
     m_broken = false;
+    m_open = false;
 }
 
 // A lost connection is re-established at the next call outside a transaction (not here:
@@ -314,13 +328,13 @@ DbError OdbcEngine::begin() {
 }
 
 DbError OdbcEngine::endTransaction(bool commit) {
-    if (!m_h->connected) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
+    if (!m_open) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
     if (!m_inTransaction) return commit ? DbError{DbErr::Failed, QStringLiteral("No transaction is running"), kSource} : DbError{};
     DbError e;
-    if (m_broken) {
+    if (m_broken || !m_h->connected) {
         // The connection went down inside the transaction: the server has undone it.
         m_inTransaction = false;
-        connect();
+        if (connect()) m_broken = true;
         if (!commit) return {};
         return {DbErr::Failed, QStringLiteral("The connection was lost; the transaction was not committed"), kSource};
     }
@@ -335,7 +349,7 @@ DbError OdbcEngine::endTransaction(bool commit) {
     if (e) {
         if (IsConnectionState(e)) m_broken = true;
         if (e.number == DbErr::CallFailed) e.number = DbErr::Failed;  // the transaction cannot be retried by statement
-        if (m_broken) connect();
+        if (m_broken && connect()) m_broken = true;
         // Rolling back a transaction on a lost connection: the server has already undone it.
         if (!commit && IsConnectionState(e)) return {};
     }

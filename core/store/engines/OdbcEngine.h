@@ -58,6 +58,7 @@ private:
     Dialect m_dialect = Dialect::SqlServer;
     bool m_inTransaction = false;
     bool m_broken = false;
+    bool m_open = false;      // between a successful open() and close()
 };
 
 } // namespace hf

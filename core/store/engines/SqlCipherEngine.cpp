@@ -76,10 +76,12 @@ SqlCipherEngine::~SqlCipherEngine() { close(); }
 
 DbError SqlCipherEngine::error(int rc, const QString& context) const {
     DbError e;
-    e.number = DbErr::Failed;
+    e.number = (rc & 0xff) == SQLITE_CORRUPT ? DbErr::Damaged : DbErr::Failed;
     e.source = kSource;
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     e.description = context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')');
+    if (e.number == DbErr::Damaged)
+        e.description = QStringLiteral("The database file is damaged: ") + e.description;
     return e;
 }
 
@@ -159,8 +161,50 @@ DbError SqlCipherEngine::open(const QString& location, const QString& password, 
     } else if (e.number == DbErr::InvalidPassword && !password.isEmpty()) {
         e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     }
-    if (e) m_lock.releaseAndForget();
+    if (!e) e = recognise(location);
+    if (e) {
+        m_lock.releaseAndForget();   // a lock file this opening made goes with it
+        close();
+    }
     return e;
+}
+
+// Before anything is written: a file another program made is refused untouched, and a
+// damaged one is reported as damaged rather than read as empty tables.
+DbError SqlCipherEngine::recognise(const QString& location) {
+    QVariant id;
+    if (DbError e = runScalar(QStringLiteral("PRAGMA application_id"), &id)) return e;
+    if (id.toLongLong() != kApplicationId) {
+        ResultSetPtr tables;
+        if (DbError e = query(QStringLiteral("SELECT lower(name) AS name FROM sqlite_master WHERE type = 'table'"), tables))
+            return e;
+        QStringList names;
+        for (; !tables->isEOF(); tables->MoveNext()) names << tables->Fields(0).toString();
+        // Files of earlier versions carry no mark but our tables; an empty file is new.
+        const bool ours = id.toLongLong() == 0
+                          && (names.isEmpty() || (names.contains(QLatin1String("status")) && names.contains(QLatin1String("global"))));
+        if (!ours)
+            return {DbErr::Foreign,
+                    QStringLiteral("The file is a database of another program and is left as it is: ") + location, kSource};
+    }
+    if (DbError e = checkPages(false)) return e;
+    if (id.toLongLong() != kApplicationId)
+        execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+    return {};
+}
+
+DbError SqlCipherEngine::checkIntegrity() { return checkPages(true); }
+
+DbError SqlCipherEngine::checkPages(bool full) {
+    ResultSetPtr rs;
+    DbError e = query(full ? QStringLiteral("PRAGMA integrity_check(100)") : QStringLiteral("PRAGMA quick_check(20)"), rs);
+    QStringList problems;
+    if (!e)
+        for (; !rs->isEOF(); rs->MoveNext()) problems << rs->Fields(0).toString();
+    if (e && e.number != DbErr::Damaged) return e;
+    if (!e && problems == QStringList{QStringLiteral("ok")}) return {};
+    const QString what = e ? e.description : problems.join(QLatin1Char('\n'));
+    return {DbErr::Damaged, QStringLiteral("The database file is damaged: ") + m_path + QLatin1Char('\n') + what, kSource};
 }
 
 DbError SqlCipherEngine::create(const QString& path, const QString& password) {

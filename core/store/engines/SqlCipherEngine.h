@@ -36,6 +36,7 @@ public:
     QString connectText() const override { return m_path; }
 
     bool hasPassword() const override { return m_db && !m_password.isEmpty(); }
+    DbError checkIntegrity() override;
     bool isExclusive() const { return m_lock.mode() == FileLock::Mode::Exclusive; }
     static constexpr int kBusyTimeoutMs = 30000;
 
@@ -44,6 +45,9 @@ private:
     DbError error(int rc, const QString& context) const;
     DbError exportTo(const QString& target, const QString& newPassword);
     DbError runScalar(const QString& sql, QVariant* value);
+    DbError recognise(const QString& location);
+    // quick_check at every opening (cheap: no index cross-checks), integrity_check on demand.
+    DbError checkPages(bool full);
 
     sqlite3* m_db = nullptr;
     QString m_path;
