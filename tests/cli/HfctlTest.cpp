@@ -165,7 +165,7 @@ TEST(Hfctl, FullDiskIsNamed) {
         }
     }
     const CliRun add = hfctl({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("O'Neil"),
-                              QStringLiteral("2024-03-01 08:00"), QStringLiteral("2024-03-01 09:00")}, db);
+                              QStringLiteral("2004-06-01 08:00"), QStringLiteral("2004-06-01 09:00")}, db);
     EXPECT_EQ(add.exitCode, 1);
     EXPECT_TRUE(add.err.contains(QLatin1String("full"))) << add.err.toStdString();
     const CliRun set = hfctl({QStringLiteral("setting"), QStringLiteral("set"), QStringLiteral("Horaflux"), QStringLiteral("B"),

@@ -70,7 +70,7 @@ TEST_F(ExportCli, EveryFormatKeepsTheTextAndRepeatsItsBytes) {
     }
     const QString html = QString::fromUtf8(contents(dir.filePath(QStringLiteral("a.html"))));
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; ; &quot;x&quot; \u00C4rger")));
-    EXPECT_TRUE(html.contains(QStringLiteral("o&#39;neil")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Otto O&#39;Neil")));   // the name the profile was given
     const QString csv = QString::fromUtf8(contents(dir.filePath(QStringLiteral("a.csv"))));
     EXPECT_TRUE(csv.contains(QStringLiteral("\"<script>alert(1)</script> ; \"\"x\"\" \u00C4rger\"")));
     EXPECT_TRUE(csv.contains(QStringLiteral(" ; 8.00 ; 0.50 ; ")));

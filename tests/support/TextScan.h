@@ -48,7 +48,13 @@ inline QSet<QString> LanguageFileWords(const QString& languageName) {
 
 // Words the German texts use and no English text does: the string table's own account
 // of what is German.
-inline QSet<QString> GermanOnlyWords() { return LanguageFileWords(QStringLiteral("German")) - LanguageFileWords(QStringLiteral("English")); }
+// "Prj", the tip's abbreviation, is the system's own in every language, although the
+// English column headers spell the project out.
+inline QSet<QString> GermanOnlyWords() {
+    QSet<QString> words = LanguageFileWords(QStringLiteral("German")) - LanguageFileWords(QStringLiteral("English"));
+    words.remove(QStringLiteral("prj"));
+    return words;
+}
 
 // The German words of a text shown in English.
 inline QStringList GermanWordsIn(const QString& text, const QSet<QString>& germanOnly) {

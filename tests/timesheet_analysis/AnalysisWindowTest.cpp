@@ -283,7 +283,7 @@ void filterThrough(HFMain& w, const std::function<void(frmEditReport&)>& setUp) 
 
 TEST_F(AnalysisWindow, FilterShowsItsRowsAndTheProjectTableAndRemovingItRestoresTheMonth) {
     auto db = store(3);
-    add(*db, QDate(2026, 2, 17), 2, QStringLiteral("Urlaub"), "U");
+    add(*db, QDate(2026, 2, 17), 1, QStringLiteral("Urlaub"), "U");   // one working day of one hour
     db.reset();
     HFMain w;
     ASSERT_TRUE(w.Startup({}));
