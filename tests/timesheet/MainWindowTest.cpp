@@ -402,7 +402,7 @@ TEST_F(MainWindow, CommandsNotBuiltYetSayTheyAreNotAvailable) {
     store({{me, 3}});
     HFMain w;
     ASSERT_TRUE(w.Startup({}));
-    for (const char* name : {"menuPrint", "menuExportToHTML", "tbFilter", "menuEditProjects", "tbHTML"}) {
+    for (const char* name : {"tbFilter", "menuEditProjects"}) {
         w.runCommand(QString::fromLatin1(name));
         ASSERT_EQ(ui.messages.size(), 1) << name;
         EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(90)) << name;

@@ -14,6 +14,7 @@
 #include "services/modTemp.h"
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmAbout.h"
+#include "exports/ui/ReportPrinting.h"
 #include "store/clsDatabase.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "wizard/clsDBAssistent.h"
@@ -460,8 +461,9 @@ void HFMain::runCommand(const QString& name) {
         menuHomepage();
     } else if (cmd == QLatin1String("menuHelp")) {
         // never shown
+    } else if (runExportCommand(cmd)) {
     } else {
-        // Printing, exports, import, filter, project list, options, rules, presets and the
+        // Filter, project list, options, rules, presets and the
         // profile switch come with their own windows.
         notAvailable();
     }
@@ -1038,6 +1040,7 @@ void HFMain::closeEvent(QCloseEvent* e) {
     m_timer.stop();
     clsWindowState::SaveProgramState(this);
     DeleteTempFiles();
+    exports::DeleteAnalysisFiles();
     e->accept();
 }
 
