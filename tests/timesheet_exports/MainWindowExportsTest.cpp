@@ -404,6 +404,13 @@ TEST_F(MainWindowExports, ProfileGoesOutToAFileAndAnnasDataComeInAsMine) {
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].name, QStringLiteral("objExportAccessDialog"));
     EXPECT_EQ(exports::ProfilesIn(mine), QStringList{me});
+    EXPECT_TRUE(ui.messages.isEmpty());
+    // Not into the open database itself.
+    answerFiles(w, path);
+    w.runCommand(QStringLiteral("menuExportToAccess"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(22));
+    ui.messages.clear();
 
     QStringList offered;
     HFMain::ExportDialogs d;
@@ -447,6 +454,20 @@ TEST_F(MainWindowExports, ProfileGoesOutToAFileAndAnnasDataComeInAsMine) {
         EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(c.message));
         EXPECT_FALSE(hfMainMessage(c.message).isEmpty());
         ui.messages.clear();
+    }
+}
+
+TEST_F(MainWindowExports, EveryTextOfTheseCommandsIsInBothLanguages) {
+    for (int language : {7, 9}) {
+        clsLocalize l;
+        l.Init(ProgramName(), QStringLiteral("HFMain"));
+        l.SetLanguage(language);
+        for (int n : {21, 22, 23, 44, 45, 46, 47, 48, 50, 51, 52, 53, 54, 140, 141})
+            EXPECT_FALSE(l.getRegisteredString(n).isEmpty()) << language << " " << n;
+        // The dialogs' filters name the extension written.
+        EXPECT_TRUE(l.getRegisteredString(50).contains(QStringLiteral("*.xlsx")));
+        EXPECT_TRUE(l.getRegisteredString(51).contains(QStringLiteral("*.csv")));
+        EXPECT_TRUE(l.getRegisteredString(52).contains(QStringLiteral("*.html")));
     }
 }
 
