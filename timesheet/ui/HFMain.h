@@ -207,7 +207,6 @@ public:
     QPrintPreviewWidget* preview() const { return m_preview; }
 
 private:
-    QString exportMsg(int n, const char* designed) const;
     QString chooseExportFile(const char* name, int title, const char* designTitle, int filter, const char* designFilter, bool save);
     bool mayExport() const;
     ExportDialogs m_exportDialogs;

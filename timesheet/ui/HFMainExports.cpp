@@ -72,8 +72,6 @@ QString AskFile(QWidget* owner, const QString& name, const QString& title, const
 
 void HFMain::setExportDialogs(ExportDialogs dialogs) { m_exportDialogs = std::move(dialogs); }
 
-QString HFMain::exportMsg(int n, const char* designed) const { return msg(n, designed); }
-
 bool HFMain::runExportCommand(const QString& cmd) {
     static const QHash<QString, void (HFMain::*)()> commands = {
         {QStringLiteral("menuPrint"), &HFMain::PrintMonth},
@@ -108,8 +106,8 @@ bool HFMain::mayExport() const { return m_rights >= 2 && m_rights <= 3; }
 QString HFMain::chooseExportFile(const char* name, int title, const char* designTitle, int filter, const char* designFilter,
                                  bool save) {
     const QString objectName = QString::fromLatin1(name);
-    const QString caption = exportMsg(title, designTitle);
-    const QString filters = QtFilter(exportMsg(filter, designFilter));
+    const QString caption = msg(title, designTitle);
+    const QString filters = QtFilter(msg(filter, designFilter));
     if (m_exportDialogs.chooseFile)
         return m_exportDialogs.chooseFile(objectName, caption, filters, save);
     return AskFile(this, objectName, caption, filters, save);
@@ -141,10 +139,8 @@ std::optional<WindowReport> BuildWindowReport(const QDate& shown, bool holidays,
     return report;
 }
 
-} // namespace
-
-// Shared by every command below: the report as the window shows it now.
-static std::optional<WindowReport> CurrentReport(HFMain& w, bool filterActive,
+// The report as the window shows it now.
+std::optional<WindowReport> CurrentReport(HFMain& w, bool filterActive,
                                                  const std::function<std::optional<exports::ReportFilter>()>& filter) {
     std::optional<exports::ReportFilter> active;
     if (filterActive && filter)
@@ -154,10 +150,12 @@ static std::optional<WindowReport> CurrentReport(HFMain& w, bool filterActive,
     return BuildWindowReport(w.calendar()->selectedDate(), holidays, weekends, active);
 }
 
-static QString ReportHtml(const WindowReport& r) {
+QString ReportHtml(const WindowReport& r) {
     const exports::clsHTMLExport html;
     return r.month ? html.Build(*r.month) : html.Build(*r.filter);
 }
+
+} // namespace
 
 void HFMain::PreviewMonth() {
     FuncTrace trace("menuPrintPreview");
@@ -222,7 +220,7 @@ void HFMain::AnalyseMonth() {
     QString error;
     if (!exports::AnalyseInSpreadsheet(book, &error)) {
         LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToExcel"), error);
-        ShowMessage(exportMsg(140, "Die Arbeitsmappe konnte nicht geöffnet werden; es fehlt ein Programm für .xlsx-Dateien."),
+        ShowMessage(msg(140, "Die Arbeitsmappe konnte nicht geöffnet werden; es fehlt ein Programm für .xlsx-Dateien."),
                     Msg::Information, QStringLiteral("Information"));
     }
 }
@@ -242,7 +240,7 @@ void HFMain::ExportHTML() {
                                              : html.ExportMonthTo(file, *report->filter, &error));
     if (!ok) {
         LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToHTML"), error);
-        ShowMessage(exportMsg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
     }
 }
 
@@ -258,7 +256,7 @@ void HFMain::ExportCSV() {
     QString error;
     if (!report || !exports::clsCSVExport().ExportMonthTo(file, report->table(), &error)) {
         LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToCSV"), error);
-        ShowMessage(exportMsg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
     }
 }
 
@@ -277,7 +275,7 @@ void HFMain::ExportXLS() {
                                              : excel.ExportMonthTo(file, *report->filter, &error));
     if (!ok) {
         LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToXLSFile"), error);
-        ShowMessage(exportMsg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
     }
 }
 
@@ -290,7 +288,7 @@ void HFMain::ExportProfileFile() {
     if (file.isEmpty())
         return;
     if (exports::SameDatabaseFile(db->GetDatabasePath(), file)) {
-        ShowMessage(exportMsg(22, "Die Daten können nicht in die geöffnete Datenbank selbst übertragen werden."),
+        ShowMessage(msg(22, "Die Daten können nicht in die geöffnete Datenbank selbst übertragen werden."),
                     Msg::Information, QStringLiteral("Information"));
         return;
     }
@@ -298,7 +296,7 @@ void HFMain::ExportProfileFile() {
     // A failed copy is said, rather than left silent: the user would otherwise take the
     // file for a copy of the profile.
     if (!exports::ExportProfile(*db, file, CurrentUserName()))
-        ShowMessage(exportMsg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
 }
 
 void HFMain::ImportProfileFile() {
@@ -317,18 +315,18 @@ void HFMain::ImportProfileFile() {
     const exports::ImportOutcome outcome = exports::RunImport(*db, file, CurrentUserName(), choose);
     switch (outcome) {
     case exports::ImportOutcome::SameFile:
-        ShowMessage(exportMsg(22, "Die Daten können nicht aus der geöffneten Datenbank selbst importiert werden."),
+        ShowMessage(msg(22, "Die Daten können nicht aus der geöffneten Datenbank selbst importiert werden."),
                     Msg::Information, QStringLiteral("Information"));
         return;
     case exports::ImportOutcome::NoProfiles:
-        ShowMessage(exportMsg(141, "Die Datei enthält keine Profile; es wurde nichts importiert."), Msg::Information,
+        ShowMessage(msg(141, "Die Datei enthält keine Profile; es wurde nichts importiert."), Msg::Information,
                     QStringLiteral("Information"));
         return;
     case exports::ImportOutcome::NotOffered:
     case exports::ImportOutcome::Cancelled:
         return;
     case exports::ImportOutcome::Failed:
-        ShowMessage(exportMsg(23, "Der Import ist fehlgeschlagen; Ihre Daten sind unverändert."), Msg::Information,
+        ShowMessage(msg(23, "Der Import ist fehlgeschlagen; Ihre Daten sind unverändert."), Msg::Information,
                     QStringLiteral("Information"));
         break;
     case exports::ImportOutcome::Imported:
