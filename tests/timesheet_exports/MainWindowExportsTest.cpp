@@ -457,6 +457,33 @@ TEST_F(MainWindowExports, ProfileGoesOutToAFileAndAnnasDataComeInAsMine) {
     }
 }
 
+TEST_F(MainWindowExports, FailedImportSaysSoAndKeepsMyData) {
+    auto db = store(path, me, 2);
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 16), QStringLiteral("Meins"));
+    const QString annasFile = dir.filePath(QStringLiteral("Anna.mdb"));
+    {
+        auto other = store(dir.filePath(QStringLiteral("Andere.mdb")), QStringLiteral("Anna"), 2);
+        addEntry(*other, QStringLiteral("Anna"), at(3, 6, 7), at(3, 6, 15), QStringLiteral("Annas Arbeit"));
+        ASSERT_TRUE(exports::ExportProfile(*other, annasFile, QStringLiteral("Anna")));
+    }
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    HFMain::ExportDialogs d;
+    d.chooseFile = [&](const QString&, const QString&, const QString&, bool) { return annasFile; };
+    // The file goes away while the dialog is open.
+    d.chooseProfile = [&](const QStringList&, const QString&) -> std::optional<QString> {
+        EXPECT_TRUE(QFile::remove(annasFile));
+        return QStringLiteral("Anna");
+    };
+    w.setExportDialogs(d);
+    w.runCommand(QStringLiteral("menuImportFromAccess"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(23));
+    const QString html = exports::clsHTMLExport().Build(marchReport(w));
+    EXPECT_TRUE(html.contains(QStringLiteral("Meins")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Annas Arbeit")));
+}
+
 TEST_F(MainWindowExports, EveryTextOfTheseCommandsIsInBothLanguages) {
     for (int language : {7, 9}) {
         clsLocalize l;
