@@ -276,6 +276,8 @@ TEST_F(MainWindowExports, PreviewOpensInTheBrowserPanelInLandscapeAndClosesWithI
     QPrintPreviewWidget* preview = w.preview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_GT(preview->height(), w.height() / 3);   // it takes the list's place
     EXPECT_GE(preview->pageCount(), 1);
     EXPECT_EQ(w.printer().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_FALSE(w.action(QStringLiteral("menuExportToExcel"))->isEnabled());

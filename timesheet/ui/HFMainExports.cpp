@@ -22,7 +22,7 @@
 #include <QCalendarWidget>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -169,7 +169,8 @@ void HFMain::PreviewMonth() {
     delete m_preview;
     m_preview = exports::MakePreview(ReportHtml(*report), printer(), m_browser->parentWidget());
     m_preview->setObjectName(QStringLiteral("objPreview"));
-    m_browser->parentWidget()->layout()->addWidget(m_preview);
+    if (auto* box = qobject_cast<QBoxLayout*>(m_browser->parentWidget()->layout()))
+        box->addWidget(m_preview, 1);   // the browser's place, which it leaves while hidden
     m_browser->hide();
     // The close button takes the preview away with the panel; the connection ends with it.
     connect(m_cmdCloseBrowser, &QPushButton::clicked, m_preview, [this] {
