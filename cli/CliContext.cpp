@@ -5,6 +5,7 @@
 #include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
+#include "store/modDAO.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,7 +124,7 @@ CliContext::~CliContext() {
 clsDatabase& CliContext::store(bool create) {
     if (m_db)
         return *m_db;
-    const bool server = m_location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive);
+    const bool server = IsOdbcLocation(m_location);
     if (!server) {
         const QFileInfo fi(m_location);
         if (!create && (!fi.exists() || fi.size() == 0))
@@ -131,20 +132,21 @@ clsDatabase& CliContext::store(bool create) {
         if (create && !fi.exists())
             QDir().mkpath(fi.absolutePath());
     }
-    // The store remembers every opened location for the desktop programs; a tool run
-    // against another database must not move them.
-    const QString section = ProgramName();
-    const QString before = ReadSetting(kApplication, section, QStringLiteral("Datenbank"));
     auto db = std::make_shared<clsDatabase>();
-    db->SetDatabasePath(m_location);
-    if (ReadSetting(kApplication, section, QStringLiteral("Datenbank")) != before) {
-        if (before.isEmpty())
-            DeleteSetting(kApplication, section, QStringLiteral("Datenbank"));
-        else
-            SaveSetting(kApplication, section, QStringLiteral("Datenbank"), before);
-    }
+    openKeepingSettings(*db);
     if (!db->isConnected()) {
-        QString why = m_ui.takeMessages().join(QLatin1Char(' ')).trimmed();
+        // The store repeats its "cannot be opened" with the reason at the end of a failed
+        // password loop; a message that a later one repeats is said once.
+        const QStringList shown = m_ui.takeMessages();
+        QStringList distinct;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            bool repeated = false;
+            for (qsizetype j = i + 1; j < shown.size() && !repeated; ++j)
+                repeated = shown[j].contains(shown[i]);
+            if (!repeated)
+                distinct << shown[i];
+        }
+        QString why = distinct.join(QLatin1Char(' ')).trimmed();
         if (why.isEmpty())
             why = QStringLiteral("the database could not be opened");
         // A connect string may carry the server password.
@@ -153,6 +155,20 @@ clsDatabase& CliContext::store(bool create) {
     m_db = std::move(db);
     SetCurrentDatabase(m_db);
     return *m_db;
+}
+
+void CliContext::openKeepingSettings(clsDatabase& db) {
+    // The programs remember the location they opened last; a tool run against some
+    // database must not move them.
+    db.RememberLocation(false);
+    db.SetDatabasePath(m_location);
+}
+
+bool CliContext::reopen() {
+    if (!m_db)
+        return false;
+    openKeepingSettings(*m_db);
+    return m_db->isConnected();
 }
 
 void CliContext::line(const QString& text) { m_lines << text; }

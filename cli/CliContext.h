@@ -54,6 +54,9 @@ public:
 
     // Opens the database; create=false refuses a location where none exists.
     clsDatabase& store(bool create = false);
+    // Opens the store's location again (a pending password is set on the way); true when
+    // it is connected afterwards.
+    bool reopen();
     const QString& location() const { return m_location; }
     bool json() const { return m_json; }
     TerminalUserInterface& ui() { return m_ui; }
@@ -64,6 +67,8 @@ public:
     void flush();
 
 private:
+    // SetDatabasePath without moving the programs' remembered location.
+    void openKeepingSettings(clsDatabase& db);
     QString m_location;
     bool m_json;
     TerminalUserInterface m_ui;

@@ -10,9 +10,11 @@
 #include "store/clsDatabase.h"
 
 #include "DemoData.h"
+#include "EntryInput.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cmath>
 
 namespace hf::cli {
 namespace {
@@ -80,21 +82,9 @@ void cmdSettingSet(CliContext& ctx, const QStringList& raw) {
 }
 
 
-QString dateText(const QDateTime& d) {
-    return d.isValid() && !clsDatabase::IsNoDate(d) ? d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
-}
-
 QJsonValue dateJson(const QDateTime& d) {
-    const QString t = dateText(d);
+    const QString t = DateText(d);
     return t.isEmpty() ? QJsonValue() : QJsonValue(t);
-}
-
-// A profile that must exist (every command but "user set" refuses unknown users).
-clsCurUser loadUser(clsDatabase& db, const QString& user) {
-    clsCurUser u;
-    if (!u.Init(db, user))
-        Failure(QStringLiteral("unknown user '%1' (create it with: hfctl user set %1)").arg(user));
-    return u;
 }
 
 void cmdUserSet(CliContext& ctx, const QStringList& raw) {
@@ -146,13 +136,13 @@ void cmdUserSet(CliContext& ctx, const QStringList& raw) {
     if (state >= 0) st = state;
     bool ok = db.SetRegeln(user, h <= 0 ? 40 : h, d <= 0 ? 5 : d, v, dr, st);
     if (a.has(QStringLiteral("name")))
-        u.setUserName(a.value(QStringLiteral("name")));
+        ok = u.setUserName(a.value(QStringLiteral("name"))) && ok;
     if (a.has(QStringLiteral("self-employed")) || a.has(QStringLiteral("employee")))
-        u.setSelbststaendig(a.has(QStringLiteral("self-employed")));
+        ok = u.setSelbststaendig(a.has(QStringLiteral("self-employed"))) && ok;
     if (maxOvertime >= 0)
-        u.setMaximumOvertime(maxOvertime);
+        ok = u.setMaximumOvertime(maxOvertime) && ok;
     if (!key.isNull())
-        u.setOvertimeKey(key.unicode());
+        ok = u.setOvertimeKey(key.unicode()) && ok;
     if (a.has(QStringLiteral("rest-vacation")) || a.has(QStringLiteral("rest-overtime")) || a.has(QStringLiteral("sick"))) {
         double restV = v, restO = 0, sick = 0;
         db.GetVorgaben(user, restV, restO, sick);
@@ -222,42 +212,21 @@ void cmdUserDelete(CliContext& ctx, const QStringList& raw) {
         ctx.line(QStringLiteral("User %1 deleted.").arg(user));
 }
 
-QString kindOf(const QString& k) {
-    static const QStringList kinds = {QStringLiteral("K"), QStringLiteral("U"), QStringLiteral("F"),
-                                      QStringLiteral("\u00DC"), QStringLiteral("B")};
-    const QString up = k.toUpper();
-    if (up == QLatin1String("UE"))
-        return QStringLiteral("\u00DC");
-    if (!kinds.contains(up))
-        UsageError(QStringLiteral("--kind takes K, U, F, \u00DC (or UE) or B"));
-    return up;
-}
-
-QString pauseOf(const QString& text) {
-    const QTime t = QTime::fromString(text, text.count(QLatin1Char(':')) == 2 ? QStringLiteral("H:mm:ss") : QStringLiteral("H:mm"));
-    if (!t.isValid())
-        UsageError(QStringLiteral("--pause '%1' is not a duration (HH:MM[:SS])").arg(text));
-    return t.toString(QStringLiteral("HH:mm:ss"));
-}
-
 void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     Args a(raw, {QStringLiteral("project"), QStringLiteral("remark"), QStringLiteral("pause"), QStringLiteral("kind")},
-           {QStringLiteral("replace")});
+           {QStringLiteral("replace"), QStringLiteral("force")});
     a.expectPositionals(3, 3);
     const QString user = a.positional(0, QStringLiteral("USER"));
     const QDateTime start = ParseDateTime(a.positional(1, QStringLiteral("START")), QStringLiteral("START"));
     const QDateTime end = ParseDateTime(a.positional(2, QStringLiteral("END")), QStringLiteral("END"));
     if (end <= start)
         UsageError(QStringLiteral("END must be after START"));
-    QString pause = a.has(QStringLiteral("pause")) ? pauseOf(a.value(QStringLiteral("pause"))) : QString();
-    const QString kind = a.has(QStringLiteral("kind")) ? kindOf(a.value(QStringLiteral("kind"))) : QString();
-    QString project = a.value(QStringLiteral("project")).trimmed();
-    if (project.size() > 32)
-        UsageError(QStringLiteral("--project takes at most 32 characters"));
-    if (project.isEmpty())
-        project = QStringLiteral("NN");
+    QString pause = a.has(QStringLiteral("pause")) ? PauseOf(a.value(QStringLiteral("pause"))) : QString();
+    const QString kind = a.has(QStringLiteral("kind")) ? KindOf(a.value(QStringLiteral("kind"))) : QString();
+    const QString project = ProjectOf(a.value(QStringLiteral("project")));
     clsDatabase& db = ctx.store();
-    loadUser(db, user);
+    LoadUser(db, user);
+    CheckEntryRules(db, user, start, end, kind, a.has(QStringLiteral("force")));
     ctx.ui().setAnswerYes(a.has(QStringLiteral("replace")));
     const bool collides = db.CollisionDetection(user, start, end);
     const auto result = db.AddNewEntry(user, start, end, project, a.value(QStringLiteral("remark")), pause, kind,
@@ -268,14 +237,16 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     case clsDatabase::EntryResult::Declined:
         Failure(QStringLiteral("the interval overlaps entries of %1; nothing was changed (use --replace to cut them back)").arg(user));
     case clsDatabase::EntryResult::Ignored:
-        UsageError(QStringLiteral("END must be after START"));
+        // Only the minutes around midnight, which are never recorded, were left of it.
+        Failure(QStringLiteral("nothing to store: the interval lies within 23:59 to 00:01, which is not recorded"));
+    case clsDatabase::EntryResult::Refused:
     case clsDatabase::EntryResult::Failed:
         Failure(QStringLiteral("the entry could not be stored; nothing was changed"));
     }
     db.SetChange(user);
     if (ctx.json())
-        ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}, {QStringLiteral("Angemeldet"), dateText(start)},
-                                {QStringLiteral("Abgemeldet"), dateText(end)}, {QStringLiteral("Pause"), pause},
+        ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}, {QStringLiteral("Angemeldet"), DateText(start)},
+                                {QStringLiteral("Abgemeldet"), DateText(end)}, {QStringLiteral("Pause"), pause},
                                 {QStringLiteral("Replaced"), collides}});
     else
         ctx.line(QStringLiteral("Entry stored%1.").arg(pause.isEmpty() || pause == QLatin1String("00:00:00")
@@ -288,7 +259,7 @@ void cmdEntryList(CliContext& ctx, const QStringList& raw) {
     const QString user = a.positional(0, QStringLiteral("USER"));
     const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
     clsDatabase& db = ctx.store();
-    loadUser(db, user);
+    LoadUser(db, user);
     QJsonArray arr;
     ResultSetPtr rs = db.GetWorkList(user, QDateTime(month, QTime(0, 0)), QDateTime(month.addMonths(1), QTime(0, 0)));
     for (; rs && !rs->isEOF(); rs->MoveNext()) {
@@ -306,7 +277,7 @@ void cmdEntryList(CliContext& ctx, const QStringList& raw) {
                       {QStringLiteral("Bemerkung"), rs->Fields(QStringLiteral("Bemerkung")).isNull()
                            ? QJsonValue() : QJsonValue(clsDatabase::deQuote(rs->Fields(QStringLiteral("Bemerkung"))))},
                       {QStringLiteral("Spezial"), kind.isEmpty() ? QJsonValue() : QJsonValue(kind)},
-                      {QStringLiteral("Pause"), pause.isValid() ? QJsonValue(dateText(pause)) : QJsonValue()}};
+                      {QStringLiteral("Pause"), pause.isValid() ? QJsonValue(DateText(pause)) : QJsonValue()}};
         arr.append(o);
         ctx.line(QStringLiteral("%1  %2 - %3  pause %4  %5 %6 %7")
                      .arg(o[QStringLiteral("ID")].toInteger(), 6)
@@ -338,34 +309,38 @@ void cmdEntryDelete(CliContext& ctx, const QStringList& raw) {
         ctx.line(QStringLiteral("Entry %1 deleted.").arg(id));
 }
 
+// Hours to the second, as the store keeps them; days to a millionth (a few hundredths of
+// a second of a working day), so no figure carries the noise of day arithmetic.
+double days(double d) { return std::round(d * 1e6) / 1e6; }
+
 QJsonObject summaryJson(const clsSummary& s) {
     return QJsonObject{
         {QStringLiteral("Anwender"), s.User()},
         {QStringLiteral("Month"), s.Month()},
         {QStringLiteral("Year"), s.Year()},
-        {QStringLiteral("HoursInWeek"), s.HoursInWeek()},
+        {QStringLiteral("HoursInWeek"), RoundHours(s.HoursInWeek())},
         {QStringLiteral("DaysInWeek"), s.DaysInWeek()},
         {QStringLiteral("holiday"), s.holiday()},
         {QStringLiteral("DriveTimeSetting"), s.DriveTimeSetting()},
         {QStringLiteral("Bundesland"), s.Bundesland()},
-        {QStringLiteral("MaximumOvertime"), s.MaximumOvertime()},
+        {QStringLiteral("MaximumOvertime"), RoundHours(s.MaximumOvertime())},
         {QStringLiteral("OvertimeKey"), QString(s.OvertimeKey())},
-        {QStringLiteral("WorkTimeInMonth"), s.WorkTimeInMonth()},
-        {QStringLiteral("WorkTimeInMonthNetto"), s.WorkTimeInMonthNetto()},
-        {QStringLiteral("WorkTimeInMonthCurrent"), s.WorkTimeInMonthCurrent()},
-        {QStringLiteral("SpareTimeInMonth"), s.SpareTimeInMonth()},
-        {QStringLiteral("SpareTimeInMonthCurrent"), s.SpareTimeInMonthCurrent()},
-        {QStringLiteral("TakeOverHoursInMonth"), s.TakeOverHoursInMonth()},
-        {QStringLiteral("TakeOverHoursInMonthCurrent"), s.TakeOverHoursInMonthCurrent()},
-        {QStringLiteral("PauseInMonth"), s.PauseInMonth()},
-        {QStringLiteral("DriveTimeInMonth"), s.DriveTimeInMonth()},
-        {QStringLiteral("HolidayInMonth"), s.HolidayInMonth()},
-        {QStringLiteral("HolidayUntilNow"), s.HolidayUntilNow()},
-        {QStringLiteral("HolidayRestUntilNow"), s.HolidayRestUntilNow()},
-        {QStringLiteral("SickInMonth"), s.SickInMonth()},
-        {QStringLiteral("SickInYear"), s.SickInYear()},
-        {QStringLiteral("OverHours"), s.OverHours()},
-        {QStringLiteral("OverHoursCurrent"), s.OverHoursCurrent()}};
+        {QStringLiteral("WorkTimeInMonth"), RoundHours(s.WorkTimeInMonth())},
+        {QStringLiteral("WorkTimeInMonthNetto"), RoundHours(s.WorkTimeInMonthNetto())},
+        {QStringLiteral("WorkTimeInMonthCurrent"), RoundHours(s.WorkTimeInMonthCurrent())},
+        {QStringLiteral("SpareTimeInMonth"), RoundHours(s.SpareTimeInMonth())},
+        {QStringLiteral("SpareTimeInMonthCurrent"), RoundHours(s.SpareTimeInMonthCurrent())},
+        {QStringLiteral("TakeOverHoursInMonth"), RoundHours(s.TakeOverHoursInMonth())},
+        {QStringLiteral("TakeOverHoursInMonthCurrent"), RoundHours(s.TakeOverHoursInMonthCurrent())},
+        {QStringLiteral("PauseInMonth"), RoundHours(s.PauseInMonth())},
+        {QStringLiteral("DriveTimeInMonth"), RoundHours(s.DriveTimeInMonth())},
+        {QStringLiteral("HolidayInMonth"), days(s.HolidayInMonth())},
+        {QStringLiteral("HolidayUntilNow"), days(s.HolidayUntilNow())},
+        {QStringLiteral("HolidayRestUntilNow"), days(s.HolidayRestUntilNow())},
+        {QStringLiteral("SickInMonth"), days(s.SickInMonth())},
+        {QStringLiteral("SickInYear"), days(s.SickInYear())},
+        {QStringLiteral("OverHours"), RoundHours(s.OverHours())},
+        {QStringLiteral("OverHoursCurrent"), RoundHours(s.OverHoursCurrent())}};
 }
 
 void cmdSummary(CliContext& ctx, const QStringList& raw) {
@@ -374,7 +349,7 @@ void cmdSummary(CliContext& ctx, const QStringList& raw) {
     const QString user = a.positional(0, QStringLiteral("USER"));
     const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
     clsDatabase& db = ctx.store();
-    const clsCurUser u = loadUser(db, user);
+    const clsCurUser u = LoadUser(db, user);
     // The balance walks every month up to this one with a few grouped queries and leaves
     // them cached, so the month's own summary costs nothing more.
     const double cut = db.GetUeberstundenBis(u, month.month(), month.year(), true);
@@ -383,8 +358,8 @@ void cmdSummary(CliContext& ctx, const QStringList& raw) {
     if (!s)
         Failure(QStringLiteral("the summary of %1 could not be computed").arg(month.toString(QStringLiteral("yyyy-MM"))));
     QJsonObject o = summaryJson(*s);
-    o.insert(QStringLiteral("BalanceCut"), cut);
-    o.insert(QStringLiteral("BalanceUncut"), uncut);
+    o.insert(QStringLiteral("BalanceCut"), RoundHours(cut));
+    o.insert(QStringLiteral("BalanceUncut"), RoundHours(uncut));
     if (ctx.json()) {
         ctx.setJson(o);
         return;
@@ -392,7 +367,9 @@ void cmdSummary(CliContext& ctx, const QStringList& raw) {
     ctx.line(QStringLiteral("%1, %2").arg(user, month.toString(QStringLiteral("yyyy-MM"))));
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
         const QJsonValue v = it.value();
-        const QString text = v.isDouble() ? QString::number(v.toDouble(), 'f', 2) : v.toVariant().toString();
+        // Ids, months and years are whole numbers, not amounts.
+        const bool whole = v.toVariant().typeId() == QMetaType::LongLong;
+        const QString text = v.isDouble() && !whole ? QString::number(v.toDouble(), 'f', 2) : v.toVariant().toString();
         ctx.line(QStringLiteral("  %1 %2").arg(it.key().leftJustified(28), text));
     }
 }
@@ -407,9 +384,9 @@ void cmdBalance(CliContext& ctx, const QStringList& raw) {
     if (!today)
         month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
     clsDatabase& db = ctx.store();
-    const clsCurUser u = loadUser(db, user);
-    const double balance = today ? db.GetUeberstundenBisHeute(u, cut)
-                                 : db.GetUeberstundenBis(u, month.month(), month.year(), cut);
+    const clsCurUser u = LoadUser(db, user);
+    const double balance = RoundHours(today ? db.GetUeberstundenBisHeute(u, cut)
+                                            : db.GetUeberstundenBis(u, month.month(), month.year(), cut));
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}, {QStringLiteral("Balance"), balance}});
     else
@@ -511,7 +488,8 @@ const QList<Command>& Commands() {
                         "  --remark TEXT         remark\n"
                         "  --pause HH:MM[:SS]    unpaid pause inside the interval\n"
                         "  --kind K|U|F|\u00DC|B     sick, vacation, drive, overtime off, holiday\n"
-                        "  --replace             cut back overlapping entries instead of refusing"),
+                        "  --replace             cut back overlapping entries instead of refusing\n"
+                        "  --force               store an entry more than a year away from today"),
          cmdEntryAdd, true},
         {QStringLiteral("entry list"), QStringLiteral("entry list USER YYYY-MM"),
          QStringLiteral("list a month's entries"), {}, cmdEntryList, true},
@@ -539,7 +517,7 @@ const QList<Command>& Commands() {
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
          QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
     }
-        + ExportCommands();
+        + ExportCommands() + AccountCommands() + AdminCommands();
     return commands;
 }
 

@@ -20,5 +20,8 @@ struct Command {
 const QList<Command>& Commands();
 // Command groups kept in files of their own.
 QList<Command> ExportCommands();
+QList<Command> AccountCommands();
+// Administration: changing entries, renaming, copying and protecting.
+QList<Command> AdminCommands();
 
 } // namespace hf::cli

@@ -15,6 +15,8 @@ public:
     // Messages shown since the last call, for the error text of a failed command or the
     // warnings of a successful one.
     QStringList takeMessages();
+    // The environment's password may be offered once more (the store reopens the file).
+    void offerPasswordAgain() { m_passwordFromEnvUsed = false; }
 
     int showMessage(const QString& prompt, int flags, const QString& title) override;
     void showStatus(const QString&) override {}

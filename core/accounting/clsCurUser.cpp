@@ -94,37 +94,65 @@ double clsCurUser::Wochentage() const { return m_wochentage == 0 ? kDefaultDaysI
 
 QChar clsCurUser::OvertimeKey() const { return OvertimeKeyFromText(m_overtimeKey); }
 
-void clsCurUser::setUserName(const QString& name) {
+// One UPDATE of the user's Regeln row; false unless it wrote a row.
+bool clsCurUser::updateRegeln(const QString& assignment) {
+    if (!connected())
+        return false;
+    return m_db->ExecSQL(QStringLiteral("UPDATE Regeln SET ") + assignment + QStringLiteral(" WHERE Anwender = '") +
+                         clsDatabase::quote(m_user) + QStringLiteral("'")) &&
+           m_db->RowsAffected() > 0;
+}
+
+bool clsCurUser::setUserName(const QString& name) {
     FuncTrace trace("clsCurUser.UserName");
     m_userName = name;
-    if (m_db)
-        m_db->ExecSQL(QStringLiteral("UPDATE Vorgaben SET Name = '") + clsDatabase::quote(name) +
-                      QStringLiteral("' WHERE Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+    if (!connected())
+        return false;
+    const QString user = clsDatabase::quote(m_user);
+    Transaction tx(*m_db);
+    if (!tx.active() ||
+        !m_db->ExecSQL(QStringLiteral("UPDATE Vorgaben SET Name = '") + clsDatabase::quote(name) +
+                       QStringLiteral("' WHERE Anwender = '") + user + QStringLiteral("'")))
+        return false;
+    if (m_db->RowsAffected() == 0) {
+        // No balances yet: the new row carries the ones the user has without a row, so the
+        // accounting reads the same before and after.
+        double restUrlaub = 0, restUeberstunden = 0, krank = 0;
+        m_db->GetVorgaben(m_user, restUrlaub, restUeberstunden, krank);
+        if (!m_db->ExecSQL(QStringLiteral("INSERT INTO Vorgaben (Anwender, Name, restUrlaub, restUeberstunden, krank) "
+                                          "VALUES ('") +
+                           user + QStringLiteral("', '") + clsDatabase::quote(name) + QStringLiteral("', ") +
+                           clsDatabase::replaceSeperator(restUrlaub) + QStringLiteral(", ") +
+                           clsDatabase::replaceSeperator(restUeberstunden) + QStringLiteral(", ") +
+                           clsDatabase::replaceSeperator(krank) + QStringLiteral(")")))
+            return false;
+    }
+    return tx.commit();
 }
 
-void clsCurUser::setMaximumOvertime(double hours) {
+bool clsCurUser::setMaximumOvertime(double hours) {
     FuncTrace trace("clsCurUser.MaximumOvertime");
     m_maxOvertime = hours;
-    if (m_db)
-        m_db->ExecSQL(QStringLiteral("UPDATE Regeln SET MaxUeberstunden = ") + clsDatabase::replaceSeperator(hours) +
-                      QStringLiteral(" WHERE Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+    if (!updateRegeln(QStringLiteral("MaxUeberstunden = ") + clsDatabase::replaceSeperator(hours)))
+        return false;
+    m_db->ApplyRulesToCurrentSummary(m_user);
+    return true;
 }
 
-void clsCurUser::setOvertimeKey(int code) {
+bool clsCurUser::setOvertimeKey(int code) {
     FuncTrace trace("clsCurUser.OvertimeKey");
     m_overtimeKey = QString(OvertimeKeyFromCode(code));
-    if (m_db)
-        m_db->ExecSQL(QStringLiteral("UPDATE Regeln SET KeyUeberstunden = '") + m_overtimeKey +
-                      QStringLiteral("' WHERE Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+    if (!updateRegeln(QStringLiteral("KeyUeberstunden = '") + m_overtimeKey + QStringLiteral("'")))
+        return false;
+    m_db->ApplyRulesToCurrentSummary(m_user);
+    return true;
 }
 
-void clsCurUser::setSelbststaendig(bool value) {
+bool clsCurUser::setSelbststaendig(bool value) {
     FuncTrace trace("clsCurUser.Selbststaendig");
     m_selbststaendig = value;
-    if (m_db)
-        m_db->ExecSQL(QStringLiteral("UPDATE Regeln SET Selbststaendig = '") +
-                      (value ? QStringLiteral("1") : QStringLiteral("0")) +
-                      QStringLiteral("' WHERE  Anwender = '") + clsDatabase::quote(m_user) + QStringLiteral("'"));
+    return updateRegeln(QStringLiteral("Selbststaendig = '") + (value ? QStringLiteral("1") : QStringLiteral("0")) +
+                        QStringLiteral("'"));
 }
 
 void clsCurUser::setRechte(int rights) {

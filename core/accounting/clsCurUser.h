@@ -30,7 +30,10 @@ public:
 
     const QString& User() const { return m_user; }
     const QString& UserName() const { return m_userName; }
-    void setUserName(const QString& name);
+    // The setters below return false when nothing was written (no connection, a failed
+    // statement, or no row to write into).
+    // A user without opening balances gets their row, holding the balances they read as.
+    bool setUserName(const QString& name);
     const QString& Computer() const { return m_computer; }
     const QDateTime& Angemeldet() const { return m_angemeldet; }
     const QDateTime& Abgemeldet() const { return m_abgemeldet; }
@@ -44,20 +47,21 @@ public:
     const QString& Land() const { return m_land; }
     const QString& Bundesland() const { return m_bundesland; }
     bool Selbststaendig() const { return m_selbststaendig; }
-    void setSelbststaendig(bool value);
+    bool setSelbststaendig(bool value);
     const QDateTime& ErsteAnmeldung() const { return m_ersteAnmeldung; }
     const QDateTime& LetzteAbmeldung() const { return m_letzteAbmeldung; }
     double MaximumOvertime() const { return m_maxOvertime; }
-    void setMaximumOvertime(double hours);
+    bool setMaximumOvertime(double hours);
     // 'C', 'P' or '-' whatever the letter case stored.
     QChar OvertimeKey() const;
-    void setOvertimeKey(int code);
+    bool setOvertimeKey(int code);
 
     bool hasRegeln() const { return m_hasRegeln; }
     clsDatabase* database() const { return m_db; }
 
 private:
     void readRow(const ResultSet& row);
+    bool updateRegeln(const QString& assignment);
     bool connected() const;
 
     clsDatabase* m_db = nullptr;

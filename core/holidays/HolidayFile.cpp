@@ -51,43 +51,58 @@ class Parser {
 public:
     explicit Parser(int importYear) : m_year(importYear) {}
 
-    bool line(const QString& raw, int number) {
+    void line(const QString& raw, int number) {
         m_lineNumber = number;
         const QString text = raw.endsWith(QLatin1Char('\r')) ? raw.chopped(1) : raw;
         switch (m_state) {
         case State::Outside:
-            if (text.startsWith(QLatin1Char('[')))
-                return header(text);
-            return true;
+            if (text.startsWith(QLatin1Char('[')) && !header(text))
+                m_state = State::Skipping;
+            return;
         case State::IdLine:
-            return idLine(text);
+            if (!idLine(text))
+                m_state = isEmptyValue(text) ? State::Outside : State::Skipping;
+            return;
         case State::Holidays: {
-            const int eq = text.indexOf(QLatin1Char('='));
-            const QString value = eq >= 0 ? text.mid(eq + 1) : text;
-            if (value.trimmed().isEmpty()) {
+            if (isEmptyValue(text)) {
                 m_content.sections.append(m_section);
                 m_state = State::Outside;
-                return true;
+                return;
             }
-            return holiday(value);
+            const int eq = text.indexOf(QLatin1Char('='));
+            holiday(eq >= 0 ? text.mid(eq + 1) : text);
+            return;
         }
+        case State::Skipping:
+            if (isEmptyValue(text))
+                m_state = State::Outside;
+            return;
         }
-        return true;
     }
 
     HolidayFileContent finish() {
-        if (m_content.ok() && m_state != State::Outside)
+        if (m_state == State::Holidays || m_state == State::IdLine) {
             fail(QStringLiteral("The file ends inside section [%1]; an empty line must close every section.")
                      .arg(sectionName()));
+            if (m_state == State::Holidays)
+                m_content.sections.append(m_section);   // its valid lines still count
+        }
+        if (!m_content.problems.isEmpty()) {
+            m_content.error = m_content.problems.first().message;
+            m_content.errorLine = m_content.problems.first().line;
+        }
         return std::move(m_content);
     }
 
 private:
-    enum class State { Outside, IdLine, Holidays };
+    enum class State { Outside, IdLine, Holidays, Skipping };
 
+    static bool isEmptyValue(const QString& text) {
+        const int eq = text.indexOf(QLatin1Char('='));
+        return (eq >= 0 ? text.mid(eq + 1) : text).trimmed().isEmpty();
+    }
     bool fail(const QString& message) {
-        m_content.error = message;
-        m_content.errorLine = m_lineNumber;
+        m_content.problems.append({m_lineNumber, message});
         return false;
     }
     QString sectionName() const {
@@ -188,14 +203,20 @@ private:
 
 QString HolidayFilePath() { return DataFilePath(QStringLiteral("holidays/holidays.properties")); }
 
+bool HolidayFileContent::hasContent() const {
+    for (const HolidaySection& s : sections)
+        if (s.id != 0 || !s.holidays.isEmpty())
+            return true;
+    return false;
+}
+
 HolidayFileContent ParseHolidayText(const QString& text, int importYear) {
     Parser parser(importYear);
     const QStringList lines = text.split(QLatin1Char('\n'));
     // A final newline leaves one empty element that is not a line of its own.
     const qsizetype count = text.endsWith(QLatin1Char('\n')) ? lines.size() - 1 : lines.size();
     for (qsizetype i = 0; i < count; ++i)
-        if (!parser.line(lines[i], int(i + 1)))
-            break;
+        parser.line(lines[i], int(i + 1));
     return parser.finish();
 }
 
@@ -205,6 +226,7 @@ HolidayFileContent ParseHolidayFile(QIODevice& device, int importYear) {
     if (utf8.hasError()) {
         HolidayFileContent content;
         content.error = QStringLiteral("The holiday file is not UTF-8 text.");
+        content.problems.append({0, content.error});
         return content;
     }
     return ParseHolidayText(text, importYear);

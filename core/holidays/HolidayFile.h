@@ -17,11 +17,20 @@ struct HolidaySection {
     bool isState() const { return !state.isEmpty(); }
 };
 
+// A line of the file that could not be used, with the reason.
+struct HolidayFileProblem {
+    int line = 0;                    // 1-based; 0 for the file as a whole
+    QString message;
+};
+
 struct HolidayFileContent {
-    QList<HolidaySection> sections;
-    QString error;                   // empty when the whole file was read
+    QList<HolidaySection> sections;  // every valid section with its valid holidays
+    QList<HolidayFileProblem> problems;
+    QString error;                   // the first problem, empty when the whole file was read
     int errorLine = 0;
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return problems.isEmpty(); }
+    // Whether anything usable was read: a Laender row or a holiday.
+    bool hasContent() const;
 };
 
 // Reads the definition file format:
@@ -30,7 +39,8 @@ struct HolidayFileContent {
 //   key=Name;Keyword;True|False;dd.mm;weekday 0-6 (0 = Sunday);occurrence;;from-end
 //   ...                             (an empty line closes the section)
 // Lines outside sections are comments. FixDate gets the day and month in importYear.
-// Any malformed line fails the whole file, so a faulty file never replaces good tables.
+// A malformed line is left out and listed with its number; a section whose header or ID
+// line is malformed is left out whole. The rest of the file is read on.
 HolidayFileContent ParseHolidayFile(QIODevice& device, int importYear);
 HolidayFileContent ParseHolidayText(const QString& text, int importYear);
 

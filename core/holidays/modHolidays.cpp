@@ -159,20 +159,25 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath) {
     }
     const HolidayFileContent content = ParseHolidayFile(file, Clock::today().year());
     file.close();
+    // Each bad line is reported once per import of the file: the stamp below is stored
+    // whatever the file holds, so the next opening does not repeat the message.
     if (!content.ok()) {
-        const QString where = content.errorLine > 0
-                                  ? QStringLiteral(" (line ") + QString::number(content.errorLine) + QStringLiteral(")")
-                                  : QString();
-        showInformation(kBadFile, filePath + where + QStringLiteral(": ") + content.error
-                                      + QStringLiteral(" The holidays were not imported."));
-        return false;
+        QStringList lines;
+        for (const HolidayFileProblem& p : content.problems)
+            lines << (p.line > 0 ? QStringLiteral("line ") + QString::number(p.line) + QStringLiteral(": ") : QString())
+                         + p.message;
+        showInformation(kBadFile, filePath + QStringLiteral(":\n") + lines.join(QLatin1Char('\n'))
+                                      + (content.hasContent()
+                                             ? QStringLiteral("\nThese lines were left out; the rest was imported.")
+                                             : QStringLiteral("\nNothing in the file could be used; the previous holidays stay.")));
     }
 
     bool written = false;
     {
         Transaction tx(db);
-        written = tx.active() && writeTables(db, content) && writeImportStamp(db, fileTime.toString(kStampFormat))
-                  && tx.commit();
+        // A file with nothing usable never empties the tables.
+        written = tx.active() && (!content.hasContent() || writeTables(db, content))
+                  && writeImportStamp(db, fileTime.toString(kStampFormat)) && tx.commit();
     }
     if (!written) {
         // Another program opening the same database may have imported this file meanwhile.
@@ -182,6 +187,10 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath) {
                                                      "the previous holidays stay in place."));
         return false;
     }
+    if (!content.hasContent())
+        return false;
+    for (const QString& table : {QStringLiteral("LaenderFeiertage"), QStringLiteral("BundeslandFeiertage")})
+        db.ResetAutoNumber(table);   // the import writes its own numbers
     ClearHolidayCalendarCache();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "Identity.h"
+#include "LdapDirectory.h"
 #include "SettingKeys.h"
 #include "Trace.h"
 #include "modConst.h"
@@ -6,8 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 
+#include <atomic>
 #include <cstring>
 #include <pwd.h>
 #include <sys/utsname.h>
@@ -19,53 +20,14 @@ namespace {
 
 const QString kBackslashes = QStringLiteral("\\\\");
 
-// Accounts listed in /etc/passwd belong to this computer; others (resolved through NSS
-// from the directory) are directory accounts.
-bool isLocalPasswdAccount(const QString& user) {
-    QFile f(QStringLiteral("/etc/passwd"));
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray prefix = user.toLocal8Bit() + ':';
-    while (!f.atEnd())
-        if (f.readLine().startsWith(prefix))
-            return true;
-    return false;
-}
-
-class SettingsDirectory : public DirectoryService {
-public:
-    bool configured() const override { return !uri().isEmpty(); }
-    QString domainName() const override { return ReadKey(QString::fromLatin1(Key::DirectoryDomain)); }
-    QString logonServer() const override {
-        const QString host = QUrl(uri()).host();
-        return host.isEmpty() ? QString() : host;
-    }
-    bool isDirectoryUser(const QString& user) const override {
-        return configured() && !isLocalPasswdAccount(user);
-    }
-    std::optional<QString> primaryController(const QString&, const QString&) override {
-        // The directory server is the controller; asking it for more is the LDAP
-        // client's job (not built yet).
-        if (!configured())
-            return std::nullopt;
-        const QString host = logonServer();
-        if (host.isEmpty())
-            return std::nullopt;
-        return kBackslashes + host;
-    }
-    std::optional<QStringList> enumUsers(const QString&) override { return std::nullopt; }
-
-private:
-    static QString uri() { return ReadKey(QString::fromLatin1(Key::DirectoryUri)); }
-};
-
 std::unique_ptr<DirectoryService>& directorySlot() {
     static std::unique_ptr<DirectoryService> service;
     return service;
 }
 
-bool& pdcFailed() {
-    static bool failed = false;
+// Also set by the windows that ask the directory on a thread of their own.
+std::atomic<bool>& pdcFailed() {
+    static std::atomic<bool> failed{false};
     return failed;
 }
 
@@ -90,7 +52,7 @@ void SetDirectoryService(std::unique_ptr<DirectoryService> service) { directoryS
 
 DirectoryService& Directory() {
     if (!directorySlot())
-        directorySlot() = std::make_unique<SettingsDirectory>();
+        directorySlot() = std::make_unique<LdapDirectoryService>();
     return *directorySlot();
 }
 
@@ -238,5 +200,7 @@ QString GetPDCName(const QString& domain, const QString& server) {
 }
 
 void ResetPDCStatus() { pdcFailed() = false; }
+void RememberPDCFailure() { pdcFailed() = true; }
+bool PDCFailed() { return pdcFailed(); }
 
 } // namespace hf

@@ -16,6 +16,9 @@ QString GetCompName();
 QString GetPDCName(const QString& domain = {}, const QString& server = {});
 // Forgets a remembered failure (tests; a program that changed its directory settings).
 void ResetPDCStatus();
+// What GetPDCName remembers, for callers that ask the directory off the GUI thread.
+void RememberPDCFailure();
+bool PDCFailed();
 
 // The directory (LDAP) the computer belongs to. Kept behind this interface so the
 // identity code does not depend on how the directory is reached.
@@ -34,8 +37,8 @@ public:
     // Account names of a directory server; nullopt when the server cannot be asked.
     virtual std::optional<QStringList> enumUsers(const QString& server) = 0;
 };
-// Installs the directory of the process (nullptr: the default one, read from the settings
-// DirectoryUri and DirectoryDomain of the shared section).
+// Installs the directory of the process (nullptr: the LDAP directory named by the
+// Directory* settings of the shared section, LdapDirectory.h).
 void SetDirectoryService(std::unique_ptr<DirectoryService> service);
 DirectoryService& Directory();
 

@@ -3,16 +3,28 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace hf {
 namespace {
 constexpr qsizetype kMaxValue = 1023;
 
 struct CacheEntry {
-    QDateTime modified;
+    qint64 modifiedNs = -1;
     qint64 size = -1;
     std::shared_ptr<const LanguageFile> file;
 };
+
+// The file's stamp by one stat() call: a language file is looked up for every message,
+// and a local-time stamp would consult the time zone each time.
+bool fileStamp(const QString& path, qint64& modifiedNs, qint64& size) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    size = qint64(st.st_size);
+    return true;
+}
 } // namespace
 
 LanguageFile LanguageFile::parse(const QByteArray& utf8) {
@@ -50,21 +62,21 @@ LanguageFile LanguageFile::parse(const QByteArray& utf8) {
 
 std::shared_ptr<const LanguageFile> LanguageFile::load(const QString& path) {
     static QHash<QString, CacheEntry> cache;
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    qint64 modifiedNs = 0, size = 0;
+    if (!fileStamp(path, modifiedNs, size)) {
         cache.remove(path);
         static const auto empty = std::make_shared<const LanguageFile>();
         return empty;
     }
     CacheEntry& e = cache[path];
-    if (!e.file || e.modified != info.lastModified() || e.size != info.size()) {
+    if (!e.file || e.modifiedNs != modifiedNs || e.size != size) {
         QFile file(path);
         QByteArray data;
         if (file.open(QIODevice::ReadOnly))
             data = file.readAll();
         e.file = std::make_shared<const LanguageFile>(parse(data));
-        e.modified = info.lastModified();
-        e.size = info.size();
+        e.modifiedNs = modifiedNs;
+        e.size = size;
     }
     return e.file;
 }

@@ -175,7 +175,20 @@ int CurrentLanguage() {
 
 void ForgetCurrentLanguage() { currentLanguageSlot().reset(); }
 
-void UseLanguageForProcess(int id) { currentLanguageSlot() = id; }
+namespace {
+LanguageSwitchHook& languageSwitchHook() {
+    static LanguageSwitchHook hook = nullptr;
+    return hook;
+}
+} // namespace
+
+void SetLanguageSwitchHook(LanguageSwitchHook hook) { languageSwitchHook() = hook; }
+
+void UseLanguageForProcess(int id) {
+    currentLanguageSlot() = id;
+    if (languageSwitchHook())
+        languageSwitchHook()(id);
+}
 
 bool LanguageChosen() { return ReadKey(QString::fromLatin1(Key::Language)).toInt() != 0; }
 
@@ -210,6 +223,8 @@ void ChooseLanguage(int id) {
     FuncTrace trace("ChooseLanguage", QString::number(id));
     currentLanguageSlot() = id;
     SaveKey(QString::fromLatin1(Key::Language), QString::number(id));
+    if (languageSwitchHook())
+        languageSwitchHook()(id);
     // Relabel everything first, then let owners rebuild texts made from messages. Look
     // each name up again: a handler may end another localizer.
     const QStringList names = RegisteredLocalizerNames();

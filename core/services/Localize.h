@@ -67,6 +67,11 @@ void SetWidgetRelabeller(WidgetRelabeller relabel);
 
 // ---- language operations of the process (modLocalize) ---------------------------------
 
+// Runs whenever the process's language changes (ChooseLanguage, UseLanguageForProcess),
+// before the owners are relabelled: the widget library loads Qt's own translations here.
+using LanguageSwitchHook = void (*)(int languageId);
+void SetLanguageSwitchHook(LanguageSwitchHook hook);
+
 struct LanguageEntry {
     QString name;  // display name; empty in the end entry
     int id = 0;

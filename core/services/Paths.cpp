@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStandardPaths>
 
 namespace hf {
@@ -11,6 +13,13 @@ namespace {
 // layout. A candidate counts only if it is of the kind asked for: an installed program
 // sits in /usr/bin beside /usr/bin/locale, which is a program, not the language folder.
 QString findDataPath(const QString& relative, bool folder) {
+    // Every localizer asks: a place once found is kept for the run.
+    static QHash<QString, QString> found;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    const QString key = (folder ? QStringLiteral("d:") : QStringLiteral("f:")) + relative;
+    if (const auto it = found.constFind(key); it != found.constEnd())
+        return *it;
     const auto fits = [folder](const QString& path) {
         const QFileInfo info(path);
         return folder ? info.isDir() : info.isFile();
@@ -18,9 +27,11 @@ QString findDataPath(const QString& relative, bool folder) {
     const QString dir = QCoreApplication::applicationDirPath();
     const QString beside = dir + QLatin1Char('/') + relative;
     if (fits(beside))
-        return beside;
+        return found[key] = beside;
     const QString shared = dir + QStringLiteral("/../share/horaflux/") + relative;
-    return fits(shared) ? QFileInfo(shared).canonicalFilePath() : beside;
+    if (fits(shared))
+        return found[key] = QFileInfo(shared).canonicalFilePath();
+    return beside;
 }
 
 } // namespace

@@ -44,6 +44,10 @@ const std::vector<SettingKey>& SettingKeys() {
         {Key::DirectoryUri,         S::Shared,  M::Exact,  "",         D::Fixed,        false},
         {Key::DirectoryDomain,      S::Shared,  M::Exact,  "",         D::Fixed,        false},
         {Key::DirectoryBase,        S::Shared,  M::Exact,  "",         D::Fixed,        false},
+        {Key::DirectoryBindDn,      S::Shared,  M::Exact,  "",         D::Fixed,        false},
+        {Key::DirectoryBindPwd,     S::Shared,  M::Exact,  "",         D::Fixed,        true},
+        {Key::DirectoryStartTls,    S::Shared,  M::Exact,  "0",        D::Fixed,        false},
+        {Key::DirectoryTimeout,     S::Shared,  M::Exact,  "5",        D::Fixed,        false},
     };
     return table;
 }

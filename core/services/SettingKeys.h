@@ -81,6 +81,10 @@ inline constexpr const char* CipherKey = "CipherKey";
 inline constexpr const char* DirectoryUri = "DirectoryUri";
 inline constexpr const char* DirectoryDomain = "DirectoryDomain";
 inline constexpr const char* DirectoryBase = "DirectoryBase";
+inline constexpr const char* DirectoryBindDn = "DirectoryBindDn";
+inline constexpr const char* DirectoryBindPwd = "DirectoryBindPwd";
+inline constexpr const char* DirectoryStartTls = "DirectoryStartTls";
+inline constexpr const char* DirectoryTimeout = "DirectoryTimeout";
 } // namespace Key
 
 } // namespace hf

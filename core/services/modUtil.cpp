@@ -33,8 +33,14 @@ QString CompleteDatabasePath(const QString& location) {
 
 QString ProjectKey(const QString& projectId) {
     QString key = QStringLiteral("x0");
-    for (QChar c : projectId)
-        key += QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char(' '));
+    // Codes beyond two digits are marked, or "\u0123" + "E" and "\x12" + "\u03E" would
+    // share a key.
+    for (QChar c : projectId) {
+        if (c.unicode() > 0xFF)
+            key += QLatin1Char('u') + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            key += QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char(' '));
+    }
     return key;
 }
 

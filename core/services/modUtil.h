@@ -24,7 +24,7 @@ double HoursToTime(const QString& text);
 QString CompleteDatabasePath(const QString& location);
 
 // Key of a project in keyed lists: "x0" and, per character, its code as two hex digits
-// (a single digit preceded by a blank).
+// (a single digit preceded by a blank); a code above FF as "u" and four hex digits.
 QString ProjectKey(const QString& projectId);
 
 } // namespace hf

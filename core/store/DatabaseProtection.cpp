@@ -119,6 +119,10 @@ void clsDatabase::SetDatabasePathInSecure(const QString& location, const QString
     if (isConnected())
         CloseDatabase();
     d->location = location;
+    if (IsOdbcLocation(location)) {   // these files are plain files; a connect string is none
+        ShowMessage(msg(1), Msg::Critical);
+        return;
+    }
     if (QFileInfo(location).size() == 0 && !CreateNewDatabase(password))
         return;
     d->candidates[3].clear();

@@ -2,6 +2,7 @@
 // current layout, idempotently.
 #include "clsDatabase_p.h"
 #include "Schema.h"
+#include "clsParameter.h"
 #include "modDAO.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
@@ -96,6 +97,43 @@ void clsDatabase::InitTables() {
     else
         addMissingColumns(projects, catalog.columns(projects));
     SetVersion(VersionText());
+    recordLayout();
+}
+
+namespace {
+const QString kLayoutParameter = QStringLiteral("SchemaLayout");
+}
+
+bool clsDatabase::layoutIsCurrent() {
+    FuncTrace t("layoutIsCurrent");
+    // A database without these tables fails the query: it then gets the full check.
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT (SELECT Value FROM Parameter WHERE Parameter='") + kLayoutParameter
+                               + QStringLiteral("') AS layout, (SELECT count(*) FROM Global WHERE version='")
+                               + quote(VersionText()) + QStringLiteral("') AS versions"));
+    if (!rs || rs->isEOF() || deQuote(rs->Fields(QStringLiteral("layout"))) != schema::LayoutFingerprint())
+        return false;
+    if (rs->Fields(QStringLiteral("versions")).toLongLong() == 0)
+        SetVersion(VersionText());
+    return true;
+}
+
+// The fingerprint is stored only when the catalog shows every table, column and the view.
+void clsDatabase::recordLayout() {
+    const Catalog catalog = readCatalog();
+    for (const schema::Table& table : schema::Tables()) {
+        if (!catalog.hasTable(table.name))
+            return;
+        const QSet<QString> have = lowerSet(catalog.columns(table.name));
+        for (const schema::Column& c : table.columns)
+            if (!have.contains(c.name.toLower()))
+                return;
+    }
+    if (!catalog.views.contains(schema::ViewName().toLower()) && !d->engine->viewExists(schema::ViewName()))
+        return;
+    clsParameter stamp;
+    stamp.Init(*this, kLayoutParameter);
+    if (!stamp.failed() && stamp.Value() != schema::LayoutFingerprint())
+        stamp.setValue(schema::LayoutFingerprint());
 }
 
 void clsDatabase::createTable(const QString& name) {
@@ -239,6 +277,11 @@ bool clsDatabase::FirstUse(const QString& user) {
 bool clsDatabase::CreateNewDatabase(const QString& password) {
     FuncTrace t("CreateNewDatabase");
     const QString path = d->location;
+    // A connect string is never a file name, whatever a caller took it for.
+    if (IsOdbcLocation(path)) {
+        ShowMessage(msg(4), Msg::Critical);
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     d->engine = GetDBEngine(path);
     if (const DbError err = d->engine->create(path, password)) {

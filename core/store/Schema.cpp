@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include <QCryptographicHash>
+
 namespace hf::schema {
 namespace {
 
@@ -16,7 +18,10 @@ std::vector<Table> makeTables() {
                   txt("Spezial", 1), col("Pause", T::DateTime)},
                  {},
                  // Every range query of the store asks for one user's entries by start time.
-                 {{QStringLiteral("Status_AnwenderZeit"), {QStringLiteral("Anwender"), QStringLiteral("Angemeldet")}}}});
+                 {{QStringLiteral("Status_AnwenderZeit"), {QStringLiteral("Anwender"), QStringLiteral("Angemeldet")}},
+                  // With the start index it bounds the overlap queries from both sides:
+                  // entries starting in an interval, and entries reaching into it.
+                  {QStringLiteral("Status_AnwenderEnde"), {QStringLiteral("Anwender"), QStringLiteral("Abgemeldet")}}}});
     t.push_back({QStringLiteral("Regeln"),
                  {txt("Anwender", 50), col("Wochenstunden", T::Double), col("Wochentage", T::Long),
                   col("Fahrtzeitanrechung", T::Double), col("Jahresurlaub", T::Long), col("Bundesland", T::Long),
@@ -253,6 +258,21 @@ QString PostgresFunctionsProbeSql() {
     return QStringLiteral(
         "SELECT count(*) AS n FROM pg_proc p JOIN pg_namespace s ON s.oid = p.pronamespace "
         "WHERE s.nspname = current_schema() AND p.proname IN ('month','year','day','cdbl')");
+}
+
+QString LayoutFingerprint() {
+    QString text;
+    for (const Table& t : Tables()) {
+        text += t.name + QLatin1Char('(');
+        for (const Column& c : t.columns)
+            text += c.name + QLatin1Char(':') + QString::number(int(c.type)) + QLatin1Char(':') + QString::number(c.size) + QLatin1Char(',');
+        text += QLatin1Char('|') + t.primaryKey.join(QLatin1Char(',')) + QLatin1Char('|');
+        for (const Index& i : t.indexes)
+            text += i.name + QLatin1Char('=') + i.fields.join(QLatin1Char(',')) + QLatin1Char(';');
+        text += QLatin1Char(')');
+    }
+    text += ViewSelect() + ViewColumns().join(QLatin1Char(',')) + QString::number(PostgresFunctionCount());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 } // namespace hf::schema

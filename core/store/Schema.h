@@ -59,4 +59,8 @@ QStringList PostgresFunctionsSql();
 QString PostgresFunctionsProbeSql();   // returns one row with "n" = number present
 int PostgresFunctionCount();
 
+// A short text that changes whenever the layout above does: a database whose stored
+// fingerprint matches needs no look at its catalog when it is opened.
+QString LayoutFingerprint();
+
 } // namespace hf::schema

@@ -75,6 +75,8 @@ bool clsDatabase::isConnected() const { return d->connected(); }
 int clsDatabase::GetDatabaseVersion() const { return d->kind; }
 Dialect clsDatabase::dialect() const { return d->dialect.value_or(Dialect::File); }
 
+void clsDatabase::RememberLocation(bool remember) { d->rememberLocation = remember; }
+
 void clsDatabase::ForceDialect(Dialect dialect) {
     d->dialect = dialect;
     d->kind = dialect == Dialect::File ? 1 : 2;
@@ -210,11 +212,15 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         return;
     }
     DropSummaryCache();
-    InitTables();
+    if (!layoutIsCurrent())
+        InitTables();
     ImportHolidays(*this, HolidayFilePath());
-    for (const QString& table : {QStringLiteral("LaenderFeiertage"), QStringLiteral("BundeslandFeiertage")})
-        ResetAutoNumber(table);   // the import writes its own numbers
-    SaveKey(QString::fromLatin1(Key::Datenbank), cipher(location));
+    // Remembered for the programs; written only when it changed, as every opening of
+    // every program passes here.
+    const QString key = QString::fromLatin1(Key::Datenbank);
+    const QString remembered = cipher(location);
+    if (d->rememberLocation && ReadSetting(kApplication, SettingWriteSection(key), key) != remembered)
+        SaveKey(key, remembered);
     d->candidates[3].clear();
 }
 
@@ -359,10 +365,14 @@ void clsDatabase::RollbackTransaction() {
 
 bool clsDatabase::inTransaction() const { return d->txDepth > 0; }
 
-// ---- seams ------------------------------------------------------------------------------------
+// ---- summaries and rights of an opening ------------------------------------------------------
 
-// The cache of monthly summaries is dropped at every opening; the summary issue owns it.
-void clsDatabase::DropSummaryCache() {}
+// Summaries belong to the database they were computed from: a store opening another one
+// must neither show nor write back the months of the first.
+void clsDatabase::DropSummaryCache() {
+    m_summaryCache.reset();
+    m_summaryPrefetch.reset();
+}
 
 // A new database gives its creator administration rights (level 3).
 void clsDatabase::GrantCreatorRights() { SetUserRights(GetWinBenutzer(), 3); }

@@ -31,6 +31,10 @@ public:
     int GetDatabaseVersion() const;   // 0 none yet, 1 file, 2 server over ODBC
     Dialect dialect() const;
 
+    // A tool that opens a database for one run leaves the location the programs remember
+    // (written at every opening otherwise) as it is.
+    void RememberLocation(bool remember);
+
     // Pins the SQL dialect of the text helpers without a connection (SQL text for another
     // back end, tests of the text). The next opening sets it again from the connection.
     void ForceDialect(Dialect d);
@@ -104,8 +108,20 @@ public:
         Stored,    // written
         Ignored,   // end not after start: nothing to do
         Declined,  // the user declined to overwrite colliding entries
-        Failed     // nothing changed; the reason is traced
+        Failed,    // nothing changed; the reason is traced
+        Refused    // breaks a rule of CheckEntry; nothing changed
     };
+    // The rules every entry must keep before it is written.
+    enum class EntryRule {
+        Ok,
+        OutOfRange,      // a date outside 1900-2099
+        AbsenceTooLong   // vacation, sick or overtime off longer than the working day
+    };
+    struct EntryCheck {
+        EntryRule rule = EntryRule::Ok;
+        double workdayHours = 0;   // the limit, for AbsenceTooLong
+    };
+    EntryCheck CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end, const QString& kind);
     // pause: time text in and out; replaced by the capped text when it was longer than the
     // interval (or than a day's piece of it). kind: "" work, "F", "K", "U", "Ü", "B".
     EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
@@ -140,6 +156,7 @@ private:
     // Serialises writers of entries on back ends whose transactions do not already do so.
     bool LockEntries();
     bool ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId);
+    QString startNotIndexed() const;
     bool InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                      const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
     QString pauseLiteral(int seconds) const;
@@ -253,15 +270,35 @@ public:
     void GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank);
     bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
     bool deleteUser(const QString& user);
+    // ---- profile administration: each call one transaction --------------------------
+    struct NewProfile {
+        QString user;
+        int rights = -1;
+    };
+    // Profiles (rules row and rights) for accounts that have none yet, in a few
+    // multi-row statements; an account with rights but no rules keeps its row, given the
+    // new level. All or nothing.
+    bool CreateProfiles(const QList<NewProfile>& profiles);
+    enum class ProfileChange { Done, LastAdministrator, Failed };
+    // Gives every user the level; refused when no level-3 account would be left.
+    ProfileChange SetRightsOfProfiles(const QStringList& users, int level);
+    // Deletes the user with all data (deleteUser); refused for the last level-3 account.
+    ProfileChange DeleteProfile(const QString& user);
+    // Level-3 accounts other than those named (users without rights row count when the
+    // default level is 3); -1 when the count fails.
+    int CountAdministrators(const QStringList& excluding = {});
     bool RenameUser(const QString& oldName, const QString& newName);
     bool SetChange(const QString& user);
+    // The current month's summary takes the user's rules as they stand in Regeln (hours,
+    // days, drive time, state, overtime cap and key) and is recalculated.
+    void ApplyRulesToCurrentSummary(const QString& user);
     bool UserDataChanged(const QString& user);
     bool RemoveChange(const QString& user);
 
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
     static bool AccountNames(QStringList& names);
-    // The current month's summary takes the new rules and is recalculated.
+    // The current month's summary takes these rules, and the cap and key of Regeln.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
 
 public:
@@ -277,7 +314,8 @@ public:
     // After the entries of a month changed: that month recalculated (and stored when it
     // changed), the user's later months dropped from the cache.
     void RecalculateSummaryOf(const QString& user, int month, int year);
-    // After the rules changed: the current month takes them and is recalculated.
+    // After the rules changed: the current month takes them (and the stored cap and key)
+    // and is recalculated.
     void SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state);
     // Overtime balance at the end of month/year; `cut` applies that month's cap too.
     double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
@@ -298,6 +336,10 @@ private:
     struct Catalog;
     Catalog readCatalog();
     void InitTables();
+    // Whether the database carries this layout's fingerprint (and this program's version
+    // row): an unchanged database is then opened without reading its catalog.
+    bool layoutIsCurrent();
+    void recordLayout();
     bool CreateNewDatabase(const QString& password = {});
     void holidayTables(bool emptyThem, const Catalog& catalog);
     void createTable(const QString& name);
@@ -305,7 +347,7 @@ private:
     void ensureIndexes(const QString& name);
     void ensureView(const Catalog& catalog);
     void ensurePostgresFunctions();
-    // Summary cache and first-user rights: filled in by the issues that build them.
+    // Forgets every cached summary (at each opening and at the end).
     void DropSummaryCache();
     void GrantCreatorRights();
     QString msg(int n) const;

@@ -2,6 +2,7 @@
 #include "clsDatabase.h"
 #include "StoreValues_p.h"
 #include "TimeSlices.h"
+#include "EntryRules.h"
 
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
@@ -14,6 +15,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 
 namespace hf {
 
@@ -79,6 +81,13 @@ bool clsDatabase::InsertEntry(const QString& user, const QDateTime& start, const
                    + pauseLiteral(pauseSeconds) + QLatin1Char(')'));
 }
 
+// The start column in a condition that must not choose the start index: the end index
+// bounds that half of an overlap query, and the file engine's planner would otherwise take
+// the start index for a range open to the past.
+QString clsDatabase::startNotIndexed() const {
+    return dialect() == Dialect::File ? QStringLiteral("+Angemeldet") : QStringLiteral("Angemeldet");
+}
+
 bool clsDatabase::LockEntries() {
     switch (dialect()) {
     case Dialect::PostgreSQL:
@@ -98,12 +107,15 @@ bool clsDatabase::LockEntries() {
 // inside the caller's transaction.
 bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
     FuncTrace trace("ClearUnder");
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ID, Angemeldet, Abgemeldet, Projekt, Bemerkung, Spezial, Pause "
-                                              "FROM Status WHERE Anwender='")
-                               + quote(user) + QStringLiteral("' AND Angemeldet <= ") + formatDate(end)
-                               + QStringLiteral(" AND Abgemeldet >= ") + formatDate(start)
-                               + QStringLiteral(" AND ID <> ") + QString::number(excludedId)
-                               + QStringLiteral(" ORDER BY Angemeldet, ID"));
+    // Entries starting inside the interval, and entries starting before it that reach
+    // into it: each half is one bounded range of an index, whatever length entries have.
+    const QString head = QStringLiteral("SELECT ID, Angemeldet, Abgemeldet, Projekt, Bemerkung, Spezial, Pause "
+                                        "FROM Status WHERE Anwender='")
+                         + quote(user) + QStringLiteral("' AND ID <> ") + QString::number(excludedId);
+    const QString s = formatDate(start), e = formatDate(end);
+    ResultSetPtr rs = QuerySQL(head + QStringLiteral(" AND Angemeldet >= ") + s + QStringLiteral(" AND Angemeldet <= ") + e
+                               + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet >= ") + s
+                               + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s);
     if (!rs)
         return false;
     QList<Row> rows;
@@ -121,6 +133,19 @@ bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const 
         existing.append({r.id, r.interval});
     }
     rs.reset();
+    // In the order the plan expects (the first strict container is the one split).
+    QList<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&rows](qsizetype a, qsizetype b) {
+        return std::pair(rows[a].interval.start, rows[a].id) < std::pair(rows[b].interval.start, rows[b].id);
+    });
+    QList<Row> sorted;
+    existing.clear();
+    for (const qsizetype i : order) {
+        sorted.append(rows[i]);
+        existing.append({rows[i].id, rows[i].interval});
+    }
+    rows = sorted;
 
     const QList<sl::Overlap> plan = sl::PlanOverlaps(existing, {start, end});
     QStringList gone;
@@ -164,6 +189,24 @@ bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const 
     return true;
 }
 
+clsDatabase::EntryCheck clsDatabase::CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                const QString& kind) {
+    EntryCheck check;
+    if (!entryrules::InRange(start, end)) {
+        check.rule = EntryRule::OutOfRange;
+        return check;
+    }
+    if (!entryrules::IsDayAbsence(kind))
+        return check;
+    double hours = 40, drive = 0;
+    int days = 5, vacation = 30, state = 0;
+    GetRegeln(user, hours, days, vacation, drive, state);
+    check.workdayHours = entryrules::WorkdayHours(hours, days);
+    if (entryrules::AbsenceTooLong(kind, start, end, check.workdayHours))
+        check.rule = EntryRule::AbsenceTooLong;
+    return check;
+}
+
 bool clsDatabase::AskOverwrite() {
     const int answer = ShowMessage(message(8) + QLatin1Char('\n') + message(9), int(Msg::YesNo) + int(Msg::Question), message(12));
     return answer == Msg::Yes;
@@ -184,6 +227,10 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     if (!pauseSecs) {
         trace.error(QStringLiteral("Information: no time: ") + pause);
         return EntryResult::Failed;
+    }
+    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok) {
+        trace.error(QStringLiteral("Information: entry refused by the entry rules"));
+        return EntryResult::Refused;
     }
     ShowStatus(QStringLiteral("Neuer Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
 
@@ -236,6 +283,10 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     if (!pauseSecs) {
         trace.error(QStringLiteral("Information: no time: ") + pause);
         return EntryResult::Failed;
+    }
+    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok) {
+        trace.error(QStringLiteral("Information: entry refused by the entry rules"));
+        return EntryResult::Refused;
     }
     ResultSetPtr old = QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM Status WHERE ID=") + QString::number(id));
     if (!old || old->isEOF()) {
@@ -302,7 +353,7 @@ bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const 
         if (!tx.active() || !LockEntries())
             return false;
         ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Status WHERE Anwender='") + quote(user)
-                                   + QStringLiteral("' AND Angemeldet < ") + formatDate(start)
+                                   + QStringLiteral("' AND ") + startNotIndexed() + QStringLiteral(" < ") + formatDate(start)
                                    + QStringLiteral(" AND Abgemeldet > ") + formatDate(end) + QStringLiteral(" AND ID <> ")
                                    + QString::number(excludedId) + QStringLiteral(" ORDER BY Angemeldet, ID"));
         if (!rs)
@@ -374,10 +425,17 @@ bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start
     if (!isConnected())
         return false;
     const QString s = formatDate(start), e = formatDate(end);
+    // Only entries starting inside the interval or reaching into it from before can
+    // collide: two bounded index ranges instead of the user's whole history.
+    const QString head = QStringLiteral("SELECT Angemeldet, Abgemeldet FROM Status WHERE Anwender='") + quote(user)
+                         + QStringLiteral("' AND ID <> ") + QString::number(excludedId);
+    const QString near = QStringLiteral("(") + head + QStringLiteral(" AND Angemeldet >= ") + s
+                         + QStringLiteral(" AND Angemeldet < ") + e + QStringLiteral(" UNION ALL ") + head
+                         + QStringLiteral(" AND Abgemeldet > ") + s + QStringLiteral(" AND ") + startNotIndexed()
+                         + QStringLiteral(" < ") + s + QStringLiteral(") nearby");
     // The four shapes in one count: containing, inside, over the start, over the end.
     ResultSetPtr rs = QuerySQL(
-        QStringLiteral("SELECT count(*) as Summe FROM Status WHERE Anwender='") + quote(user)
-        + QStringLiteral("' AND ID <> ") + QString::number(excludedId) + QStringLiteral(" AND ((Angemeldet < ") + s
+        QStringLiteral("SELECT count(*) as Summe FROM ") + near + QStringLiteral(" WHERE ((Angemeldet < ") + s
         + QStringLiteral(" AND Abgemeldet > ") + e + QStringLiteral(") OR (Angemeldet > ") + s
         + QStringLiteral(" AND Abgemeldet < ") + e + QStringLiteral(") OR (Angemeldet < ") + s
         + QStringLiteral(" AND Abgemeldet > ") + s + QStringLiteral(" AND Abgemeldet < ") + e
@@ -393,9 +451,12 @@ ResultSetPtr clsDatabase::GetWorkList(const QString& user, const QDateTime& from
     FuncTrace trace("GetWorkList");
     if (!isConnected())
         return nullptr;
+    // An entry ends after it starts: the start's upper bound changes no row and bounds
+    // the index range.
     return QuerySQL(QStringLiteral("SELECT * FROM STATUS WHERE Anwender='") + quote(user) + QStringLiteral("' AND")
                     + QStringLiteral(" Angemeldet >= ") + formatDate(from) + QStringLiteral(" AND Abgemeldet < ")
-                    + formatDate(to) + QStringLiteral(" ORDER BY Angemeldet"));
+                    + formatDate(to) + QStringLiteral(" AND Angemeldet < ") + formatDate(to)
+                    + QStringLiteral(" ORDER BY Angemeldet"));
 }
 
 QDateTime clsDatabase::GetFirstEntry(const QString& user) {

@@ -56,18 +56,7 @@ void clsDatabase::RecalculateSummaryOf(const QString& user, int month, int year)
 }
 
 void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
-    FuncTrace trace("clsDatabase.SetRulesOfCurrentSummary");
-    if (!isConnected())
-        return;
-    clsCurUser profile;
-    profile.Init(*this, user);
-    const QDate today = Clock::today();
-    const std::shared_ptr<clsSummary> s = GetSummary(profile, today.month(), today.year());
-    s->setHoursInWeek(hours);
-    s->setDaysInWeek(days);
-    s->setDriveTimeSetting(drive);
-    s->setBundesland(state);
-    s->Calculate();
+    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
 }
 
 double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {

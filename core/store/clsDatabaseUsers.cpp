@@ -201,39 +201,23 @@ bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, co
 
     const int level = NewProfilesRights();
     // A profile is known once it has rules; an account with rights but no rules is new.
-    QSet<QString> known, withRights;
+    QSet<QString> known;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln"));
-    ResultSetPtr rr = QuerySQL(QStringLiteral("SELECT Anwender FROM AnwenderRechte"));
-    if (!rs || !rr) {
+    if (!rs) {
         trace.error(QStringLiteral("Information: profiles not readable"));
         return false;
     }
     for (; !rs->isEOF(); rs->MoveNext())
         known.insert(deQuote(rs->Fields(QStringLiteral("Anwender"))));
-    for (; !rr->isEOF(); rr->MoveNext())
-        withRights.insert(deQuote(rr->Fields(QStringLiteral("Anwender"))));
-
-    Transaction tx(*this);
-    if (!tx.active())
-        return false;
+    QList<NewProfile> missing;
     for (const QString& account : accounts) {
         const QString name = account.trimmed().left(50);
         if (name.isEmpty() || known.contains(name))
             continue;
-        const int rights = name == runningUser ? 3 : level;
-        const bool ok = ExecSQL(withRights.contains(name)
-                                    ? QStringLiteral("UPDATE AnwenderRechte SET Rechte=") + QString::number(rights) + whereUser(name)
-                                    : QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (")
-                                          + QString::number(rights) + QStringLiteral(", '") + quote(name) + QStringLiteral("')"))
-                        && ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ('") + quote(name) + QStringLiteral("')"));
-        if (!ok) {
-            trace.error(QStringLiteral("Information: profile not created: ") + name);
-            return false;
-        }
         known.insert(name);
-        withRights.insert(name);
+        missing.append({name, name == runningUser ? 3 : level});
     }
-    return tx.commit();
+    return CreateProfiles(missing);
 }
 
 void clsDatabase::GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state) {
@@ -290,9 +274,12 @@ bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vac
     return true;
 }
 
-// The current month follows the new rules at once; stored earlier months keep theirs.
+// The current month follows the rules at once, its overtime cap and key included; stored
+// earlier months keep theirs.
 void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
     FuncTrace trace("ApplyRulesToCurrentSummary", user);
+    if (!isConnected())
+        return;
     const QDate today = Clock::today();
     clsCurUser profile;
     profile.Init(*this, user);
@@ -303,7 +290,16 @@ void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, 
     summary->setDaysInWeek(days);
     summary->setDriveTimeSetting(drive);
     summary->setBundesland(state);
+    summary->setMaximumOvertime(profile.MaximumOvertime());
+    summary->setOvertimeKey(profile.OvertimeKey().unicode());
     summary->Calculate();
+}
+
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
+    double hours = 40, drive = 0;
+    int days = 5, vacation = 30, state = 0;
+    GetRegeln(user, hours, days, vacation, drive, state);
+    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
 }
 
 void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {

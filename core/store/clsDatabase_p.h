@@ -19,6 +19,7 @@ struct clsDatabase::Private {
     qint64 rowsAffected = 0;
     int txDepth = 0;
     bool txFailed = false;
+    bool rememberLocation = true;
 
     bool connected() const { return engine && engine->isOpen(); }
 };

@@ -6,10 +6,12 @@
 
 namespace hf {
 
-bool IsOdbcLocation(const QString& location) { return location.contains(QLatin1String("ODBC;")); }
+bool IsOdbcLocation(const QString& location) {
+    return location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive);
+}
 
 QString OdbcConnectPart(const QString& location) {
-    const int at = location.indexOf(QLatin1String("ODBC;"));
+    const qsizetype at = location.indexOf(QLatin1String("ODBC;"), 0, Qt::CaseInsensitive);
     return at < 0 ? location : location.mid(at + 5);
 }
 

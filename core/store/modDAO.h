@@ -7,10 +7,10 @@
 
 namespace hf {
 
-// A location naming a database server: it contains "ODBC;" (exact case, as the open
-// operation tests it).
+// A location naming a database server: it contains "ODBC;" in any letter case. The one
+// rule for every program and tool: such a location is never taken for a file name.
 bool IsOdbcLocation(const QString& location);
-// The driver's connect string of a server location: the text after "ODBC;".
+// The driver's connect string of a server location: the text after "ODBC;" (any case).
 QString OdbcConnectPart(const QString& location);
 
 // A new engine for the location: the ODBC engine for a server, else the file engine.

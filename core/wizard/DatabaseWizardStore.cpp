@@ -4,8 +4,11 @@
 #include "services/Identity.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
+#include "store/modDAO.h"
 #include "store/ui/ChooseODBCSource.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace hf {
@@ -15,7 +18,26 @@ DatabaseWizardStore::~DatabaseWizardStore() = default;
 
 void DatabaseWizardStore::SetDatabasePath(const QString& location) {
     m_profile.reset();   // a profile belongs to the database it was read from
+    const QFileInfo file(location);
+    const bool creates = !IsOdbcLocation(location) && (!file.exists() || file.size() == 0);
     m_db->SetDatabasePath(location);
+    if (creates && m_db->isConnected() && !m_created.contains(location))
+        m_created << location;
+}
+
+void DatabaseWizardStore::DiscardCreated() {
+    const QString location = m_db->GetDatabasePath();
+    if (!m_created.contains(location) || !m_db->isConnected())
+        return;
+    ResultSetPtr rs = m_db->QuerySQL(QStringLiteral("SELECT count(*) AS n FROM Status"));
+    if (!rs || rs->isEOF() || rs->Fields(QStringLiteral("n")).toLongLong() != 0)
+        return;   // unreadable or already holding entries: keep it
+    const QString canonical = QFileInfo(location).canonicalFilePath();
+    m_profile.reset();
+    m_db->CloseDatabase();
+    for (const QString& suffix : {QString(), QStringLiteral("-lock"), QStringLiteral("-journal")})
+        QFile::remove(canonical + suffix);
+    m_created.removeAll(location);
 }
 QString DatabaseWizardStore::GetDatabasePath() const { return m_db->GetDatabasePath(); }
 bool DatabaseWizardStore::isConnected() const { return m_db->isConnected(); }

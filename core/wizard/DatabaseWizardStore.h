@@ -1,6 +1,8 @@
 #pragma once
 #include "WizardStore.h"
 
+#include <QStringList>
+
 #include <memory>
 
 namespace hf {
@@ -34,10 +36,16 @@ public:
     bool SetVorgaben(const VorgabenValues& values) override;
     bool Selbststaendig() override;
 
+    // Undoes a set-up the user cancelled: a database file this store created and that
+    // holds no entries yet is closed and removed. A server database, or a file that was
+    // there before, is left as it is.
+    void DiscardCreated();
+
 private:
     clsCurUser& profile();
     std::shared_ptr<clsDatabase> m_db;
     std::shared_ptr<clsCurUser> m_profile;
+    QStringList m_created;   // file locations this store created
 };
 
 } // namespace hf

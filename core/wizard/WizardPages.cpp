@@ -258,7 +258,8 @@ bool ucrDatabaseProtection::Validate(bool bolForward) {
 }
 
 bool ucrDatabaseProtection::Save() {
-    if (UserInterface* ui = GetUserInterface())
+    // The hint tells that every user needs the password: only when there is one.
+    if (UserInterface* ui = GetUserInterface(); ui && m_optManual->isChecked())
         ui->showTip(QStringLiteral("MultiUserDB"), msg(5));
     WizardStore* s = m_loadedStore ? m_loadedStore : store();
     if (!s)
@@ -301,6 +302,8 @@ LocationPage::LocationPage(const QString& typeName, QWidget* parent) : StepPage(
     auto* cmdAuswahl = new QPushButton(QStringLiteral("Auswahl"), this);
     cmdAuswahl->setObjectName(QStringLiteral("cmdAuswahl"));
     cmdAuswahl->setToolTip(QStringLiteral("Datei oder Datenbankserver auswählen"));
+    // Enter after a choice goes on with "Weiter >", not into the file dialog again.
+    cmdAuswahl->setAutoDefault(false);
     connect(cmdAuswahl, &QPushButton::clicked, this, &LocationPage::choose);
 
     auto* row = new QHBoxLayout;

@@ -86,6 +86,32 @@ TEST_P(ProfileTest, SettersWriteThrough) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln WHERE KeyUeberstunden='-'")), 1);
 }
 
+// A new profile has rules but no balances row: its name must still be stored, and the
+// balances it reads must not change by it (28 vacation days from the rules, 0 overtime).
+TEST_P(ProfileTest, NameOfAProfileWithoutBalancesIsStored) {
+    const QString user = QStringLiteral("neu");
+    rules(user, 40, 5, 28);
+    clsCurUser u;
+    ASSERT_TRUE(u.Init(db(), user));
+    EXPECT_TRUE(u.setUserName(QStringLiteral("Nina O'Neu")));
+    clsCurUser again;
+    ASSERT_TRUE(again.Init(db(), user));
+    EXPECT_EQ(again.UserName(), QStringLiteral("Nina O'Neu"));
+    double rest = -1, over = -1, sick = 0;
+    db().GetVorgaben(user, rest, over, sick);
+    EXPECT_HOURS(rest, 28);
+    EXPECT_HOURS(over, 0);
+    EXPECT_TRUE(u.setUserName(QStringLiteral("Nina")));   // now an update
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Vorgaben WHERE Anwender='neu' AND Name='Nina'")), 1);
+
+    // Rules setters of a user without a rules row write nothing and say so.
+    clsCurUser ghost;
+    EXPECT_FALSE(ghost.Init(db(), QStringLiteral("ghost")));
+    EXPECT_FALSE(ghost.setMaximumOvertime(5));
+    EXPECT_FALSE(ghost.setOvertimeKey('C'));
+    EXPECT_FALSE(ghost.setSelbststaendig(true));
+}
+
 TEST_P(ProfileTest, UpdateInsertsTheRulesRowOnce) {
     clsCurUser u;
     EXPECT_FALSE(u.Init(db(), QStringLiteral("newbie")));

@@ -302,6 +302,32 @@ TEST_P(SummaryRecalcTest, RulesChangeReachesTheCurrentMonthOnly) {
     EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 2 + 20 * 8 + 2 - 20 * 6);
 }
 
+// A cap set today counts for this month's balance, like the other rules; the stored
+// months before it keep theirs. January +10, February +10 (both 8 h a day plus a Saturday).
+TEST_P(SummaryRecalcTest, CapSetTodayReachesTheCurrentMonth) {
+    Clock::setNow(QDateTime(QDate(2005, 2, 28), QTime(18, 0)));
+    const QString user = QStringLiteral("cap");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005, 10);
+    fullMonth(user, 2, 2005, 10);
+    {
+        const clsCurUser u = profile(user);
+        EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 20);   // both months stored uncapped
+    }
+    clsCurUser writer = profile(user);
+    ASSERT_TRUE(writer.setMaximumOvertime(12));
+    ASSERT_TRUE(writer.setOvertimeKey('C'));
+    db().ClearSummary();   // as a new process sees it
+    const clsCurUser u = profile(user);
+    EXPECT_EQ(db().GetSummary(u, 2, 2005)->OvertimeKey(), QChar('C'));
+    EXPECT_HOURS(db().GetSummary(u, 2, 2005)->MaximumOvertime(), 12);
+    EXPECT_EQ(db().GetSummary(u, 1, 2005)->OvertimeKey(), QChar('-'));
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 12);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, false), 20);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='cap' AND Monat=2 AND "
+                                   "KeyUeberstunden='C' AND MaxUeberstunden > 11.9")), 1);
+}
+
 TEST_P(SummaryRecalcTest, MonthStoredMeanwhileByAnotherProgramIsUpdated) {
     const QString user = QStringLiteral("nora");
     rules(user, 40, 5);
@@ -323,6 +349,31 @@ TEST_P(SummaryRecalcTest, MonthStoredMeanwhileByAnotherProgramIsUpdated) {
     EXPECT_TRUE(tx.commit());
     EXPECT_HOURS(mine->OverHours(), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='nora' AND Ueberstunden > 2.9")), 1);
+}
+
+// A store that opens another database forgets the months of the first: it neither shows
+// them nor writes them back. February 2005: 20 working days of 8 h, plus 2 h on a Saturday
+// in the first database and 5 h in the second.
+TEST_P(SummaryRecalcTest, OpeningAnotherDatabaseDropsTheCachedMonths) {
+    const QString user = QStringLiteral("zwei");
+    rules(user, 40, 5);
+    fullMonth(user, 2, 2005, 2);
+    EXPECT_HOURS(db().GetSummary(profile(user), 2, 2005)->OverHours(), 2);
+
+    hf::test::ScratchLocation second(GetParam());
+    ASSERT_TRUE(second.error().isEmpty()) << second.error().toStdString();
+    db().SetDatabasePath(second.location());
+    ASSERT_TRUE(db().isConnected());
+    rules(user, 40, 5);
+    fullMonth(user, 2, 2005, 5);
+    const auto s = db().GetSummary(profile(user), 2, 2005);
+    EXPECT_HOURS(s->OverHours(), 5);
+    s->Calculate();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='zwei' AND Ueberstunden > 4.9")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='zwei' AND Ueberstunden < 4.9")), 0);
+
+    db().SetDatabasePath(location());   // back to the first, which kept its month
+    EXPECT_HOURS(db().GetSummary(profile(user), 2, 2005)->OverHours(), 2);
 }
 
 HF_ACCOUNTING_BACKENDS(SummaryRecalcTest);

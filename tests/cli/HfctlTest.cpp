@@ -1,3 +1,4 @@
+#include "HfctlRun.h"
 #include "StoreFixture.h"
 
 #include <QCryptographicHash>
@@ -11,37 +12,6 @@
 using namespace hf::test;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
-
-CliRun hfctl(const QStringList& args, const QString& location = {}) {
-    QProcess p;
-    QStringList all;
-    if (!location.isEmpty())
-        all << QStringLiteral("--db") << location;
-    all << args;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HORAFLUX_NOW"), QStringLiteral("2004-07-01T09:00:00"));
-    env.remove(QStringLiteral("HORAFLUX_PASSWORD"));
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(HFCTL_PATH), all);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Usage errors exit 2 with a hint, failures exit 1 with a message; none writes.
 TEST(Hfctl, ExitStatusAndMessages) {

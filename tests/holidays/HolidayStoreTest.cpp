@@ -158,25 +158,48 @@ TEST_P(HolidayStore, UnchangedFileIsNotImportedAgainAChangedOneIs) {
     EXPECT_EQ(stamp(), QFileInfo(m_file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
-TEST_P(HolidayStore, FaultyOrMissingFileKeepsThePreviousHolidays) {
+// One bad line no longer costs the whole file: the valid lines are imported, each bad
+// line is reported with its number once per import, and a file with nothing usable (or
+// none at all) leaves the previous holidays in place.
+TEST_P(HolidayStore, BadLinesAreLeftOutAndReportedOnce) {
     ASSERT_TRUE(ImportHolidays(db(), m_file));
-    const QString before = stamp();
     const int laender = count(QStringLiteral("Laender"));
 
-    writeFile("[Neuland]\nID=900\na=Neujahr;FixHolidayVO;True;01.01\n");   // no closing empty line
+    writeFile("[Neuland]\nID=900\na=Neujahr;FixHolidayVO;True;01.01\nb=Tippfehler;FixHolidayV0;True;02.01\n"
+              "c=Tag der Arbeit;FixHolidayVO;True;01.05\n\n[Neuland#Nord]\nID=abc\nd=Nix;FixHolidayVO;True;03.03\n\n"
+              "[Neuland#Sued]\nID=902\ne=Mariae;FixHolidayVO;Wahr;15.08\nf=Allerheiligen;FixHolidayVO;True;01.11\n");
     touch(120);
-    for (int attempt = 0; attempt < 2; ++attempt) {   // every opening tries again
-        EXPECT_FALSE(ImportHolidays(db(), m_file));
-        ASSERT_EQ(ui.messages.size(), attempt + 1);
-        EXPECT_TRUE(ui.messages.last().prompt.startsWith(QStringLiteral("Information (")));
-        EXPECT_EQ(ui.messages.last().title, QStringLiteral("Information"));
-    }
-    EXPECT_EQ(count(QStringLiteral("Laender")), laender);
-    EXPECT_EQ(stamp(), before);
+    EXPECT_TRUE(ImportHolidays(db(), m_file));
+    ASSERT_EQ(ui.messages.size(), 1);
+    const QString report = ui.messages.last().prompt;
+    EXPECT_TRUE(report.startsWith(QStringLiteral("Information (")));
+    for (const char* line : {"line 4:", "line 8:", "line 13:", "line 14:"})
+        EXPECT_TRUE(report.contains(QLatin1String(line))) << line << '\n' << report.toStdString();
+    EXPECT_FALSE(report.contains(QLatin1String("line 3:")));
+    EXPECT_EQ(count(QStringLiteral("Laender")), 2);   // Neuland and its south; the north had no valid ID
+    EXPECT_EQ(count(QStringLiteral("LaenderFeiertage")), 2);
+    EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), 1);
+    const auto cal = GetHolidayCalendar(db(), 902, 2026);
+    EXPECT_TRUE(cal->IsHoliday(QDate(2026, 5, 1)));
+    EXPECT_TRUE(cal->IsHoliday(QDate(2026, 11, 1)));
+    EXPECT_FALSE(cal->IsHoliday(QDate(2026, 1, 2)));
+
+    EXPECT_TRUE(ImportHolidays(db(), m_file));   // the next opening: no message again
+    EXPECT_EQ(ui.messages.size(), 1);
+
+    // Nothing usable: the tables stay as they are, reported once.
+    writeFile("[Leer]\nID=x\n\n[#Nord]\nID=3\n\n");
+    touch(240);
+    EXPECT_FALSE(ImportHolidays(db(), m_file));
+    EXPECT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(count(QStringLiteral("Laender")), 2);
+    ImportHolidays(db(), m_file);   // the next opening: the same file, not reported again
+    EXPECT_EQ(ui.messages.size(), 2);
 
     EXPECT_FALSE(ImportHolidays(db(), m_dir.filePath(QStringLiteral("none.properties"))));
     EXPECT_EQ(ui.messages.size(), 3);
-    EXPECT_EQ(count(QStringLiteral("Laender")), laender);
+    EXPECT_EQ(count(QStringLiteral("Laender")), 2);
+    EXPECT_GT(laender, 2);
 }
 
 TEST_P(HolidayStore, NamesWithApostrophesAndAFileOfOneCountry) {

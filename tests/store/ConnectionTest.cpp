@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "services/Crypt.h"
 #include "services/modConst.h"
+#include "store/modDAO.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,42 @@ TEST_P(ConnectionTest, TextWithApostropheRoundTrips) {
     ResultSetPtr rs = db().QuerySQL(QStringLiteral("SELECT Name FROM Vorgaben WHERE Anwender='O''Neil'"));
     ASSERT_TRUE(rs);
     EXPECT_EQ(clsDatabase::deQuote(rs->Fields(QStringLiteral("name"))), QStringLiteral("Ö'Brien, Zoë"));
+}
+
+// A connect string in any letter case names a server: the store and hfctl share the
+// rule, and no file named after a connect string is ever made.
+TEST_P(ConnectionTest, ConnectStringInAnyCaseIsNoFile) {
+    struct Case { const char* location; bool server; } cases[] = {
+        {"ODBC;DSN=Zeit", true}, {"odbc;DSN=Zeit", true}, {"Odbc;dsn=Zeit", true},
+        {"/srv/zeit/Horaflux.mdb", false}, {"odbc.mdb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOdbcLocation(QLatin1String(c.location)), c.server) << c.location;
+    EXPECT_EQ(OdbcConnectPart(QStringLiteral("odbc;DSN=Zeit")), QStringLiteral("DSN=Zeit"));
+
+    QTemporaryDir cwd;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    for (const QString& location : {QStringLiteral("odbc;DSN=horaflux_no_such_source"),
+                                    QStringLiteral("oDbC;DSN=horaflux_no_such_source")}) {
+        clsDatabase other;
+        other.SetDatabasePath(location);
+        EXPECT_FALSE(other.isConnected()) << location.toStdString();
+        EXPECT_EQ(other.GetDatabaseVersion(), 2);
+        other.SetDatabasePathInSecure(location);
+        EXPECT_FALSE(other.isConnected());
+    }
+    EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(QDir::setCurrent(before));
+
+    if (backend() == Backend::PostgreSQL) {   // the lower-case form reaches the server
+        const QString lower = QStringLiteral("odbc;") + OdbcConnectPart(location());
+        clsDatabase server;
+        server.SetDatabasePath(lower);
+        EXPECT_TRUE(server.isConnected());
+        EXPECT_EQ(server.GetDatabaseVersion(), 2);
+    }
 }
 
 HF_INSTANTIATE_STORE_TESTS(ConnectionTest);

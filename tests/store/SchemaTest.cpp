@@ -2,7 +2,10 @@
 #include "store/Schema.h"
 #include "services/modConst.h"
 
+#include <QFileInfo>
 #include <QSet>
+#include <QSettings>
+#include <QThread>
 
 using namespace hf;
 using hf::test::Backend;
@@ -155,6 +158,52 @@ TEST_P(SchemaTest, NumberingContinuesAfterExplicitNumbers) {
     db().ResetAutoNumber(QStringLiteral("LaenderFeiertage"));
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO LaenderFeiertage (Land, Name) VALUES ('X', 'neu')")));
     EXPECT_GT(count(QStringLiteral("SELECT ID FROM LaenderFeiertage WHERE Name = 'neu'")), 900007);
+}
+
+// An unchanged database is recognised by its layout fingerprint and opened without a look
+// at its catalog; a database whose layout is behind (here: an index and the stamp gone)
+// gets the full check again. The remembered location is written only when it changes.
+TEST_P(SchemaTest, UnchangedDatabaseOpensByItsFingerprint) {
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Parameter WHERE Parameter='SchemaLayout' AND Value='")
+                    + schema::LayoutFingerprint() + QLatin1Char('\'')),
+              1);
+    const QString end = QStringLiteral("Status_AnwenderEnde");
+    ASSERT_TRUE(db().ExecSQL(backend() == Backend::File ? QStringLiteral("DROP INDEX ") + end
+                                                        : QStringLiteral("DROP INDEX ") + end.toLower()));
+    {
+        auto again = openStore();   // the stamp still matches: nothing is looked at
+        ResultSetPtr rs = again->QuerySQL(schema::IndexExistsSql(again->dialect(), end));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->RecordCount(), 0);
+    }
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='SchemaLayout'")));
+    {
+        auto again = openStore();
+        ResultSetPtr rs = again->QuerySQL(schema::IndexExistsSql(again->dialect(), end));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->RecordCount(), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Parameter WHERE Parameter='SchemaLayout'")), 1);
+
+    const QString section = ProgramName(), key = QStringLiteral("Datenbank");
+    const QString remembered = ReadSetting(kApplication, section, key);
+    ASSERT_FALSE(remembered.isEmpty());
+    SaveSetting(kApplication, section, key, QStringLiteral("sentinel"));
+    openStore();
+    EXPECT_EQ(ReadSetting(kApplication, section, key), remembered);   // changed: written
+    QSettings settings(kApplication, kApplication);
+    const QFileInfo file(settings.fileName());
+    ASSERT_TRUE(file.exists()) << settings.fileName().toStdString();
+    const QDateTime before = file.lastModified();
+    QThread::msleep(30);
+    openStore();
+    EXPECT_EQ(QFileInfo(settings.fileName()).lastModified(), before) << "an unchanged location was written again";
+    auto tool = std::make_unique<clsDatabase>();
+    tool->RememberLocation(false);
+    SaveSetting(kApplication, section, key, QStringLiteral("sentinel"));
+    tool->SetDatabasePath(location());
+    EXPECT_TRUE(tool->isConnected());
+    EXPECT_EQ(ReadSetting(kApplication, section, key), QStringLiteral("sentinel"));
 }
 
 HF_INSTANTIATE_STORE_TESTS(SchemaTest);

@@ -282,6 +282,75 @@ TEST_P(Entries, ConcurrentWritersOfOneUserLoseNothing) {
         EXPECT_EQ(e[i].end, e[i + 1].start) << span(e[i]).toStdString() << " then " << span(e[i + 1]).toStdString();
 }
 
+// Dates the Easter rule cannot serve are refused wherever entries are written: one entry
+// dated 1204 would otherwise turn every balance and vacation figure into nonsense.
+TEST_P(Entries, DatesOutside1900To2099AreRefused) {
+    put(db(), kUser, apr(5, 8), apr(5, 12));
+    const int id = entriesOf(db(), kUser).first().id;
+    struct Case { const char* name; QDateTime start, end; R expected; } cases[] = {
+        {"1204", QDateTime(QDate(1204, 4, 5), QTime(8, 0)), QDateTime(QDate(1204, 4, 5), QTime(9, 0)), R::Refused},
+        {"1899 to 1900", QDateTime(QDate(1899, 12, 31), QTime(22, 0)), QDateTime(QDate(1900, 1, 1), QTime(2, 0)), R::Refused},
+        {"2100", QDateTime(QDate(2100, 1, 4), QTime(8, 0)), QDateTime(QDate(2100, 1, 4), QTime(9, 0)), R::Refused},
+        {"first day of 1900", QDateTime(QDate(1900, 1, 2), QTime(8, 0)), QDateTime(QDate(1900, 1, 2), QTime(9, 0)), R::Stored},
+        {"last day of 2099", QDateTime(QDate(2099, 12, 31), QTime(8, 0)), QDateTime(QDate(2099, 12, 31), QTime(9, 0)), R::Stored},
+    };
+    for (const Case& c : cases) {
+        QString pause;
+        EXPECT_EQ(db().AddNewEntry(kUser, c.start, c.end, {}, {}, pause, {}, false, false), c.expected) << c.name;
+    }
+    QString pause;
+    const QDateTime old(QDate(1204, 4, 5), QTime(8, 0));
+    EXPECT_EQ(db().ModifyEntry(id, kUser, old, old.addSecs(3600), {}, {}, pause, {}, false), R::Refused);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Angemeldet < ")
+                    + db().formatDate(QDateTime(QDate(1900, 1, 1), QTime(0, 0)))
+                    + QStringLiteral(" OR Angemeldet > ") + db().formatDate(QDateTime(QDate(2100, 1, 1), QTime(0, 0)))),
+              0);
+    EXPECT_EQ(entriesOf(db(), kUser).size(), 3);
+}
+
+// Vacation, sick leave and overtime off last one working day at most (40 h in 5 days:
+// 8 h; 38.5 h: 7:42 h). Longer ones, split at midnight, used to count as many days.
+TEST_P(Entries, AbsencesLongerThanAWorkingDayAreRefused) {
+    ASSERT_TRUE(db().SetRegeln(kUser, 38.5, 5, 30, 0, 0));
+    struct Case { const char* name; QString kind; QDateTime start, end; R expected; } cases[] = {
+        {"vacation Monday to Friday", QStringLiteral("U"), apr(5, 8), apr(9, 16), R::Refused},
+        {"12 hours sick", QStringLiteral("K"), apr(5, 8), apr(5, 20), R::Refused},
+        {"overtime off 7:43", QStringLiteral("\u00DC"), apr(6, 8), apr(6, 15, 43), R::Refused},
+        {"vacation 7:42", QStringLiteral("U"), apr(6, 8), apr(6, 15, 42), R::Stored},
+        {"drive 12 hours", QStringLiteral("F"), apr(7, 6), apr(7, 18), R::Stored},
+        {"company holiday 10 hours", QStringLiteral("B"), apr(8, 7), apr(8, 17), R::Stored},
+    };
+    for (const Case& c : cases) {
+        QString pause;
+        EXPECT_EQ(db().AddNewEntry(kUser, c.start, c.end, {}, {}, pause, c.kind, true, false), c.expected) << c.name;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Spezial='K'")), 0);
+    const clsDatabase::EntryCheck check = db().CheckEntry(kUser, apr(5, 8), apr(5, 20), QStringLiteral("K"));
+    EXPECT_EQ(check.rule, clsDatabase::EntryRule::AbsenceTooLong);
+    EXPECT_NEAR(check.workdayHours, 7.7, 1e-9);
+    // An existing vacation entry cannot be stretched either.
+    const int id = entriesOf(db(), kUser).first().id;
+    QString pause;
+    EXPECT_EQ(db().ModifyEntry(id, kUser, apr(6, 6), apr(6, 18), {}, {}, pause, QStringLiteral("U"), false), R::Refused);
+}
+
+// The overlap queries look at two bounded index ranges; entries that were not cut at
+// midnight (written by another tool) must still be found, however long they are.
+TEST_P(Entries, OverlapsOfEntriesLongerThanADayAreFound) {
+    insertRaw(db(), kUser, apr(5, 8), apr(8, 18));   // Monday 08:00 to Thursday 18:00
+    insertRaw(db(), kUser, apr(1, 8), apr(1, 9));
+    insertRaw(db(), kUser, apr(20, 8), apr(20, 9));
+    EXPECT_TRUE(db().CollisionDetection(kUser, apr(6, 10), apr(6, 12)));    // inside, two days from its start
+    EXPECT_TRUE(db().CollisionDetection(kUser, apr(8, 17), apr(8, 19)));    // over its end
+    EXPECT_TRUE(db().CollisionDetection(kUser, apr(5, 7), apr(5, 9)));      // over its start
+    EXPECT_FALSE(db().CollisionDetection(kUser, apr(8, 18), apr(8, 19)));   // touching
+    EXPECT_FALSE(db().CollisionDetection(kUser, apr(12, 8), apr(12, 9)));
+    put(db(), kUser, apr(6, 10), apr(6, 12));
+    EXPECT_EQ(spans(), (QStringList{"01.08:00-01.09:00", "05.08:00-06.10:00", "06.10:00-06.12:00", "06.12:00-08.18:00",
+                                    "20.08:00-20.09:00"}));
+    EXPECT_FALSE(db().CollisionDetection(kUser, apr(6, 12), apr(8, 18)));   // identical to what is left
+}
+
 HF_INSTANTIATE_STORE_TESTS(Entries);
 
 } // namespace

@@ -2,6 +2,8 @@
 // menu or toolbar name, with the dialogs answered by the test.
 #include "timesheet/ui/HFMain.h"
 #include "timesheet/worklist/WorkListModel.h"
+#include "timesheet/analysis/Statistic.h"
+#include "timesheet/analysis/frmEditReport.h"
 #include "accounting/clsCurUser.h"
 #include "exports/ProfileExchange.h"
 #include "exports/ReportSource.h"
@@ -21,7 +23,12 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -210,6 +217,53 @@ TEST_F(MainWindowExports, EachFileExportWritesWhatItsExporterWrites) {
             EXPECT_TRUE(QString::fromUtf8(bytes(written)).contains(QStringLiteral("Zweiter Tag")));
         }
     }
+}
+
+TEST_F(MainWindowExports, WithAFilterTheExportsCarryTheFilteredReport) {
+    auto db = store(path, me, 2);
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 16), QStringLiteral("Montag"));
+    addEntry(*db, me, at(3, 5, 9), at(3, 5, 12), QStringLiteral("Dienstag"));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmEditReport*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->txtTitle()->setText(QStringLiteral("Nur Montag"));
+        d->cboTime()->setCurrentIndex(Range::Custom);
+        d->dtVon()->setDate(QDate(2024, 3, 4));
+        d->dtBis()->setDate(QDate(2024, 3, 4));
+        d->accept();
+    });
+    w.runCommand(QStringLiteral("tbFilter"));
+    ASSERT_TRUE(w.filterActive());
+
+    exports::ReportFilter filter;
+    filter.title = QStringLiteral("Nur Montag");
+    filter.from = filter.to = QDate(2024, 3, 4);
+    filter.users = QStringList{me};
+    exports::WorkListOptions options;
+    options.holidays = w.action(QStringLiteral("menuViewHolidays"))->isChecked();
+    options.weekends = w.action(QStringLiteral("menuViewWeekends"))->isChecked();
+    const exports::FilterReport report = exports::BuildFilterReport(*db, *CurrentUser(), filter, options, Clock::today());
+
+    const QString html = dir.filePath(QStringLiteral("filter.html"));
+    answerFiles(w, html);
+    w.runCommand(QStringLiteral("menuExportToHTML"));
+    const QString reference = dir.filePath(QStringLiteral("ref.html"));
+    ASSERT_TRUE(exports::clsHTMLExport().ExportMonthTo(reference, report));
+    EXPECT_EQ(bytes(html), bytes(reference));
+    const QString text = QString::fromUtf8(bytes(html));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nur Montag")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Montag")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Dienstag")));
+
+    const QString xlsx = dir.filePath(QStringLiteral("filter.xlsx"));
+    answerFiles(w, xlsx);
+    w.runCommand(QStringLiteral("menuExportToXLSFile"));
+    const QString xlsxReference = dir.filePath(QStringLiteral("ref.xlsx"));
+    ASSERT_TRUE(exports::clsExcelExport().ExportMonthTo(xlsxReference, report));
+    EXPECT_EQ(content(xlsx), content(xlsxReference));
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(MainWindowExports, CancelledDialogWritesNothingAndSaysNothing) {

@@ -63,12 +63,14 @@ protected:
             text += k.toUtf8() + '=' + v.toUtf8() + '\n';
         f.write(text);
     }
-    void launch(QProcess& p, const QDateTime& now) {
+    void launch(QProcess& p, const QDateTime& now) { launchIn(p, home.path(), now); }
+    void launchIn(QProcess& p, const QString& homePath, const QDateTime& now) {
+        const QDir h(homePath);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("HOME"), homePath);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), h.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), h.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), h.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("HORAFLUX_DB"), dbPath);
         env.insert(QStringLiteral("HORAFLUX_NOW"), now.toString(Qt::ISODate));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -117,6 +119,27 @@ TEST_F(WatcherProcess, SecondWatcherOfTheSameUserEndsAtOnce) {
     terminate(first);
 }
 
+// The suite runs on desktops where the user's own watcher runs: a watcher with its own
+// state folder is another scope and does not keep the test's watcher from starting.
+TEST_F(WatcherProcess, AWatcherOfTheSameAccountWithItsOwnFoldersDoesNotCount) {
+    QTemporaryDir desktop;
+    for (const char* d : {"config/Velmora", "data", "state"})
+        QDir().mkpath(desktop.filePath(QString::fromLatin1(d)));
+    QFile::copy(home.filePath(QStringLiteral("config/Velmora/Velmora.conf")),
+                desktop.filePath(QStringLiteral("config/Velmora/Velmora.conf")));
+    QProcess desktopWatcher;
+    launchIn(desktopWatcher, desktop.path(), at(8, 0));
+    const QString desktopJournal =
+        desktop.filePath(QStringLiteral("state/horaflux/watcher-")) + user + QStringLiteral(".json");
+    ASSERT_TRUE(waitFor([&] { return Journal(desktopJournal).load().running; }, 15000));
+
+    launch(first, at(8, 0));
+    ASSERT_TRUE(waitFor([&] { return recording(); }, 15000)) << "the test's watcher ended at once";
+    EXPECT_EQ(desktopWatcher.state(), QProcess::Running);
+    terminate(first);
+    terminate(desktopWatcher);
+}
+
 TEST_F(WatcherProcess, SessionEndSignalsWriteTheIntervalAndStampTheLogoff) {
     // Rounding to the minute makes two seconds of running an entry of one minute:
     // 08:00:29 rounds down to 08:00, 08:00:31 up to 08:01.
@@ -151,6 +174,32 @@ TEST_F(WatcherProcess, SessionEndSignalsWriteTheIntervalAndStampTheLogoff) {
         EXPECT_EQ(stamp->Fields(QStringLiteral("Anmeldung")).toDateTime(), at(8, 0));
         EXPECT_EQ(stamp->Fields(QStringLiteral("Abmeldung")).toDateTime(), at(8, 1));
     }
+}
+
+TEST_F(WatcherProcess, SessionEndDuringTheGreetingEndsTheWatcherWithNothingToRecover) {
+    settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("1")},
+              {QStringLiteral("RealVarianz"), QStringLiteral("0")},
+              {QStringLiteral("language"), QStringLiteral("7")}});
+    launch(first, at(8, 0));
+    // The journal is written at start, before the greeting opens.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(journalPath); }, 15000));
+    QThread::msleep(1500);
+    ASSERT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(5000)) << "one signal must end the watcher";
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(journal().running);
+    EXPECT_TRUE(journal().queue.isEmpty());
+
+    // Nothing was worked, so the next start recovers nothing.
+    settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("0")},
+              {QStringLiteral("RealVarianz"), QStringLiteral("0")},
+              {QStringLiteral("language"), QStringLiteral("7")}});
+    launch(second, at(9, 0));
+    ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
+    terminate(second);
+    EXPECT_TRUE(entries().isEmpty());
 }
 
 TEST_F(WatcherProcess, KilledWatcherIsWrittenUpToItsLastCheckpointAtTheNextStart) {

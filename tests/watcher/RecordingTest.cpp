@@ -3,6 +3,9 @@
 #include "recording/RoundNow.h"
 #include "recording/SessionRecorder.h"
 #include "recording/SingleInstance.h"
+#include <QThread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "recording/TipText.h"
 #include "recording/WatcherSettings.h"
 #include "services/Clock.h"
@@ -406,7 +409,8 @@ TEST(JournalFile, BrokenFileIsSetAsideNotOverwritten) {
 
 TEST(TipText, StatesOfTheInterval) {
     const TipTexts texts{QStringLiteral("macht Pause seit"), QStringLiteral("Keine Aufzeichnung"),
-                         QStringLiteral("Wartende Einträge:"), QStringLiteral("Nachgetragen:")};
+                         QStringLiteral("Wartende Einträge:"), QStringLiteral("Nachgetragen:"),
+                         QStringLiteral("Zu lange für eine Pause:")};
     TipInput in;
     in.now = at("10:15:00");
     in.userName = QStringLiteral("Anna");
@@ -424,6 +428,14 @@ TEST(TipText, StatesOfTheInterval) {
     in.recoveredEnd = at("16:00:00", 2);
     EXPECT_EQ(TipText(in, texts), QStringLiteral("Anna macht Pause seit 10:00:00\nWartende Einträge: 2\n"
                                                  "Nachgetragen: 02.06. 07:00:00 - 16:00:00"));
+    in = TipInput();
+    in.now = at("07:45:00", 4);
+    in.run.start = at("07:30:00", 4);
+    in.run.project = QStringLiteral("P1");
+    in.longAbsenceStart = at("18:00:00");
+    in.longAbsenceEnd = at("07:30:00", 4);
+    EXPECT_EQ(TipText(in, texts), QStringLiteral("Prj: P1\n07:30:00 - 07:45:00\n"
+                                                 "Zu lange für eine Pause: 03.06. 18:00 - 04.06. 07:30"));
 }
 
 TEST(Reminder, EveryMthCountedMinuteWhileSwitchedOn) {
@@ -442,10 +454,10 @@ TEST(Reminder, EveryMthCountedMinuteWhileSwitchedOn) {
 
 TEST(SingleInstance, SameAccountStartedEarlierCounts) {
     const QList<ProcessInfo> ps = {
-        {100, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 500},
-        {200, QStringLiteral("hfwatcher"), QStringLiteral("bert"), 400},
-        {300, QStringLiteral("bash"), QStringLiteral("anna"), 100},
-        {400, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 900},
+        {100, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 500, 'S', {}},
+        {200, QStringLiteral("hfwatcher"), QStringLiteral("bert"), 400, 'S', {}},
+        {300, QStringLiteral("bash"), QStringLiteral("anna"), 100, 'S', {}},
+        {400, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 900, 'R', {}},
     };
     EXPECT_TRUE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 400));
     EXPECT_FALSE(IsExeRunning(ps, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 100));   // the first goes on
@@ -462,6 +474,219 @@ TEST(SingleInstance, ProcFindsThisProcess) {
     ASSERT_NE(it, ps.end());
     EXPECT_EQ(it->exeName, QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1));
     EXPECT_GT(it->startTicks, 0u);
+    EXPECT_EQ(it->state, 'R');
+    // Read from the environment the process started with.
+    EXPECT_FALSE(it->scope.isEmpty());
+}
+
+// Only a live copy in the same state folder keeps a watcher from starting: a copy that
+// ended and waits to be reaped is none, and a watcher with its own state folder (a test's,
+// a second installation's) writes another journal.
+TEST(SingleInstance, OnlyLiveCopiesOfTheSameScopeCount) {
+    struct Case {
+        const char* name;
+        char state;
+        const char* scope;
+        bool counts;
+    } cases[] = {
+        {"running, same folder", 'S', "/home/anna/.local/state", true},
+        {"running, folder unknown", 'S', "", true},
+        {"zombie", 'Z', "/home/anna/.local/state", false},
+        {"dead", 'X', "/home/anna/.local/state", false},
+        {"running, another folder", 'S', "/tmp/test-1/state", false},
+    };
+    for (const Case& c : cases) {
+        ProcessInfo other{100, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 500, c.state, QString::fromLatin1(c.scope)};
+        ProcessInfo self{400, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 900, 'R', QStringLiteral("/home/anna/.local/state")};
+        EXPECT_EQ(IsExeRunning({other, self}, QStringLiteral("HFWatcher"), QStringLiteral("anna"), 400, self.scope), c.counts)
+            << c.name;
+    }
+    EXPECT_EQ(InstanceScope(QString(), QStringLiteral("/home/anna")), QStringLiteral("/home/anna/.local/state"));
+    EXPECT_EQ(InstanceScope(QStringLiteral("/x/state/"), QStringLiteral("/home/anna")), QStringLiteral("/x/state"));
+}
+
+TEST(SingleInstance, ProcShowsAZombieAsOne) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    // Not reaped yet: the child stays a zombie until waitpid.
+    char state = 0;
+    for (int i = 0; i < 50 && state != 'Z'; ++i) {
+        QThread::msleep(20);
+        for (const ProcessInfo& p : RunningProcesses())
+            if (p.pid == child)
+                state = p.state;
+    }
+    EXPECT_EQ(state, 'Z');
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+} // namespace
+
+namespace {
+
+// ---- away time and the forgotten watcher ---------------------------------------------------
+
+class AwayTime : public Recorder {
+protected:
+    void SetUp() override {
+        Recorder::SetUp();
+        SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("1"));
+        SaveWatcherSetting(Key::AwayQuestionTime, QStringLiteral("0:10"));
+        SaveWatcherSetting(Key::LongAbsenceTime, QStringLiteral("4:00"));
+    }
+    void TearDown() override {
+        for (const QString& k : {Key::AwayQuestion, Key::AwayQuestionTime, Key::LongAbsenceTime, Key::ExternPauseLogging})
+            SaveWatcherSetting(k, DefaultOf(k));
+        Recorder::TearDown();
+    }
+    struct Row {
+        const char* from;
+        const char* to;
+        const char* project;
+        const char* description;
+        int pauseMinutes;
+        int day = 3;
+    };
+    void expectRows(const QList<Row>& rows) {
+        ASSERT_EQ(sink.written.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const Entry& e = sink.written[i];
+            EXPECT_EQ(e.start, at(rows[i].from, rows[i].day)) << "entry " << i;
+            EXPECT_EQ(e.end, at(rows[i].to, rows[i].day)) << "entry " << i;
+            EXPECT_EQ(e.project, QString::fromUtf8(rows[i].project)) << "entry " << i;
+            EXPECT_EQ(e.description, QString::fromUtf8(rows[i].description)) << "entry " << i;
+            EXPECT_EQ(e.pauseSeconds, rows[i].pauseMinutes * 60) << "entry " << i;
+        }
+    }
+};
+
+// The screen saver runs from 12:00 to 12:40; the user answers half a minute after coming
+// back, or not at all. Whatever the answer, the time from 12:40 on is work.
+TEST_F(AwayTime, EachAnswerGivesTheEntriesAUserExpects) {
+    struct Case {
+        const char* name;
+        bool ownEntries;
+        int answer;   // -1: no answer within the minute
+        QList<Row> rows;
+    };
+    using A = SessionRecorder::AwayAnswer;
+    const Case cases[] = {
+        {"pause", true, int(A::Pause),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "P1", "Pause", 40}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"no answer keeps today's rule", true, -1,
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "P1", "Pause", 40}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"meeting on the current project", true, int(A::CurrentProject),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"another project", true, int(A::OtherProject),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "Kunde X", "Besprechung", 0}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"pause, folded", false, int(A::Pause), {{"08:00:00", "17:00:00", "P1", "Arbeit", 40}}},
+        {"meeting, folded", false, int(A::CurrentProject), {{"08:00:00", "17:00:00", "P1", "Arbeit", 0}}},
+        {"another project, folded", false, int(A::OtherProject),
+         {{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "Kunde X", "Besprechung", 0}, {"12:40:00", "17:00:00", "P1", "Arbeit", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        sink.written.clear();
+        SetUp();
+        SaveWatcherSetting(Key::ExternPauseLogging, QLatin1String(c.ownEntries ? "1" : "0"));
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver("12:40:00", false);
+        ASSERT_TRUE(recorder->awayPending());
+        EXPECT_EQ(recorder->awayStart(), at("12:00:00"));
+        Clock::setNow(at("12:40:30"));
+        recorder->Tick();
+        ASSERT_TRUE(recorder->awayPending()) << "the answer has a minute";
+        if (c.answer >= 0) {
+            recorder->AnswerAway(A(c.answer), QStringLiteral("Kunde X"), QStringLiteral("Besprechung"));
+        } else {
+            Clock::setNow(at("12:41:00"));
+            recorder->Tick();
+        }
+        EXPECT_FALSE(recorder->awayPending());
+        EXPECT_FALSE(recorder->isPaused());
+        Clock::setNow(at("17:00:00"));
+        recorder->Shutdown();
+        expectRows(c.rows);
+    }
+}
+
+TEST_F(AwayTime, WithTheOptionOffOrAShortAbsenceNothingIsAsked) {
+    struct Case {
+        const char* name;
+        const char* option;
+        const char* back;
+    } cases[] = {{"option off (the default)", nullptr, "12:40:00"}, {"shorter than the threshold", "1", "12:09:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveWatcherSetting(Key::AwayQuestion, c.option ? QString::fromLatin1(c.option) : DefaultOf(Key::AwayQuestion));
+        sink.written.clear();
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver(c.back, false);
+        EXPECT_FALSE(recorder->awayPending());
+        EXPECT_FALSE(recorder->isPaused());
+        ASSERT_EQ(sink.written.size(), 2);
+        EXPECT_EQ(sink.written[1].description, QStringLiteral("Pause"));
+        recorder->Shutdown();
+    }
+}
+
+TEST_F(AwayTime, AnythingElseFirstSettlesTheQuestionAsAPause) {
+    startAt("08:00:00");
+    saver("12:00:00", true);
+    saver("12:40:00", false);
+    ASSERT_TRUE(recorder->awayPending());
+    Clock::setNow(at("12:40:20"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Neu"), false);
+    EXPECT_FALSE(recorder->awayPending());
+    ASSERT_GE(sink.written.size(), 2);
+    EXPECT_EQ(sink.written[1].description, QStringLiteral("Pause"));
+    EXPECT_EQ(sink.written[1].end, at("12:40:00"));
+}
+
+// The watcher is left running overnight: the screen saver runs from 18:00 to 07:30.
+TEST_F(AwayTime, AForgottenWatcherEndsTheDayWhereThePauseBegan) {
+    for (bool ownEntries : {true, false}) {
+        SCOPED_TRACE(ownEntries ? "pauses as entries" : "pauses folded");
+        sink.written.clear();
+        SaveWatcherSetting(Key::ExternPauseLogging, QLatin1String(ownEntries ? "1" : "0"));
+        startAt("08:00:00");
+        saver("18:00:00", true);
+        Clock::setNow(at("07:30:00", 4));
+        recorder->ScreenSaverCheck(true, true, false);
+        EXPECT_FALSE(recorder->awayPending()) << "no question for a night";
+        EXPECT_FALSE(recorder->isPaused());
+        EXPECT_EQ(recorder->interval().start, at("07:30:00", 4));
+        EXPECT_EQ(recorder->longAbsenceStart(), at("18:00:00"));
+        EXPECT_EQ(recorder->longAbsenceEnd(), at("07:30:00", 4));
+        Clock::setNow(at("12:00:00", 4));
+        recorder->Shutdown();
+        expectRows({{"08:00:00", "18:00:00", "P1", "Arbeit", 0}, {"07:30:00", "12:00:00", "P1", "Arbeit", 0, 4}});
+    }
+}
+
+TEST_F(AwayTime, ALongPauseWithinTheLimitStaysAPause) {
+    SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("0"));
+    startAt("08:00:00");
+    saver("12:00:00", true);
+    saver("15:59:00", false);
+    ASSERT_EQ(sink.written.size(), 2);
+    EXPECT_EQ(sink.written[1].end, at("15:59:00"));
+    EXPECT_FALSE(recorder->longAbsenceStart().isValid());
+    // Switched off, even a night is a pause.
+    SaveWatcherSetting(Key::LongAbsenceTime, QStringLiteral("0:00"));
+    saver("18:00:00", true);
+    Clock::setNow(at("07:30:00", 4));
+    recorder->ScreenSaverCheck(true, true, false);
+    ASSERT_EQ(sink.written.size(), 4);
+    EXPECT_EQ(sink.written[3].start, at("18:00:00"));
+    EXPECT_EQ(sink.written[3].end, at("07:30:00", 4));
+    recorder->Shutdown();
 }
 
 } // namespace

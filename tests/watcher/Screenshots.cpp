@@ -10,7 +10,13 @@
 #include "services/modConst.h"
 #include "ui/Main.h"
 #include "ui/ProjectDialogs.h"
+#include "ui/frmAway.h"
 #include "ui/frmItem.h"
+#include "services/ui/QtUserInterface.h"
+#include "app/StartUp.h"
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QComboBox>
 #include "ui/frmOptions.h"
 
 #include <QApplication>
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
     QApplication app(argc, argv);
+    hf::InstallWidgetHooks();   // Qt's own texts in the chosen language, as in the programs
     if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen"))
         return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     SetProgram(Program::Watcher);
@@ -60,6 +67,9 @@ int main(int argc, char** argv) {
             d.Load(source, QStringLiteral("Wartung"), QStringLiteral("Wartung"), QStringLiteral("Anna Berg"), 9);
             d.objWork->setText(QStringLiteral("Serverumzug"));
             shoot(&d, out + QStringLiteral("/frmAfterStart-") + tag + QStringLiteral(".png"));
+            d.hide();
+            d.ShowLongAbsence(QDateTime(QDate(2024, 6, 2), QTime(18, 0)), QDateTime(QDate(2024, 6, 3), QTime(7, 30)));
+            shoot(&d, out + QStringLiteral("/frmAfterStart-night-") + tag + QStringLiteral(".png"));
         }
         {
             frmChangeProject d;
@@ -81,6 +91,37 @@ int main(int argc, char** argv) {
                 d.objTabs->setCurrentIndex(tab);
                 shoot(&d, out + QStringLiteral("/frmOptions-%1-").arg(tab + 1) + tag + QStringLiteral(".png"));
             }
+        }
+        {
+            frmAway d;
+            d.Load(source, QStringLiteral("Wartung"), QDateTime(QDate(2024, 6, 3), QTime(12, 0)),
+                   QDateTime(QDate(2024, 6, 3), QTime(12, 40)));
+            d.optOther->setChecked(true);
+            d.projects()->editable()->setEditText(QStringLiteral("Kunde Aalen"));
+            d.objWork->setText(QStringLiteral("Besprechung"));
+            shoot(&d, out + QStringLiteral("/frmAway-") + tag + QStringLiteral(".png"));
+        }
+        {
+            std::unique_ptr<QMessageBox> box(MakeMessageBox(
+                MainMessage(8, ""), int(Msg::YesNo) | int(Msg::Question) | int(Msg::DefaultButton2), QStringLiteral("Horaflux Watcher")));
+            shoot(box.get(), out + QStringLiteral("/QuitQuestion-") + tag + QStringLiteral(".png"));
+        }
+        {
+            // A night left running: the tip tells where the day ended.
+            auto backend = std::make_shared<test::FakeBackend>();
+            backend->last = QStringLiteral("Kunde Aalen");
+            Main w;
+            w.IconizeForm();
+            w.Start(backend, nullptr, home.filePath(QStringLiteral("night-") + tag + QStringLiteral(".json")));
+            w.menuPause_Click();
+            Clock::setNow(QDateTime(QDate(2024, 6, 4), QTime(7, 30)));
+            w.menuPause_Click();
+            Clock::setNow(QDateTime(QDate(2024, 6, 4), QTime(7, 45)));
+            w.screenSaverTick();
+            if (MenuWindow* m = w.menuWindow())
+                shoot(m, out + QStringLiteral("/MenuWindow-night-") + tag + QStringLiteral(".png"));
+            w.EndSession();
+            Clock::setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 41, 12)));
         }
         {
             auto backend = std::make_shared<test::FakeBackend>();

@@ -3,11 +3,16 @@
 #include "recording/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/Localize.h"
+#include "app/InstanceChannel.h"
 #include "ui/Main.h"
 #include "ui/ProjectDialogs.h"
+#include "ui/frmAway.h"
 #include "ui/frmItem.h"
 #include "ui/frmOptions.h"
 #include "ScriptedUi.h"
+#include "services/modConst.h"
+#include "services/ui/QtUserInterface.h"
+#include "wizard/WizardUserInterface.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -25,6 +30,7 @@
 #include <QTimeEdit>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
 #include <functional>
 
 using namespace hf;
@@ -149,6 +155,38 @@ TEST_F(Watcher, GreetingDialogStartsRecordingAndGuardsAgainstASecondDialog) {
     EXPECT_TRUE(main->menuChangeProject->isEnabled());
 }
 
+// Typing over the proposal replaces it, in the greeting and in the project dialog, whether
+// the box has the focus from the start or gets it later by Tab.
+TEST_F(Watcher, TypingAProjectReplacesTheProposal) {
+    backend->last = QStringLiteral("NN");
+    auto typeOver = [](QComboBox* box, QWidget* dialog) {
+        QApplication::setActiveWindow(dialog);
+        box->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("Beta"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("Beta"));
+        // Away and back by Tab: the text is selected again.
+        QTest::keyClick(dialog, Qt::Key_Tab);
+        box->setFocus(Qt::BacktabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("Gamma"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("Gamma"));
+    };
+    SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("1"));
+    whenShown<frmAfterStart>([&](frmAfterStart* d) {
+        typeOver(d->projects()->editable(), d);
+        d->cmdOK->click();
+    });
+    start();
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Gamma"));
+    whenShown<frmChangeProject>([&](frmChangeProject* d) {
+        typeOver(d->projects()->editable(), d);
+        d->cmdOK->click();
+    });
+    main->menuChangeProject_Click();
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Gamma"));
+}
+
 TEST_F(Watcher, ProjectDialogPausesEndsAndRestarts) {
     start();
     // The dialog's pause button.
@@ -250,6 +288,213 @@ TEST_F(Watcher, EndOfSessionEndsThePauseWritesAndStampsOnce) {
     EXPECT_FALSE(main->menuWindow() && main->menuWindow()->isVisible());
 }
 
+TEST_F(Watcher, ClosingTheMenuWindowAsksAndNeverLeavesARecordingWatcherOutOfReach) {
+    start();
+    MenuWindow* window = main->menuWindow();
+    ASSERT_NE(window, nullptr);
+    Clock::setNow(at(9, 0));
+    ui.answer(Msg::No);
+    window->close();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].flags & 7, int(Msg::YesNo));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(main->recorder()->isRecording());
+    EXPECT_TRUE(backend->sink.written.isEmpty());
+
+    // Yes is the normal end: interval written, logoff stamped, window gone.
+    ui.answer(Msg::Yes);
+    window->close();
+    EXPECT_TRUE(main->ended());
+    ASSERT_EQ(backend->sink.written.size(), 1);
+    EXPECT_EQ(backend->sink.written[0].end, at(9, 0));
+    EXPECT_EQ(backend->loggedOff, QList<QDateTime>{at(9, 0)});
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The session may end while any of the watcher's dialogs is open: the dialog closes
+// unanswered, the interval is written once, the logoff stamped once, nothing starts again.
+TEST_F(Watcher, SessionEndDuringAnyDialogRunsTheNormalEndOnce) {
+    struct Case {
+        const char* name;
+        bool greeting;
+        std::function<void(Main&)> open;
+        int written;   // intervals written by the end
+    };
+    const Case cases[] = {
+        {"greeting", true, [](Main&) {}, 0},
+        {"project dialog", false, [](Main& m) { m.menuChangeProject_Click(); }, 1},
+        {"entry editor", false, [](Main& m) { m.menuEditEntry_Click(); }, 1},
+        {"options", false, [](Main& m) { m.menuOptions_Click(); }, 1},
+        {"language", false, [](Main& m) { m.menuLanguage_Click(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SaveWatcherSetting(Key::AfterStartDialog, QString::fromLatin1(c.greeting ? "1" : "0"));
+        int terminations = 0;
+        QObject::connect(main.get(), &Main::terminating, context.get(), [&] { ++terminations; });
+        int dialogs = 0;
+        whenShown<QDialog>([&](QDialog*) { Clock::setNow(at(9, 0)); main->Terminate(); }, &dialogs);
+        start();
+        c.open(*main);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(main->ended());
+        EXPECT_EQ(terminations, 1);
+        EXPECT_FALSE(main->recorder()->isRecording());
+        EXPECT_EQ(backend->sink.written.size(), c.written);
+        EXPECT_EQ(backend->loggedOff.size(), c.written);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // A second signal, a late click or tick changes nothing.
+        main->Terminate();
+        main->menuPause_Click();
+        main->screenSaverTick();
+        EXPECT_EQ(terminations, 1);
+        EXPECT_EQ(backend->sink.written.size(), c.written);
+        EXPECT_FALSE(main->recorder()->isRecording());
+    }
+}
+
+// In the small-window mode the dialogs still open in the middle of the screen, not over
+// the menu window in its corner.
+TEST_F(Watcher, DialogsOpenCentredOnTheScreenBesideTheMenuWindow) {
+    start();
+    main->menuWindow()->move(0, 0);
+    const QPoint middle = main->menuWindow()->screen()->availableGeometry().center();
+    auto centred = [&](QDialog* d) {
+        const QPoint c = d->frameGeometry().center();
+        EXPECT_LE((c - middle).manhattanLength(), 4) << d->objectName().toStdString() << " at " << c.x() << "," << c.y();
+        d->done(0);
+    };
+    int dialogs = 0;
+    whenShown<frmOptions>([&](frmOptions* d) { centred(d); }, &dialogs);
+    main->menuOptions_Click();
+    whenShown<frmItem>([&](frmItem* d) { centred(d); }, &dialogs);
+    main->menuEditEntry_Click();
+    whenShown<frmChangeProject>([&](frmChangeProject* d) { centred(d); }, &dialogs);
+    main->menuChangeProject_Click();
+    EXPECT_EQ(dialogs, 3);
+}
+
+// A screen saver that the test switches on and off.
+class SwitchedSaver : public ScreenSaverProbe {
+public:
+    bool* running;
+    explicit SwitchedSaver(bool* r) : running(r) {}
+    bool ScreenSaverEnabled() override { return true; }
+    bool ScreenSaverRunning() override { return *running; }
+};
+
+// The screen saver runs from 12:00 to 12:40: with the option on, the question comes up
+// beside the recording and its answer is written; without an answer it closes after a
+// minute and the pause stays.
+TEST_F(Watcher, AwayQuestionAfterALongScreenSaver) {
+    struct Case {
+        const char* name;
+        bool answer;
+    } cases[] = {{"answered: another project", true}, {"no answer", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("1"));
+        bool saverRuns = false;
+        main->Start(backend, std::make_unique<SwitchedSaver>(&saverRuns), dir.filePath(QStringLiteral("journal.json")));
+        Clock::setNow(at(12, 0));
+        saverRuns = true;
+        main->screenSaverTick();
+        EXPECT_EQ(main->awayDialog(), nullptr);
+        Clock::setNow(at(12, 40));
+        saverRuns = false;
+        main->screenSaverTick();
+        frmAway* away = main->awayDialog();
+        ASSERT_NE(away, nullptr);
+        EXPECT_TRUE(away->isVisible());
+        EXPECT_FALSE(away->isModal()) << "the question never blocks the watcher";
+        EXPECT_TRUE(main->menuChangeProject->isEnabled());
+        if (c.answer) {
+            away->optOther->setChecked(true);
+            away->projects()->editable()->setEditText(QStringLiteral("Kunde X"));
+            away->objWork->setText(QStringLiteral("Besprechung"));
+            Clock::setNow(at(12, 40, 20));
+            away->cmdOK->click();
+        } else {
+            Clock::setNow(at(12, 41, 0));
+            main->screenSaverTick();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(main->awayDialog(), nullptr);
+        const QList<Entry>& w = backend->sink.written;
+        ASSERT_EQ(w.size(), 2);
+        EXPECT_EQ(w[1].start, at(12, 0));
+        EXPECT_EQ(w[1].end, at(12, 40));
+        EXPECT_EQ(w[1].project, QString::fromLatin1(c.answer ? "Kunde X" : "P7"));
+        EXPECT_EQ(w[1].description, QString::fromLatin1(c.answer ? "Besprechung" : "Pause"));
+        EXPECT_EQ(main->recorder()->interval().start, at(12, 40));
+        SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("0"));
+    }
+}
+
+// A night left running: the day ends at 18:00, a new interval starts at 07:30, and the
+// greeting says so and names the new interval's project.
+TEST_F(Watcher, AfterANightLeftRunningTheGreetingSaysWhatWasDone) {
+    bool saverRuns = false;
+    main->Start(backend, std::make_unique<SwitchedSaver>(&saverRuns), dir.filePath(QStringLiteral("journal.json")));
+    SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("1"));
+    Clock::setNow(at(18, 0));
+    saverRuns = true;
+    main->screenSaverTick();
+    Clock::setNow(at(7, 30).addDays(1));
+    saverRuns = false;
+    QString note;
+    int dialogs = 0;
+    whenShown<frmAfterStart>(
+        [&](frmAfterStart* d) {
+            note = d->Note();
+            d->projects()->editable()->setEditText(QStringLiteral("Neu"));
+            d->cmdOK->click();
+        },
+        &dialogs);
+    main->screenSaverTick();
+    for (int i = 0; i < 50 && dialogs == 0; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(note.contains(QStringLiteral("03.06. 18:00")) && note.contains(QStringLiteral("04.06. 07:30")))
+        << note.toStdString();
+    const QList<Entry>& w = backend->sink.written;
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_EQ(w[0].start, at(8, 0));
+    EXPECT_EQ(w[0].end, at(18, 0));
+    EXPECT_EQ(main->recorder()->interval().start, at(7, 30).addDays(1));
+    EXPECT_EQ(main->recorder()->currentProject(), QStringLiteral("Neu"));
+    EXPECT_TRUE(main->currentTip().contains(QStringLiteral("18:00"))) << main->currentTip().toStdString();
+}
+
+TEST(Options, AwayOptionsAreOffForExistingUsersAndSaved) {
+    for (const QString& k : {Key::AwayQuestion, Key::AwayQuestionTime, Key::LongAbsenceTime})
+        DeleteSetting(kApplication, ProgramName(), k);
+    {
+        frmOptions dialog;
+        EXPECT_FALSE(dialog.objScreenSaverControl->chkAwayQuestion->isChecked());
+        EXPECT_EQ(dialog.objScreenSaverControl->objAwayQuestion->value(), 10);
+        EXPECT_FALSE(dialog.objScreenSaverControl->objAwayQuestion->isEnabled());
+        EXPECT_EQ(dialog.objScreenSaverControl->objLongAbsence->value(), 4);
+        dialog.objScreenSaverControl->chkAwayQuestion->setChecked(true);
+        dialog.objScreenSaverControl->objAwayQuestion->setValue(25);
+        dialog.objScreenSaverControl->objLongAbsence->setValue(0);
+        dialog.cmdOK->click();
+    }
+    EXPECT_TRUE(AwayQuestion());
+    EXPECT_EQ(AwayQuestionMinutes(), 25);
+    EXPECT_EQ(LongAbsenceSeconds(), 0);
+    frmOptions again;
+    EXPECT_TRUE(again.objScreenSaverControl->chkAwayQuestion->isChecked());
+    EXPECT_EQ(again.objScreenSaverControl->objAwayQuestion->value(), 25);
+    EXPECT_EQ(again.objScreenSaverControl->objLongAbsence->value(), 0);
+    for (const QString& k : {Key::AwayQuestion, Key::AwayQuestionTime, Key::LongAbsenceTime})
+        DeleteSetting(kApplication, ProgramName(), k);
+}
+
 TEST_F(Watcher, EditingTheRunningInterval) {
     start();
     Clock::setNow(at(9, 0));
@@ -265,6 +510,43 @@ TEST_F(Watcher, EditingTheRunningInterval) {
     EXPECT_EQ(main->recorder()->interval().start, at(7, 30));
     EXPECT_EQ(main->recorder()->interval().pauseTotalSeconds, 15 * 60);
     EXPECT_EQ(main->recorder()->workDesc(), QStringLiteral("Vorbereitung"));
+}
+
+TEST(WatcherWindows, NoProgressWindowEverAppearsInTheWatcher) {
+    const Program before = CurrentProgram();
+    SetProgram(Program::Watcher);
+    {
+        QtUserInterface port;
+        InstallWizardWindows(port);
+        // What the month's summary and the holiday import announce while they work.
+        port.showSplash(QStringLiteral("Monatsabrechnung wird berechnet 6/2024"));
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->objectName() == QStringLiteral("frmSplash"));
+        port.hideSplash();
+    }
+    SetProgram(before);
+}
+
+// A second start knocks at the running copy, whose window comes back to the front.
+TEST_F(Watcher, ASecondStartBringsTheRunningWatcherToTheFront) {
+    start();
+    InstanceChannel channel;
+    const QString name = InstanceChannel::Name(QStringLiteral("anna"), dir.path());
+    ASSERT_TRUE(channel.listen(name));
+    QObject::connect(&channel, &InstanceChannel::anotherStart, main.get(), &Main::ShowRunning);
+    main->menuWindow()->showMinimized();
+    main->menuWindow()->hide();
+    ASSERT_FALSE(main->menuWindow()->isVisible());
+    EXPECT_TRUE(InstanceChannel::knock(name));
+    for (int i = 0; i < 150 && !main->menuWindow()->isVisible(); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(main->menuWindow()->isVisible());
+    EXPECT_FALSE(main->menuWindow()->isMinimized());
+    // Another user's or another folder's watcher has another channel.
+    EXPECT_NE(InstanceChannel::Name(QStringLiteral("bert"), dir.path()), name);
+    EXPECT_NE(InstanceChannel::Name(QStringLiteral("anna"), dir.path() + QStringLiteral("/x")), name);
+    EXPECT_FALSE(InstanceChannel::knock(InstanceChannel::Name(QStringLiteral("bert"), dir.path()), 200));
 }
 
 // ---- the entry editor --------------------------------------------------------------------

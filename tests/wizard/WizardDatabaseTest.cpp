@@ -8,7 +8,11 @@
 #include "wizard/clsDBAssistent.h"
 #include "wizard/frmAssistent.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
+#include "services/SettingKeys.h"
+#include "services/modConst.h"
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -134,4 +138,63 @@ TEST(WizardOnTheFileStore, WithoutAPasswordThePlainFileOpensAndTheOpenPathMakesI
     dropCurrentStore();
     EXPECT_EQ(CurrentDatabase(), nullptr);
     SetProgram(Program::Tool);
+}
+
+// Cancelling the wizard leaves no trace: a database the run made and nothing was recorded
+// into is removed, one that was there before is kept, and the remembered location and the
+// program's store are what they were before the wizard.
+TEST(WizardOnTheFileStore, CancelLeavesNoHalfSetUpDatabaseBehind) {
+    struct Case {
+        const char* name;
+        bool existedBefore;
+        bool openPath;
+    } cases[] = {
+        {"new database, cancelled at the rules", false, false},
+        {"existing database opened, cancelled at the end page", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/Horaflux.mdb";
+        if (c.existedBefore) {
+            clsDatabase db;
+            db.SetDatabasePath(file);
+            ASSERT_TRUE(db.isConnected());
+        }
+        SetProgram(Program::Watcher);
+        const QString section = SettingWriteSection(QStringLiteral("Datenbank"));
+        SaveSetting(kApplication, section, QStringLiteral("Datenbank"), QStringLiteral("earlier-location"));
+        clsDBAssistent assistant;
+        bool drove = false;
+        QTimer::singleShot(0, [&] {
+            auto* frame = qobject_cast<frmAssistent*>(QApplication::activeModalWidget());
+            ASSERT_NE(frame, nullptr);
+            click(frame, "cmdNext");
+            if (c.openPath) {
+                click(frame, "optOpen");
+                click(frame, "cmdNext");
+                child<ucrDBSettingsOpen>(frame, "ucrDBSettingsOpen")->SetDatabase(file);
+                click(frame, "cmdNext");
+                ASSERT_EQ(frame->CurrentStep(), 8);
+            } else {
+                click(frame, "cmdNext");
+                click(frame, "cmdNext");
+                child<ucrSettings>(frame, "ucrSettings")->SetDatabase(file);
+                click(frame, "cmdNext");
+                ASSERT_EQ(frame->CurrentStep(), 4);
+            }
+            EXPECT_TRUE(QFile::exists(file));
+            drove = true;
+            click(frame, "cmdCancel");
+        });
+        assistant.Show(1, nullptr);
+        EXPECT_TRUE(drove);
+        EXPECT_FALSE(assistant.IsOK());
+        EXPECT_EQ(QFile::exists(file), c.existedBefore);
+        EXPECT_EQ(ReadSetting(kApplication, section, QStringLiteral("Datenbank")), QStringLiteral("earlier-location"));
+        EXPECT_NE(CurrentDatabase(), assistant.GetDatabase());
+        dropCurrentStore();
+        SetProgram(Program::Tool);
+    }
 }

@@ -7,7 +7,11 @@
 #include "wizard/frmAssistent.h"
 
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 #include "services/Localize.h"
 #include <QTemporaryDir>
 #include <QFile>
@@ -92,6 +96,39 @@ TEST(WizardFrame, CreatingADatabaseGoesThroughSteps0To6AndFinishesThere) {
     click(wz.w(), "cmdFertig");
     EXPECT_TRUE(wz.frame->IsOK());
     EXPECT_EQ(ui.messages.size(), 0);
+}
+
+// After "Auswahl" the focus stays on it; Enter then means "Weiter >", as everywhere else.
+TEST(WizardFrame, EnterAfterAuswahlGoesOn) {
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    Wizard wz;
+    wz.frame->show();
+    click(wz.w(), "cmdNext");
+    click(wz.w(), "cmdNext");
+    click(wz.w(), "cmdNext");
+    ASSERT_EQ(wz.frame->CurrentStep(), 3);
+    child<ucrSettings>(wz.w(), "ucrSettings")->SetDatabase(dir.path() + "/Zeit.mdb");
+    int fileDialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != wz.frame.get()) {
+            ++fileDialogs;
+            d->reject();
+        }
+    });
+    closer.start(20);
+    QApplication::setActiveWindow(wz.w());
+    auto* auswahl = child<QPushButton>(wz.w(), "cmdAuswahl");
+    auswahl->setFocus();
+    QTest::keyClick(auswahl, Qt::Key_Return);
+    // The default button answers Enter a moment later, as a click the user can see.
+    QElapsedTimer waited;
+    waited.start();
+    while (wz.frame->CurrentStep() != 4 && waited.elapsed() < 2000)
+        QTest::qWait(20);
+    EXPECT_EQ(wz.frame->CurrentStep(), 4);
+    EXPECT_EQ(fileDialogs, 0);
 }
 
 TEST(WizardFrame, OpeningADatabaseGoes0178) {

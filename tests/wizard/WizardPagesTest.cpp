@@ -142,6 +142,16 @@ TEST(ucrDatabaseProtection, ANewDatabaseGetsThePasswordAtItsFirstOpening) {
     EXPECT_EQ(ui.tips, QStringList{"MultiUserDB"});
 }
 
+TEST(ucrDatabaseProtection, ThePasswordHintOnlyComesWithAPassword) {
+    ScriptedUi ui;
+    FakeWizardStore store;
+    RecordingHost host;
+    auto page = open<ucrDatabaseProtection>(store, host);
+    click(page.get(), "optLocal");
+    ASSERT_TRUE(page->Validate(true));
+    EXPECT_TRUE(ui.tips.isEmpty());
+}
+
 TEST(ucrDatabaseProtection, AConnectedStoreShowsAndChangesItsPassword) {
     struct Case { const char* name; const char* current; const char* second; bool manual; };
     const Case cases[] = {

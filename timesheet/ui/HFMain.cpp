@@ -16,6 +16,14 @@
 #include "services/ui/frmAbout.h"
 #include "exports/ui/ReportPrinting.h"
 #include "store/clsDatabase.h"
+#include "timesheet/options/OptionCommands.h"
+#include "timesheet/options/frmPrgOptionen.h"
+#include "timesheet/options/frmProfil.h"
+#include "timesheet/projects/ProjectListDialog.h"
+#include "timesheet/analysis/AnalysisPanels.h"
+#include "timesheet/analysis/FilterAnalysis.h"
+#include "timesheet/analysis/Statistic.h"
+#include "timesheet/analysis/frmEditReport.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "wizard/clsDBAssistent.h"
 
@@ -205,7 +213,7 @@ void HFMain::buildWindow() {
     for (const char* t : {"Regeln", "Urlaub", "Überstunden"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(t));
     m_tabs->setUsesScrollButtons(false);
-    analyse->addWidget(m_tabs, 2);
+    analyse->addWidget(m_tabs, 3);   // as wide as the figures: the panels need it
 
     auto* figures = new QGridLayout;
     auto figure = [&](const char* labelName, const char* valueName, QLabel*& label, QLineEdit*& value, int row) {
@@ -259,6 +267,13 @@ void HFMain::buildWindow() {
     bottom->addWidget(m_frmFilterAnalyse, 1);
     outer->addLayout(bottom);
     setCentralWidget(central);
+    m_panels = std::make_unique<AnalysisPanels>(
+        m_tabs, AnalysisHost{[this] { return m_calendar->selectedDate(); },
+                             [this] {
+                                 ReScan();
+                                 ReScanDay(false);
+                             },
+                             [this] { ResetWorkList(); }});
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("objStatusBar"));
@@ -451,6 +466,8 @@ void HFMain::runCommand(const QString& name) {
         toggleView(cmd, Key::ViewHolidays);
     } else if (cmd == QLatin1String("menuViewWeekends")) {
         toggleView(cmd, Key::ViewWeekends);
+    } else if (cmd == QLatin1String("menuFilter")) {
+        menuFilter();
     } else if (cmd == QLatin1String("menuFilterRemove")) {
         RemoveFilter();
     } else if (cmd == QLatin1String("menuHFProfiles")) {
@@ -459,12 +476,46 @@ void HFMain::runCommand(const QString& name) {
         menuAbout();
     } else if (cmd == QLatin1String("menuHomepage")) {
         menuHomepage();
+    } else if (cmd == QLatin1String("menuEditProjects")) {
+        EditProjectList(this);
+    } else if (cmd == QLatin1String("menuOptions")) {
+        if (EditOptions(this, m_realAccount)) {
+            ResetWorkList();
+            ReScan();
+        }
+    } else if (cmd == QLatin1String("menuRegeln")) {
+        if (EditRules(this)) {
+            CurrentDatabase()->ClearSummary();
+            ResetWorkList();
+            ReScan();
+            ReScanDay(true);
+        }
+    } else if (cmd == QLatin1String("menuVorgaben")) {
+        if (EditPresets(this)) {
+            CurrentDatabase()->ClearSummary();
+            if (const std::shared_ptr<clsCurUser> user = CurrentUser())
+                CurrentDatabase()->GetSummary(*user, calendarDate().month(), calendarDate().year());
+            ReScan();
+            ReScanDay(true);
+        }
+    } else if (cmd == QLatin1String("menuChangeUser")) {
+        const ProfileDialogResult r = ChangeProfile(this, m_realAccount);
+        if (!r.switchTo.isEmpty()) {
+            InitCurrentUser(r.switchTo);
+            SetProfilLabel();
+            if (!showAfterStoreChange())
+                close();
+        } else if (r.reload) {
+            CurrentDatabase()->ClearSummary();
+            ResetWorkList();
+            ReScan();
+            ReScanDay(true);
+        }
     } else if (cmd == QLatin1String("menuHelp")) {
         // never shown
     } else if (runExportCommand(cmd)) {
     } else {
-        // Filter, project list, options, rules, presets and the
-        // profile switch come with their own windows.
+        // Options, rules, presets and the profile switch come with their own windows.
         notAvailable();
     }
 }
@@ -802,6 +853,37 @@ void HFMain::HideBrowserPanel() {
     ApplyUserRights();
 }
 
+void HFMain::menuFilter() {
+    try {
+        const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+        if (!db || !db->isConnected())
+            return;
+        if (!m_filter)
+            m_filter = std::make_unique<clsSimpleStatistic>();
+        m_filter->Init(db);
+        m_filter->setUserConstraint(QStringList{CurrentUserName()});
+        frmEditReport dialog(*m_filter, this);
+        if (dialog.exec() == QDialog::Accepted)
+            ApplyFilter();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        ShowMessage(QString::fromUtf8(e.what()), Msg::Information, QStringLiteral("Information"));
+    }
+}
+
+void HFMain::ApplyFilter() {
+    if (!m_filter)
+        return;
+    m_filterActive = true;
+    action(QStringLiteral("menuFilterRemove"))->setEnabled(true);
+    m_lblFilter->setVisible(!browserPanelOpen());
+    SetProfilLabel();
+    m_frmAnalyse->hide();
+    m_calendar->hide();
+    m_frmFilterAnalyse->setVisible(!browserPanelOpen());
+    ReScan();
+}
+
 void HFMain::RemoveFilter() {
     m_filterActive = false;
     m_lblFilter->hide();
@@ -841,6 +923,8 @@ void HFMain::ResetWorkList() {
 
 void HFMain::SetProfilLabel() {
     QString text = ProfileLabelText(msg(60, "Aktuelles Profil:"), CurrentUserName());
+    if (m_filterActive && m_filter)
+        text += QStringLiteral(" Filter: ") + m_filter->Title();
     m_lblProfil->setText(text);
 }
 
@@ -853,15 +937,27 @@ void HFMain::ReScan() {
     const QDate shown = m_calendar->selectedDate();
     const int month = shown.month();
     const int year = shown.year();
-    const QDateTime from = MonthBegin(month, year);
-    const QDateTime to = NextMonthBegin(month, year);
-    // The list query wants the end before its bound: an entry of the month's last day that
-    // ends at midnight would fall out, so the bound is a second later and the next month's
-    // entries are left out here.
+    QDateTime from = MonthBegin(month, year);
+    QDateTime to = NextMonthBegin(month, year);
     QList<EntryRecord> entries;
-    if (ResultSetPtr rs = db->GetWorkList(user->User(), from, to.addSecs(1)))
-        entries = EntriesFromResult(*rs);
-    entries.removeIf([&](const EntryRecord& e) { return e.start >= to; });
+    const bool filtered = m_filterActive && m_filter;
+    if (filtered) {
+        // The filter's rows; the range runs from the first start to the last. Always the
+        // current store and profile, also after a switch while the filter stays active.
+        m_filter->Init(db);
+        m_filter->setUserConstraint(QStringList{CurrentUserName()});
+        if (ResultSetPtr rs = m_filter->GetRecordSet())
+            entries = EntriesFromResult(*rs);
+        from = entries.isEmpty() ? QDateTime() : entries.first().start;
+        to = entries.isEmpty() ? QDateTime() : entries.last().start;
+    } else {
+        // The list query wants the end before its bound: an entry of the month's last day
+        // that ends at midnight would fall out, so the bound is a second later and the next
+        // month's entries are left out here.
+        if (ResultSetPtr rs = db->GetWorkList(user->User(), from, to.addSecs(1)))
+            entries = EntriesFromResult(*rs);
+        entries.removeIf([&](const EntryRecord& e) { return e.start >= to; });
+    }
 
     const std::shared_ptr<clsSummary> summary = db->GetSummary(*user, month, year);
     RowFormat fmt;
@@ -871,10 +967,10 @@ void HFMain::ReScan() {
     if (fmt.columnCount() != m_model->columnCount())
         BuildWorkListColumns();
 
-    const bool full = month != m_listMonth || year != m_listYear;
+    const bool full = filtered || month != m_listMonth || year != m_listYear;
     if (full) {
-        m_listMonth = month;
-        m_listYear = year;
+        m_listMonth = filtered ? 0 : month;
+        m_listYear = filtered ? 0 : year;
     }
     m_list->setUpdatesEnabled(false);
     ApplyEntries(*m_model, entries, fmt, full);
@@ -889,11 +985,15 @@ void HFMain::ReScan() {
     ApplyHolidays(*m_model, showHolidays, holidays, fmt);
     m_holidaysShown = showHolidays;
     const bool showWeekends = action(QStringLiteral("menuViewWeekends"))->isChecked();
-    ApplyWeekends(*m_model, showWeekends, WeekendDays(from, to.addDays(-1)), fmt);
+    const QList<QDate> weekendDays = filtered ? (entries.isEmpty() ? QList<QDate>() : WeekendDays(from, to))
+                                              : WeekendDays(from, to.addDays(-1));
+    ApplyWeekends(*m_model, showWeekends, weekendDays, fmt);
     m_weekendsShown = showWeekends;
     m_list->setUpdatesEnabled(true);
 
-    if (!m_filterActive)
+    if (filtered)
+        FillAnalysisFilter(m_objFilterAnalyse, FilterAnalysisRows(*m_filter));
+    else
         fillAnalysis(month, year);
     ShowStatus(QString());
     // Clearing an absent stamp would still be a write (and a sync) on every rescan.
@@ -939,6 +1039,8 @@ void HFMain::fillAnalysis(int month, int year) {
         m_lblWorkUntilNow->setText(msg(29, "Arbeitszeit im") + QLatin1Char(' ') + monthName);
     }
     m_objWorkUntilNow->setText(twoDecimals(value));
+    if (summary)
+        m_panels->Requery(*user, shown, *summary);
 }
 
 void HFMain::ReScanDay(bool selectDay, const QDate& dayIn) {

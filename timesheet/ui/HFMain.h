@@ -33,14 +33,13 @@ class QPrintPreviewWidget;
 namespace hf {
 class clsDatabase;
 }
-namespace hf::exports {
-struct ReportFilter;
-}
 
 namespace hf::timesheet {
 
 class WorkListModel;
 class frmPopup;
+class AnalysisPanels;
+class clsSimpleStatistic;
 
 class HFMain : public QMainWindow, public EntryCommandHost {
     Q_OBJECT
@@ -69,6 +68,12 @@ public:
     void RemoveFilter();
     // "Datenbank wechseln" with its file chosen: false when it did not open (nothing changed).
     bool SwitchDatabase(const QString& file);
+    // Marks the filter object's settings active and shows the filtered list.
+    void ApplyFilter();
+    bool filterActive() const { return m_filterActive; }
+    // The filter object (lives as long as the window); null before the first filter.
+    clsSimpleStatistic* filterObject() const { return m_filter.get(); }
+    AnalysisPanels* analysisPanels() const { return m_panels.get(); }
 
     int listMonth() const { return m_listMonth; }
     int listYear() const { return m_listYear; }
@@ -127,6 +132,7 @@ private:
     void setCommandVisible(const QStringList& names, bool visible);
     void toggleView(const QString& actionName, const char* key);
     void menuChoose();
+    void menuFilter();
     void menuSettings();
     void menuHFProfiles();
     void menuAbout();
@@ -176,6 +182,8 @@ private:
     QList<QMenu*> m_topMenus;
     frmPopup* m_popup = nullptr;
     QTimer m_timer;
+    std::unique_ptr<AnalysisPanels> m_panels;
+    std::unique_ptr<clsSimpleStatistic> m_filter;
 
     EntryOps m_entryOps;
     std::shared_ptr<void> m_entryCommands;
@@ -191,8 +199,6 @@ public:
         std::function<std::optional<QString>(const QStringList& profiles, const QString& current)> chooseProfile;
     };
     void setExportDialogs(ExportDialogs dialogs);
-    // What the active filter selects; the filter dialog sets it, nothing while no filter is set.
-    void setReportFilter(std::function<std::optional<exports::ReportFilter>()> filter) { m_reportFilter = std::move(filter); }
     bool runExportCommand(const QString& cmd);
     void PrintMonth();
     void PreviewMonth();
@@ -210,7 +216,6 @@ private:
     QString chooseExportFile(const char* name, int title, const char* designTitle, int filter, const char* designFilter, bool save);
     bool mayExport() const;
     ExportDialogs m_exportDialogs;
-    std::function<std::optional<exports::ReportFilter>()> m_reportFilter;
     std::shared_ptr<QPrinter> m_printer;
     QPrintPreviewWidget* m_preview = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "exports/ui/ReportPrinting.h"
 #include "exports/ui/frmImport.h"
 #include "services/Clock.h"
+#include "timesheet/analysis/Statistic.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
@@ -139,12 +140,23 @@ std::optional<WindowReport> BuildWindowReport(const QDate& shown, bool holidays,
     return report;
 }
 
-// The report as the window shows it now.
-std::optional<WindowReport> CurrentReport(HFMain& w, bool filterActive,
-                                                 const std::function<std::optional<exports::ReportFilter>()>& filter) {
+// What the window's filter selects, for the exporters. A filter without dates spans the
+// store's whole range; without a user constraint it is the current profile's.
+exports::ReportFilter ReportFilterOf(const clsSimpleStatistic& f) {
+    exports::ReportFilter r;
+    r.title = f.Title();
+    r.from = f.TimeVon().isValid() ? f.TimeVon() : QDate(1900, 1, 1);
+    r.to = f.TimeBis().isValid() ? f.TimeBis() : QDate(2099, 12, 31);
+    r.users = f.UserConstraint().value_or(QStringList{CurrentUserName()});
+    r.projects = f.ProjectConstraint().value_or(QStringList());
+    return r;
+}
+
+// The report as the window shows it now: the calendar's month, or the active filter.
+std::optional<WindowReport> CurrentReport(const HFMain& w) {
     std::optional<exports::ReportFilter> active;
-    if (filterActive && filter)
-        active = filter();
+    if (w.filterActive() && w.filterObject())
+        active = ReportFilterOf(*w.filterObject());
     const bool holidays = w.action(QStringLiteral("menuViewHolidays"))->isChecked();
     const bool weekends = w.action(QStringLiteral("menuViewWeekends"))->isChecked();
     return BuildWindowReport(w.calendar()->selectedDate(), holidays, weekends, active);
@@ -162,7 +174,7 @@ void HFMain::PreviewMonth() {
     std::optional<WindowReport> report;
     {
         BusyCursor busy;
-        report = CurrentReport(*this, m_filterActive, m_reportFilter);
+        report = CurrentReport(*this);
     }
     if (!report)
         return;
@@ -187,7 +199,7 @@ void HFMain::PrintMonth() {
     std::optional<WindowReport> report;
     {
         BusyCursor busy;
-        report = CurrentReport(*this, m_filterActive, m_reportFilter);
+        report = CurrentReport(*this);
     }
     if (!report)
         return;
@@ -213,7 +225,7 @@ void HFMain::SetUpPage() {
 void HFMain::AnalyseMonth() {
     FuncTrace trace("menuExportToExcel");
     BusyCursor busy;
-    const std::optional<WindowReport> report = CurrentReport(*this, m_filterActive, m_reportFilter);
+    const std::optional<WindowReport> report = CurrentReport(*this);
     if (!report)
         return;
     const exports::clsExcelExport excel;
@@ -234,7 +246,7 @@ void HFMain::ExportHTML() {
     if (file.isEmpty())
         return;
     BusyCursor busy;
-    const std::optional<WindowReport> report = CurrentReport(*this, m_filterActive, m_reportFilter);
+    const std::optional<WindowReport> report = CurrentReport(*this);
     const exports::clsHTMLExport html;
     QString error;
     const bool ok = report && (report->month ? html.ExportMonthTo(file, *report->month, &error)
@@ -253,7 +265,7 @@ void HFMain::ExportCSV() {
     if (file.isEmpty())
         return;
     BusyCursor busy;
-    const std::optional<WindowReport> report = CurrentReport(*this, m_filterActive, m_reportFilter);
+    const std::optional<WindowReport> report = CurrentReport(*this);
     QString error;
     if (!report || !exports::clsCSVExport().ExportMonthTo(file, report->table(), &error)) {
         LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToCSV"), error);
@@ -269,7 +281,7 @@ void HFMain::ExportXLS() {
     if (file.isEmpty())
         return;
     BusyCursor busy;
-    const std::optional<WindowReport> report = CurrentReport(*this, m_filterActive, m_reportFilter);
+    const std::optional<WindowReport> report = CurrentReport(*this);
     const exports::clsExcelExport excel;
     QString error;
     const bool ok = report && (report->month ? excel.ExportMonthTo(file, *report->month, &error)

@@ -16,25 +16,31 @@
 namespace hf::watcher {
 namespace {
 
-QString mainMessage(int n, const char* designed) {
-    clsLocalize localize;
-    localize.Init(ProgramName(), QStringLiteral("Main"));
-    const QString text = localize.getRegisteredString(n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
-}
+QString mainMessage(int n, const char* designed) { return MainMessage(n, designed); }
 
 std::shared_ptr<clsDatabase> runWizard(QWidget* owner) {
     clsDBAssistent wizard;
     wizard.Show(1, owner);
     std::shared_ptr<clsDatabase> db = wizard.GetDatabase();
-    const bool ok = wizard.IsOK();
-    if (!ok)
+    // A cancelled wizard ends the watcher whatever it had reached: the wizard has
+    // forgotten the location and removed a database it had just made, and recording into
+    // a database without rules would give a month nobody set up.
+    if (!wizard.IsOK()) {
         ShowMessage(mainMessage(1, "Es wurde keine Datenbank eingerichtet. Horaflux Watcher wird beendet."),
                     Msg::Information, QStringLiteral("Information"));
+        return nullptr;
+    }
     return db && db->isConnected() ? db : nullptr;
 }
 
 } // namespace
+
+QString MainMessage(int n, const char* designed) {
+    clsLocalize localize;
+    localize.Init(ProgramName(), QStringLiteral("Main"));
+    const QString text = localize.getRegisteredString(n);
+    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+}
 
 QString WatcherDatabaseLocation() {
     const QString forced = qEnvironmentVariable("HORAFLUX_DB");

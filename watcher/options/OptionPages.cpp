@@ -52,8 +52,40 @@ ucrScreenSaverControl::ucrScreenSaverControl(QWidget* parent) : OptionPage(QStri
     auto* inner = new QVBoxLayout(m_frame);
     inner->addWidget(chkScreenSaverAsPause);
     inner->addWidget(m_note);
+
+    // Away time: what the time behind a long screen saver was, and when it is no pause.
+    m_away = new QGroupBox(QStringLiteral("Abwesenheit"), this);
+    m_away->setObjectName(QStringLiteral("fraAway"));
+    chkAwayQuestion = new QCheckBox(QStringLiteral("Nach dem Bildschirmschoner fragen, was die Zeit war, ab"), m_away);
+    chkAwayQuestion->setObjectName(QStringLiteral("chkAwayQuestion"));
+    objAwayQuestion = new QSpinBox(m_away);
+    objAwayQuestion->setObjectName(QStringLiteral("objAwayQuestion"));
+    objAwayQuestion->setRange(1, 240);
+    objAwayQuestion->setAlignment(Qt::AlignRight);
+    auto* lblAwayMinutes = new QLabel(QStringLiteral("Minuten"), m_away);
+    lblAwayMinutes->setObjectName(QStringLiteral("lblAwayMinuten"));
+    auto* lblLongAbsence = new QLabel(QStringLiteral("Eine Pause ist keine Pause mehr, sondern Arbeitsende, ab"), m_away);
+    lblLongAbsence->setObjectName(QStringLiteral("lblLongAbsence"));
+    lblLongAbsence->setWordWrap(true);
+    objLongAbsence = new QSpinBox(m_away);
+    objLongAbsence->setObjectName(QStringLiteral("objLongAbsence"));
+    objLongAbsence->setRange(0, 24);
+    objLongAbsence->setAlignment(Qt::AlignRight);
+    auto* lblHours = new QLabel(QStringLiteral("Stunden (0: nie)"), m_away);
+    lblHours->setObjectName(QStringLiteral("lblStunden"));
+    auto* awayGrid = new QGridLayout(m_away);
+    awayGrid->addWidget(chkAwayQuestion, 0, 0);
+    awayGrid->addWidget(objAwayQuestion, 0, 1);
+    awayGrid->addWidget(lblAwayMinutes, 0, 2);
+    awayGrid->addWidget(lblLongAbsence, 1, 0);
+    awayGrid->addWidget(objLongAbsence, 1, 1);
+    awayGrid->addWidget(lblHours, 1, 2);
+    awayGrid->setColumnStretch(0, 1);
+    connect(chkAwayQuestion, &QCheckBox::toggled, objAwayQuestion, &QWidget::setEnabled);
+
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(m_frame);
+    outer->addWidget(m_away);
     outer->addStretch();
     m_localize.Init(ProgramName(), this);
     m_localize.ImportStrings();
@@ -61,16 +93,26 @@ ucrScreenSaverControl::ucrScreenSaverControl(QWidget* parent) : OptionPage(QStri
 
 void ucrScreenSaverControl::Initialize() {
     chkScreenSaverAsPause->setChecked(IsTrue(ReadWatcherSetting(Key::ScreenSaverAsPause)));
+    chkAwayQuestion->setChecked(AwayQuestion());
+    objAwayQuestion->setValue(AwayQuestionMinutes() > 0 ? AwayQuestionMinutes() : HourMinutes(DefaultOf(Key::AwayQuestionTime)));
+    objAwayQuestion->setEnabled(chkAwayQuestion->isChecked());
+    objLongAbsence->setValue(int(LongAbsenceSeconds() / 3600));
 }
 
 bool ucrScreenSaverControl::Save() {
     SaveWatcherSetting(Key::ScreenSaverAsPause, chkScreenSaverAsPause->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveWatcherSetting(Key::AwayQuestion, chkAwayQuestion->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const int minutes = objAwayQuestion->value();
+    SaveWatcherSetting(Key::AwayQuestionTime, QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0')));
+    SaveWatcherSetting(Key::LongAbsenceTime, QStringLiteral("%1:00").arg(objLongAbsence->value()));
     return true;
 }
 
 void ucrScreenSaverControl::SetBackColor(const QColor& color) {
     colour(m_frame, color);
     colour(chkScreenSaverAsPause, color);
+    colour(m_away, color);
+    colour(chkAwayQuestion, color);
 }
 
 // ---- ucrLoggingControl -----------------------------------------------------------------

@@ -20,9 +20,13 @@ public:
     bool Save() override;
     void SetBackColor(const QColor& color) override;
     QCheckBox* chkScreenSaverAsPause;
+    QCheckBox* chkAwayQuestion;
+    QSpinBox* objAwayQuestion;   // minutes
+    QSpinBox* objLongAbsence;    // hours, 0: off
 
 private:
     QGroupBox* m_frame;
+    QGroupBox* m_away;
     QLabel* m_note;
     clsLocalize m_localize;
 };

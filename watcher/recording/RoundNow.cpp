@@ -2,6 +2,7 @@
 
 #include "WatcherSettings.h"
 #include "services/Clock.h"
+#include "services/Localize.h"
 #include "services/modConst.h"
 #include "services/UserInterface.h"
 
@@ -28,8 +29,12 @@ QDateTime RoundNow(const QDateTime& t) {
         const QString bad = ReadWatcherSetting(Key::RealVarianz);
         if (bad != reported) {
             reported = bad;
-            ShowMessage(QStringLiteral("RealVarianz: \"%1\" ist keine Zahl von Minuten.").arg(bad),
-                        Msg::Information, QStringLiteral("Information"));
+            clsLocalize texts;
+            texts.Init(ProgramName(), QStringLiteral("Main"));
+            QString text = texts.getRegisteredString(10);
+            if (text.isEmpty())
+                text = QStringLiteral("Die Einstellung RealVarianz (%1) ist keine Zahl von Minuten.");
+            ShowMessage(text.arg(bad), Msg::Information, QStringLiteral("Information"));
         }
         return RoundTime(t, 0);
     }

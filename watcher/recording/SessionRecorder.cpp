@@ -41,6 +41,7 @@ void SessionRecorder::TogglePause() {
     FuncTrace trace("menuPause_Click");
     if (!isRecording())
         return;
+    settleAway();
     const QDateTime now = Clock::now();
     if (m_run.paused)
         endPauseAt(now);
@@ -53,6 +54,8 @@ void SessionRecorder::ScreenSaverCheck(bool asPause, bool enabled, bool running)
     if (!isRecording() || !asPause || !enabled)
         return;
     const QDateTime now = Clock::now();
+    if (running && awayPending())
+        settleAway();   // gone again before answering
     if (running) {
         if (m_run.screenSaverSeen)
             return;
@@ -64,10 +67,14 @@ void SessionRecorder::ScreenSaverCheck(bool asPause, bool enabled, bool running)
     } else if (m_run.screenSaverSeen) {
         m_run.screenSaverSeen = false;
         // Ends the user's own pause too: whoever comes back from the screen saver works.
-        if (m_run.paused)
-            endPauseAt(now);
-        else
+        if (m_run.paused && awayQuestionDue(now)) {
+            m_awayReturn = now;   // the question decides what the time was
             persist(now);
+        } else if (m_run.paused) {
+            endPauseAt(now);
+        } else {
+            persist(now);
+        }
     } else {
         return;
     }
@@ -80,6 +87,7 @@ void SessionRecorder::ApplyProjectChoice(const QString& project, const QString& 
         setProject(project, description);
         return;
     }
+    settleAway();
     if (project != m_run.project || description != m_run.description) {
         if (m_run.paused)
             endPauseAt(now);
@@ -100,6 +108,7 @@ void SessionRecorder::ApplyProjectChoice(const QString& project, const QString& 
 void SessionRecorder::EndWork() {
     if (!isRecording())
         return;
+    settleAway();
     const QDateTime now = Clock::now();
     if (m_run.paused)
         endPauseAt(now);
@@ -115,6 +124,7 @@ void SessionRecorder::EditRunning(const QDateTime& start, qint64 pauseSeconds, c
                                   const QString& project) {
     if (!isRecording())
         return;
+    settleAway();
     m_run.start = start;
     m_run.pauseTotalSeconds = qMax<qint64>(0, pauseSeconds);
     m_run.description = description;
@@ -125,6 +135,7 @@ void SessionRecorder::EditRunning(const QDateTime& start, qint64 pauseSeconds, c
 
 QDateTime SessionRecorder::Shutdown() {
     const QDateTime now = Clock::now();
+    settleAway();
     if (isRecording()) {
         if (m_run.paused)
             endPauseAt(now);
@@ -176,6 +187,10 @@ bool SessionRecorder::Recover() {
 
 void SessionRecorder::Tick() {
     const QDateTime now = Clock::now();
+    if (awayPending() && m_awayReturn.secsTo(now) >= kAwayAnswerSeconds) {
+        settleAway();   // no answer: today's rule
+        notify();
+    }
     if (isRecording() && (!m_run.checkpoint.isValid() || m_run.checkpoint.secsTo(now) >= kCheckpointSeconds))
         persist(now);
     if (queuedCount() > 0 && (!m_nextRetry.isValid() || now >= m_nextRetry)) {
@@ -254,6 +269,19 @@ void SessionRecorder::beginPauseAt(const QDateTime& now) {
 
 void SessionRecorder::endPauseAt(const QDateTime& now) {
     const QDateTime pauseEnd = RoundNow(now);
+    const qint64 limit = LongAbsenceSeconds();
+    if (limit > 0 && m_run.pauseStart.secsTo(pauseEnd) > limit) {
+        // Nobody pauses that long: the watcher was left running. The work ended where the
+        // pause began; a new interval starts now, and no pause of many hours is written.
+        m_run.paused = false;
+        if (!m_run.pauseOwnEntry)
+            endLoggingAt(m_run.description, m_run.pauseStart);
+        m_run.pauseOwnEntry = false;
+        m_longAbsenceStart = m_run.pauseStart;
+        m_longAbsenceEnd = pauseEnd;
+        beginLoggingAt(now);
+        return;
+    }
     m_run.pauseTotalSeconds += qMax<qint64>(0, m_run.pauseStart.secsTo(pauseEnd));
     m_run.paused = false;
     if (m_run.pauseOwnEntry) {
@@ -262,6 +290,60 @@ void SessionRecorder::endPauseAt(const QDateTime& now) {
     }
     m_run.pauseOwnEntry = false;
     persist(now);
+}
+
+bool SessionRecorder::awayQuestionDue(const QDateTime& now) const {
+    if (!AwayQuestion())
+        return false;
+    const int minutes = AwayQuestionMinutes();
+    const qint64 away = m_run.pauseStart.secsTo(RoundNow(now));
+    const qint64 limit = LongAbsenceSeconds();
+    // A forgotten watcher is no question: the long-absence rule applies.
+    return minutes > 0 && away >= qint64(minutes) * 60 && (limit <= 0 || away <= limit);
+}
+
+void SessionRecorder::settleAway() {
+    if (awayPending())
+        AnswerAway(AwayAnswer::Pause);
+}
+
+void SessionRecorder::AnswerAway(AwayAnswer answer, const QString& project, const QString& description) {
+    FuncTrace trace("AnswerAway", QString::number(int(answer)));
+    if (!awayPending() || !isRecording() || !m_run.paused) {
+        m_awayReturn = QDateTime();
+        return;
+    }
+    const QDateTime back = m_awayReturn;
+    m_awayReturn = QDateTime();
+    switch (answer) {
+    case AwayAnswer::Pause:
+        endPauseAt(back);
+        break;
+    case AwayAnswer::CurrentProject:
+        // The interval goes on as if there had been no pause: with pauses as entries it
+        // runs since the pause began, else no pause time is added.
+        m_run.paused = false;
+        m_run.pauseOwnEntry = false;
+        persist(Clock::now());
+        break;
+    case AwayAnswer::OtherProject: {
+        if (!m_run.pauseOwnEntry)
+            endLoggingAt(m_run.description, m_run.pauseStart);   // the work before leaving
+        const QString keptProject = m_run.project, keptDescription = m_run.description;
+        m_run.start = m_run.pauseStart;
+        m_run.pauseTotalSeconds = 0;
+        m_run.paused = false;
+        m_run.pauseOwnEntry = false;
+        m_run.project = project.trimmed().isEmpty() ? QStringLiteral("NN") : project.trimmed();
+        m_run.description = description;
+        endLoggingAt(description, back);
+        m_run.project = keptProject;
+        m_run.description = keptDescription;
+        beginLoggingAt(back);
+        break;
+    }
+    }
+    notify();
 }
 
 void SessionRecorder::persist(const QDateTime& checkpoint) {

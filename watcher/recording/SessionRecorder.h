@@ -69,7 +69,26 @@ public:
     // Writes the waiting intervals of this database in order until one fails.
     void FlushQueue();
 
+    // ---- away time ------------------------------------------------------------------------
+    // With AwayQuestion on, a return from a screen saver that ran at least
+    // AwayQuestionTime leaves the pause open until the user says what the time was; the
+    // time since the return counts as work whatever the answer. Without an answer within
+    // kAwayAnswerSeconds, or when anything else happens first, it was a pause.
+    static constexpr int kAwayAnswerSeconds = 60;
+    enum class AwayAnswer { Pause, CurrentProject, OtherProject };
+    bool awayPending() const { return m_awayReturn.isValid(); }
+    QDateTime awayStart() const { return awayPending() ? m_run.pauseStart : QDateTime(); }
+    QDateTime awayReturn() const { return m_awayReturn; }
+    void AnswerAway(AwayAnswer answer, const QString& project = {}, const QString& description = {});
+    // The last pause longer than LongAbsenceTime (a watcher left running overnight): the
+    // interval ended where it began and a new one started at its end. Invalid: none.
+    QDateTime longAbsenceStart() const { return m_longAbsenceStart; }
+    QDateTime longAbsenceEnd() const { return m_longAbsenceEnd; }
+
 private:
+    bool awayQuestionDue(const QDateTime& now) const;
+    // An open away question is answered "pause" before anything else changes the state.
+    void settleAway();
     void beginLoggingAt(const QDateTime& now);
     void endLoggingAt(const QString& description, const QDateTime& now);
     void beginPauseAt(const QDateTime& now);
@@ -84,6 +103,8 @@ private:
     QDateTime m_intervalEnd;
     QDateTime m_nextRetry;
     QDateTime m_recoveredStart, m_recoveredEnd;
+    QDateTime m_awayReturn;
+    QDateTime m_longAbsenceStart, m_longAbsenceEnd;
     bool m_flushing = false;
 };
 

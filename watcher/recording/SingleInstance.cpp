@@ -20,18 +20,35 @@ QString ownerName(uid_t uid) {
     return QString::number(uid);
 }
 
-// Field 22 of /proc/<pid>/stat; the command name in field 2 may hold blanks and brackets.
-quint64 startTicks(const QString& procDir) {
+// Fields 3 (state) and 22 (start ticks) of /proc/<pid>/stat; the command name in field 2
+// may hold blanks and brackets.
+void readStat(const QString& procDir, ProcessInfo& p) {
     QFile f(procDir + QStringLiteral("/stat"));
     if (!f.open(QIODevice::ReadOnly))
-        return 0;
+        return;
     const QByteArray stat = f.readAll();
     const int close = stat.lastIndexOf(')');
     if (close < 0)
-        return 0;
+        return;
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // fields[0] is field 3 (state), so field 22 is fields[19].
-    return fields.size() > 19 ? fields[19].toULongLong() : 0;
+    if (!fields.isEmpty() && !fields[0].isEmpty())
+        p.state = fields[0].at(0);
+    // fields[0] is field 3, so field 22 is fields[19].
+    p.startTicks = fields.size() > 19 ? fields[19].toULongLong() : 0;
+}
+
+QString scopeOf(const QString& procDir) {
+    QFile f(procDir + QStringLiteral("/environ"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString state, home;
+    for (const QByteArray& var : f.readAll().split('\0')) {
+        if (var.startsWith("XDG_STATE_HOME="))
+            state = QFile::decodeName(var.mid(15));
+        else if (var.startsWith("HOME="))
+            home = QFile::decodeName(var.mid(5));
+    }
+    return InstanceScope(state, home);
 }
 
 QString exeName(const QString& procDir) {
@@ -62,10 +79,22 @@ QList<ProcessInfo> RunningProcesses() {
         p.pid = pid;
         p.exeName = exeName(dir);
         p.owner = ownerName(st.st_uid);
-        p.startTicks = startTicks(dir);
+        readStat(dir, p);
+        if (p.exeName.contains(QLatin1String("watcher"), Qt::CaseInsensitive))
+            p.scope = scopeOf(dir);   // only where it may matter: reading environ is not free
         list.append(p);
     }
     return list;
+}
+
+QString InstanceScope(const QString& xdgStateHome, const QString& home) {
+    if (!xdgStateHome.isEmpty())
+        return QDir::cleanPath(xdgStateHome);
+    return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/state"));
+}
+
+QString OwnInstanceScope() {
+    return InstanceScope(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath());
 }
 
 QString AccountPart(const QString& userName) {
@@ -75,7 +104,7 @@ QString AccountPart(const QString& userName) {
 }
 
 bool IsExeRunning(const QList<ProcessInfo>& processes, const QString& exeName, const QString& user,
-                  qint64 ownPid) {
+                  qint64 ownPid, const QString& ownScope) {
     const QString wanted = exeName.toLower();
     const QString account = AccountPart(user);
     quint64 ownStart = 0;
@@ -87,6 +116,10 @@ bool IsExeRunning(const QList<ProcessInfo>& processes, const QString& exeName, c
             continue;
         if (AccountPart(p.owner) != account)
             continue;
+        if (p.state == 'Z' || p.state == 'X')
+            continue;   // ended, only not yet reaped by its parent
+        if (!p.scope.isEmpty() && !ownScope.isEmpty() && p.scope != ownScope)
+            continue;
         LogFunc(2, QStringLiteral("IsExeRunning"), QStringLiteral("User : ") + p.owner);
         if (p.startTicks < ownStart || (p.startTicks == ownStart && p.pid < ownPid))
             return true;
@@ -95,7 +128,7 @@ bool IsExeRunning(const QList<ProcessInfo>& processes, const QString& exeName, c
 }
 
 bool IsExeRunning(const QString& exeName, const QString& user) {
-    return IsExeRunning(RunningProcesses(), exeName, user, qint64(::getpid()));
+    return IsExeRunning(RunningProcesses(), exeName, user, qint64(::getpid()), OwnInstanceScope());
 }
 
 } // namespace hf::watcher

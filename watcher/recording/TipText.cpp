@@ -25,6 +25,9 @@ QString TipText(const TipInput& in, const TipTexts& texts) {
     if (in.recoveredStart.isValid() && in.recoveredEnd.isValid())
         lines << texts.recovered + QLatin1Char(' ') + in.recoveredStart.toString(QStringLiteral("dd.MM. HH:mm:ss")) +
                      QStringLiteral(" - ") + hhnnss(in.recoveredEnd);
+    if (in.longAbsenceStart.isValid() && in.longAbsenceEnd.isValid())
+        lines << texts.longAbsence + QLatin1Char(' ') + in.longAbsenceStart.toString(QStringLiteral("dd.MM. HH:mm")) +
+                     QStringLiteral(" - ") + in.longAbsenceEnd.toString(QStringLiteral("dd.MM. HH:mm"));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -12,6 +12,7 @@ struct TipTexts {
     QString notRecording; // message 4
     QString waiting;      // message 5: intervals waiting for the database
     QString recovered;    // message 6: interval written after an unclean end
+    QString longAbsence;  // message 11: a pause too long to be one, not written as a pause
 };
 
 struct TipInput {
@@ -20,6 +21,7 @@ struct TipInput {
     QString userName;
     int queued = 0;
     QDateTime recoveredStart, recoveredEnd;   // invalid: nothing recovered
+    QDateTime longAbsenceStart, longAbsenceEnd; // invalid: none to tell
 };
 
 // The icon's tip: the state of the running interval, then what waits or was recovered.

@@ -16,6 +16,12 @@ inline const QString CheckVarianz = QStringLiteral("CheckVarianz");
 inline const QString UserVarianz = QStringLiteral("UserVarianz");
 inline const QString RealVarianz = QStringLiteral("RealVarianz");
 inline const QString Zeiteinheiten = QStringLiteral("Zeiteinheiten");
+// Away time: ask on return from a screen saver that ran at least AwayQuestionTime.
+inline const QString AwayQuestion = QStringLiteral("AwayQuestion");
+inline const QString AwayQuestionTime = QStringLiteral("AwayQuestionTime");
+// A forgotten watcher: a pause longer than this (h:mm; 0:00 off) ends the working interval
+// where the pause began.
+inline const QString LongAbsenceTime = QStringLiteral("LongAbsenceTime");
 } // namespace Key
 
 struct SettingDefault {
@@ -38,6 +44,12 @@ bool AfterStartDialog();
 bool ExternPauseLogging();
 bool ProjectReminder();
 int ProjectReminderMinutes();
+bool AwayQuestion();
+int AwayQuestionMinutes();
+// Seconds of LongAbsenceTime; 0 when off or unreadable.
+qint64 LongAbsenceSeconds();
+// Hours and minutes of a time such as "4:00" or "04:00:00" in minutes; -1 when it is none.
+int HourMinutes(const QString& timeText);
 // The rounding step in minutes; ok is false when the stored text is not a number.
 int RealVarianz(bool* ok = nullptr);
 

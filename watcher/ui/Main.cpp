@@ -3,6 +3,7 @@
 #include "LanguageDialog.h"
 #include "Message.h"
 #include "ProjectDialogs.h"
+#include "frmAway.h"
 #include "frmItem.h"
 #include "frmOptions.h"
 #include "recording/WatcherSettings.h"
@@ -65,13 +66,30 @@ void MenuWindow::mouseReleaseEvent(QMouseEvent* e) {
     QWidget::mouseReleaseEvent(e);
 }
 
+void MenuWindow::closeEvent(QCloseEvent* e) {
+    // Without a tray icon this window is the only way to the menu: closing it must not
+    // leave a watcher recording out of reach.
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    emit closeRequested();
+    // A confirmed end has allowed the close meanwhile.
+    e->setAccepted(m_closing);
+}
+
 void MenuWindow::setState(const QIcon& icon, const QString& tip) {
     m_icon->setPixmap(icon.pixmap(32, 32));
     m_tip->setText(tip);
     m_button->setText(m_button->menu()->title());   // follows a change of language
     setWindowIcon(icon);
-    if (sizeHint().height() > height() || sizeHint().width() > width())
-        adjustSize();   // a longer tip; a window the user made larger stays so
+    // A longer tip grows the window (wrapped lines need the height for the width); a
+    // window the user made larger stays so.
+    layout()->activate();
+    const int w = qMax(width(), sizeHint().width());
+    const int h = qMax(sizeHint().height(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : 0);
+    if (h > height() || w > width())
+        resize(w, qMax(height(), h));
 }
 
 // ---- Main ----------------------------------------------------------------------------------
@@ -146,6 +164,7 @@ void Main::IconizeForm() {
             if (m_backend && m_backend->isConnected() && !m_inProjectDialog)
                 menuChangeProject_Click();
         });
+        connect(m_menuWindow, &MenuWindow::closeRequested, this, &Main::askToQuit);
         m_menuWindow->show();
     }
 }
@@ -167,6 +186,8 @@ void Main::Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<Screen
     } else {
         StartInitialProject();
     }
+    if (m_ended)
+        return;   // the session ended during the greeting
     m_backend->setLoggedOn(m_recorder->interval().start, GetCompName());
     objProjectReminder.start();
     updateState();
@@ -187,8 +208,54 @@ void Main::EndSession() {
     }
     if (m_tray)
         m_tray->hide();
-    if (m_menuWindow)
+    if (m_menuWindow) {
+        m_menuWindow->allowClose();
         m_menuWindow->close();
+    }
+}
+
+void Main::Terminate() {
+    if (m_ended)
+        return;
+    FuncTrace trace("Main.Terminate");
+    // Close what is open, innermost first; each exec() returns once we are back in the loop.
+    for (int guard = 0; guard < 32; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);   // also the dialogs that refuse Escape
+        else
+            modal->hide();
+    }
+    emit terminating();
+    EndSession();
+}
+
+void Main::ShowRunning() {
+    const QString text = Message(m_localize, 9, "Horaflux Watcher läuft bereits.");
+    LogInfo(QStringLiteral("ShowRunning: another start"));
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (m_menuWindow && !m_ended) {
+        m_menuWindow->showNormal();
+        m_menuWindow->raise();
+        m_menuWindow->activateWindow();
+    }
+    if (m_tray && !m_ended)
+        m_tray->showMessage(QStringLiteral("Horaflux Watcher"), text, QSystemTrayIcon::Information, 8000);
+}
+
+void Main::askToQuit() {
+    if (m_ended || m_inProjectDialog)
+        return;
+    const int answer = ShowMessage(Message(m_localize, 8, "Horaflux Watcher beenden? Die Arbeitszeit bis jetzt wird eingetragen; "
+                                                          "danach wird keine Arbeitszeit mehr aufgezeichnet."),
+                                   int(Msg::YesNo) | int(Msg::Question) | int(Msg::DefaultButton2), QStringLiteral("Horaflux Watcher"));
+    if (answer == Msg::Yes)
+        menuQuit_Click();
 }
 
 void Main::closeEvent(QCloseEvent* e) {
@@ -216,6 +283,8 @@ void Main::StartInitialProject() {
         dialog.Load(projectSource(), m_backend->lastProjectId(Clock::now()), m_recorder->currentProject(),
                     m_backend->userName(), Clock::now().time().hour());
         dialog.exec();
+        if (m_ended)
+            return;
         if (dialog.IsOK()) {
             m_recorder->setProject(dialog.Projekt(), dialog.WorkDesc());
         }
@@ -238,6 +307,8 @@ void Main::menuChangeProject_Click() {
     frmChangeProject dialog(m_menuWindow);
     dialog.Load(projectSource(), m_recorder->currentProject(), m_recorder->workDesc(), m_recorder->isPaused());
     dialog.exec();
+    if (m_ended)
+        return;
     if (dialog.IsOK() && dialog.bolEndProject()) {
         m_recorder->EndWork();
     } else if (dialog.IsOK()) {
@@ -256,13 +327,15 @@ void Main::menuEditEntry_Click() {
     const RunningInterval& run = m_recorder->interval();
     editor.FillRunning(run.project, run.start, run.pauseTotalSeconds, run.description);
     editor.exec();
+    if (m_ended)
+        return;
     if (editor.IsOK() && m_recorder->isRecording())
         m_recorder->EditRunning(editor.Start(), editor.PauseSeconds(), editor.Beschreibung(), editor.Projekt());
     setMenuBusy(false);
 }
 
 void Main::menuPause_Click() {
-    if (m_recorder)
+    if (m_recorder && !m_ended)
         m_recorder->TogglePause();
     updateState();
 }
@@ -313,13 +386,19 @@ void Main::refreshTip() {
             in.recoveredStart = m_recorder->recoveredStart();
             in.recoveredEnd = m_recorder->recoveredEnd();
         }
+        // So does the note about a night the watcher was left running.
+        if (m_recorder->longAbsenceEnd().isValid() && m_recorder->longAbsenceEnd().secsTo(Clock::now()) < 1800) {
+            in.longAbsenceStart = m_recorder->longAbsenceStart();
+            in.longAbsenceEnd = m_recorder->longAbsenceEnd();
+        }
     }
     in.now = Clock::now();
     in.userName = m_backend ? m_backend->userName() : QString();
     const TipTexts texts{Message(m_localize, 3, "macht Pause seit"),
                          Message(m_localize, 4, "Zurzeit wird keine Arbeitszeit aufgezeichnet."),
                          Message(m_localize, 5, "Einträge warten auf die Datenbank:"),
-                         Message(m_localize, 6, "Nach einem unerwarteten Ende nachgetragen:")};
+                         Message(m_localize, 6, "Nach einem unerwarteten Ende nachgetragen:"),
+                         Message(m_localize, 11, "Zu lange für eine Pause, der Arbeitstag endete an ihrem Beginn:")};
     m_tip = m_recorder ? TipText(in, texts) : windowTitle();
     if (m_tray)
         m_tray->setToolTip(m_tip);
@@ -327,7 +406,50 @@ void Main::refreshTip() {
         m_menuWindow->setState(m_icons[int(m_icon) - 1], m_tip);
 }
 
+frmAway* Main::awayDialog() const { return m_away.data(); }
+
+void Main::syncAwayQuestion() {
+    const bool pending = m_recorder && m_recorder->awayPending() && !m_ended;
+    if (pending && !m_away) {
+        m_away = new frmAway(m_menuWindow);
+        m_away->setAttribute(Qt::WA_DeleteOnClose);
+        m_away->Load(projectSource(), m_recorder->currentProject(), m_recorder->awayStart(), m_recorder->awayReturn());
+        connect(m_away, &frmAway::answered, this, [this, dialog = m_away.data()] {
+            if (m_recorder && m_recorder->awayPending())
+                m_recorder->AnswerAway(dialog->Answer(), dialog->Projekt(), dialog->WorkDesc());
+        });
+        m_away->show();
+    } else if (!pending && m_away) {
+        m_away->close();   // answered, or the minute is over and the pause stays
+    }
+}
+
+void Main::greetAfterLongAbsence() {
+    if (m_ended || m_inProjectDialog || !m_recorder || !m_recorder->isRecording())
+        return;
+    FuncTrace trace("greetAfterLongAbsence");
+    setMenuBusy(true);
+    frmAfterStart dialog(m_menuWindow);
+    dialog.Load(projectSource(), m_backend->lastProjectId(Clock::now()), m_recorder->currentProject(),
+                m_backend->userName(), Clock::now().time().hour());
+    dialog.ShowLongAbsence(m_recorder->longAbsenceStart(), m_recorder->longAbsenceEnd());
+    dialog.exec();
+    if (m_ended)
+        return;
+    // The interval began at the return; the answer names its project from there.
+    if (dialog.IsOK() && m_recorder->isRecording())
+        m_recorder->setProject(dialog.Projekt(), dialog.WorkDesc());
+    setMenuBusy(false);
+    updateState();
+}
+
 void Main::updateState() {
+    syncAwayQuestion();
+    if (m_recorder && m_recorder->longAbsenceEnd().isValid() && m_recorder->longAbsenceEnd() != m_greetedAbsence) {
+        m_greetedAbsence = m_recorder->longAbsenceEnd();
+        if (AfterStartDialog())
+            QTimer::singleShot(0, this, &Main::greetAfterLongAbsence);
+    }
     if (m_recorder) {
         m_icon = !m_recorder->isRecording() ? WatcherIcon::NoProject
                  : m_recorder->isPaused()   ? WatcherIcon::Paused

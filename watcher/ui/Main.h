@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+namespace hf::watcher { class frmAway; }
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -29,17 +30,23 @@ public:
     void setState(const QIcon& icon, const QString& tip);
     QLabel* tipLabel() const { return m_tip; }
     QPushButton* menuButton() const { return m_button; }
+    // The watcher's end closes the window; the user's close button only asks.
+    void allowClose() { m_closing = true; }
 signals:
     // A click on the icon or the tip, as a left click on the tray icon.
     void changeProjectRequested();
+    // The window's close button: the window stays until the user confirms the end.
+    void closeRequested();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QLabel* m_icon;
     QLabel* m_tip;
     QPushButton* m_button;
+    bool m_closing = false;
 };
 
 // The watcher's hidden main window: owns the icon and its menu, the two timers and the
@@ -60,6 +67,14 @@ public:
     // The end of the session: pause ended, interval written, logoff stamped, icon removed.
     // Runs once, however often it is asked for.
     void EndSession();
+    // The session ends (a signal, the session manager) at whatever moment: open dialogs
+    // are closed unanswered, the program's loops are told to end (terminating()), then
+    // the normal end runs. Nothing is started afterwards.
+    void Terminate();
+    bool ended() const { return m_ended; }
+    // The user started the watcher again: the running copy comes to the front (the menu
+    // window, the dialog open now) or its icon says that it runs.
+    void ShowRunning();
 
     SessionRecorder* recorder() const { return m_recorder.get(); }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
@@ -68,6 +83,8 @@ public:
     QString currentTip() const { return m_tip; }
     WatcherIcon currentIcon() const { return m_icon; }
     bool inProjectDialog() const { return m_inProjectDialog; }
+    // The away question while it is open (not modal).
+    frmAway* awayDialog() const;
 
     QAction* menuHFStart;
     QAction* menuChangeProject;
@@ -91,11 +108,23 @@ public slots:
     void screenSaverTick();
     void reminderTick();
 
+signals:
+    // Emitted by Terminate() before the end runs: the program ends its event loops, so
+    // no question asked during the end waits for a user who has left.
+    void terminating();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void StartInitialProject();
+    // The close button of the small menu window: asks, and ends the watcher on yes.
+    void askToQuit();
+    // Opens the away question when the recorder waits for an answer, closes it when not.
+    void syncAwayQuestion();
+    // After a night left running: the greeting, saying what was done, asks for the project
+    // of the interval that began at the return.
+    void greetAfterLongAbsence();
     void refreshTip();
     void updateState();
     void setMenuBusy(bool busy);
@@ -109,6 +138,8 @@ private:
     QMenu* m_menu;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<MenuWindow> m_menuWindow;
+    QPointer<frmAway> m_away;
+    QDateTime m_greetedAbsence;
     QTimer objScreenSaverTimer;
     QTimer objProjectReminder;
     ReminderCounter m_reminder;

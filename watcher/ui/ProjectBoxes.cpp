@@ -1,13 +1,35 @@
 #include "ProjectBoxes.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace hf::watcher {
+namespace {
+
+// Selects the proposed project whenever the box gets focus, so typing replaces it as in
+// every combo box users know. Deferred: a mouse click would place the cursor afterwards.
+class SelectOnFocus : public QObject {
+public:
+    explicit SelectOnFocus(QLineEdit* edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == m_edit && e->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->selectAll(); });
+        return false;
+    }
+
+private:
+    QLineEdit* m_edit;
+};
+
+} // namespace
 
 ProjectBoxes::ProjectBoxes(QWidget* parent) : m_edit(new QComboBox(parent)), m_list(new QComboBox(parent)) {
     m_edit->setObjectName(QStringLiteral("objProject_0"));
     m_edit->setEditable(true);
     m_edit->setInsertPolicy(QComboBox::NoInsert);
+    new SelectOnFocus(m_edit->lineEdit());
     m_list->setObjectName(QStringLiteral("objProject_1"));
     m_list->setEditable(false);
     m_list->hide();
@@ -27,6 +49,7 @@ void ProjectBoxes::fill(const ProjectSource& source, const QString& typed, const
     m_edit->addItems(projects);
     m_list->addItems(projects);
     m_edit->setEditText(typed);
+    m_edit->lineEdit()->selectAll();
     int at = m_list->findText(selected);
     if (at < 0) {
         at = m_list->findText(QStringLiteral("NN"));

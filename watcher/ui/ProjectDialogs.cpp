@@ -1,5 +1,6 @@
 #include "ProjectDialogs.h"
 
+#include "Centre.h"
 #include "Message.h"
 #include "services/modConst.h"
 #include "services/UserInterface.h"
@@ -58,8 +59,7 @@ void dialogFrame(QDialog* d) {
 void centre(QWidget* w) {
     w->adjustSize();
     w->setFixedSize(w->sizeHint());
-    if (QScreen* s = w->screen())
-        w->move(s->availableGeometry().center() - w->rect().center());
+    CentreOnScreen(w);
 }
 
 } // namespace
@@ -76,6 +76,10 @@ frmAfterStart::frmAfterStart(QWidget* parent) : QDialog(parent), m_boxes(this) {
     m_greeting->setFont(f);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_greeting);
+    m_note = label("lblNote", "", this);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addWidget(label("lblQuestion", "mit welcher Arbeit möchten Sie beginnen ?", this));
     layout->addSpacing(6);
     layout->addLayout(choiceGrid(this, m_boxes, objWork));
@@ -97,6 +101,17 @@ void frmAfterStart::Load(const ProjectSource& source, const QString& lastProject
     const int n = GreetingMessage(hour);
     m_greeting->setText(Message(m_localize, n, designed[n - 1]) + QLatin1Char(' ') + userName + QLatin1Char(','));
 }
+
+void frmAfterStart::ShowLongAbsence(const QDateTime& from, const QDateTime& to) {
+    const QString format = QStringLiteral("dd.MM. HH:mm");
+    m_note->setText(Message(m_localize, 5, "Der Watcher lief ohne Sie weiter: Der letzte Arbeitstag endete am %1, "
+                                           "keine Pause wurde eingetragen, und am %2 begann ein neuer.")
+                        .arg(from.toString(format), to.toString(format)));
+    m_note->show();
+    adjustSize();
+}
+
+QString frmAfterStart::Note() const { return m_note->isHidden() ? QString() : m_note->text(); }
 
 void frmAfterStart::cmdOK_Click() {
     if (UserInterface* ui = GetUserInterface())

@@ -2,6 +2,7 @@
 #include "ProjectBoxes.h"
 #include "services/Localize.h"
 
+#include <QDateTime>
 #include <QDialog>
 
 class QLabel;
@@ -19,6 +20,10 @@ public:
     // current project, the profile's name and the hour for the greeting.
     void Load(const ProjectSource& source, const QString& lastProject, const QString& oldProject,
               const QString& userName, int hour);
+    // After a night the watcher was left running: says where the day ended and the new
+    // one began.
+    void ShowLongAbsence(const QDateTime& from, const QDateTime& to);
+    QString Note() const;
 
     bool IsOK() const { return m_ok; }
     QString Projekt() const { return m_projekt; }
@@ -38,6 +43,7 @@ protected:
 private:
     ProjectBoxes m_boxes;
     QLabel* m_greeting;
+    QLabel* m_note;
     bool m_ok = false;
     QString m_projekt, m_workDesc;
     clsLocalize m_localize;

@@ -1,3 +1,4 @@
+#include "Centre.h"
 #include "frmItem.h"
 
 #include "Message.h"
@@ -212,6 +213,11 @@ void frmItem::cmdCancel_Click() {
     m_ok = false;
     m_endTimer.stop();
     reject();
+}
+
+void frmItem::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    CentreOnScreen(this);
 }
 
 } // namespace hf::watcher

@@ -52,6 +52,9 @@ public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void keepEndCurrent();
     void setPause(qint64 seconds);

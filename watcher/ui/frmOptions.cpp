@@ -1,3 +1,4 @@
+#include "Centre.h"
 #include "frmOptions.h"
 
 #include "options/OptionPages.h"
@@ -55,5 +56,10 @@ void frmOptions::cmdOK_Click() {
 }
 
 void frmOptions::cmdCancel_Click() { reject(); }
+
+void frmOptions::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    CentreOnScreen(this);
+}
 
 } // namespace hf::watcher

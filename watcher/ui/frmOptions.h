@@ -28,6 +28,9 @@ public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     clsLocalize m_localize;
 };

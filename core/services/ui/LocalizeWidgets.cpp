@@ -1,4 +1,5 @@
 // The widget side of clsLocalize: applying a language file to a widget tree.
+#include "QtTranslations.h"
 #include "services/LanguageFile.h"
 #include "services/Localize.h"
 #include "QtUserInterface.h"
@@ -148,6 +149,8 @@ void RelabelWidgets(const QString& fileName, const QString& section, const QStri
 
 void InstallWidgetHooks() {
     SetWidgetRelabeller(&RelabelWidgets);
+    // Qt's own texts follow every switch of the language (the port loads the first).
+    SetLanguageSwitchHook([](int id) { LoadQtTranslations(id); });
     InstallTraceWindow();
 }
 

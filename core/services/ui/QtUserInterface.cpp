@@ -1,5 +1,7 @@
 #include "QtUserInterface.h"
 #include "services/modConst.h"
+#include "services/Localize.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +67,7 @@ int MessageResult(int standardButton) {
 QtUserInterface::QtUserInterface() : m_previous(GetUserInterface()) {
     SetUserInterface(this);
     InstallWidgetHooks();
+    LoadQtTranslations(CurrentLanguage());
 }
 
 QtUserInterface::~QtUserInterface() {
@@ -94,6 +97,10 @@ void QtUserInterface::showStatus(const QString& text) {
 }
 
 void QtUserInterface::showSplash(const QString& text) {
+    // The watcher has no main window to stand in for: a progress window there would stay
+    // on top for the whole session.
+    if (CurrentProgram() == Program::Watcher)
+        return;
     if (splashHandler) {
         splashHandler(text);
         return;

@@ -63,7 +63,9 @@ frmLocalize::frmLocalize(QWidget* parent) : QDialog(parent) {
 void frmLocalize::cmdOK_Click() {
     const int row = m_list->currentRow();
     if (row < 0 || row >= m_ids.size()) {
-        ShowMessage(QStringLiteral("Keine Sprache ausgewählt."), Msg::Critical, QStringLiteral("Information"));
+        const QString text = m_localize.getRegisteredString(1);
+        ShowMessage(text.isEmpty() ? QStringLiteral("Keine Sprache ausgewählt.") : text, Msg::Critical,
+                    QStringLiteral("Information"));
     } else {
         ChooseLanguage(m_ids.at(row));
         m_ok = true;

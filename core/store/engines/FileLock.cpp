@@ -30,7 +30,11 @@ FileLock::Result FileLock::acquire(const QString& databasePath, Mode mode, int w
     release();
     if (mode == Mode::None) return Result::Ok;
     const QByteArray path = LockPathFor(databasePath).toLocal8Bit();
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd >= 0)
+        m_createdPath = path;
+    else
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) return Result::Unavailable;  // read-only folder without a lock file: no claim possible
     if (tryLock(mode == Mode::Exclusive ? LOCK_EX : LOCK_SH, waitMs)) {
@@ -67,7 +71,15 @@ void FileLock::downgrade() {
     if (::flock(m_fd, LOCK_SH) == 0) m_mode = Mode::Shared;
 }
 
+void FileLock::releaseAndForget() {
+    // Exclusively held, nobody waits on this sidecar: it can go.
+    if (m_fd >= 0 && !m_createdPath.isEmpty() && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(m_createdPath.constData());
+    release();
+}
+
 void FileLock::release() {
+    m_createdPath.clear();
     if (m_fd >= 0) {
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);

@@ -26,11 +26,16 @@ public:
     Result upgrade();
     void downgrade();
     void release();
+    // For an opening that failed: releases the claim and removes the sidecar when this
+    // claim made it and nobody else holds it, so a file that is no database keeps no
+    // "-lock" beside it.
+    void releaseAndForget();
     Mode mode() const { return m_mode; }
 
 private:
     bool tryLock(int operation, int waitMs);
     int m_fd = -1;
+    QByteArray m_createdPath;   // the sidecar, when this claim created it
     Mode m_mode = Mode::None;
 };
 

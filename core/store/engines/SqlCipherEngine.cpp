@@ -159,7 +159,7 @@ DbError SqlCipherEngine::open(const QString& location, const QString& password, 
     } else if (e.number == DbErr::InvalidPassword && !password.isEmpty()) {
         e = connect(location, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     }
-    if (e) m_lock.release();
+    if (e) m_lock.releaseAndForget();
     return e;
 }
 

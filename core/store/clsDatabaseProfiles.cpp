@@ -1,0 +1,134 @@
+// Creating, re-levelling and deleting profiles as Profiles and hfctl do it: each call is
+// one transaction, and none of them leaves the database without an administrator.
+#include "clsDatabase.h"
+#include "StoreValues_p.h"
+
+#include "services/Trace.h"
+
+#include <QSet>
+
+namespace hf {
+
+using namespace storevalues;
+
+namespace {
+
+constexpr int kLevelAdmin = 3;
+// Rows per INSERT: the most a multi-row VALUES may hold on SQL Server.
+constexpr qsizetype kRowsPerStatement = 1000;
+
+QString inList(const QStringList& users) {
+    QStringList quoted;
+    quoted.reserve(users.size());
+    for (const QString& u : users)
+        quoted << QLatin1Char('\'') + clsDatabase::quote(u) + QLatin1Char('\'');
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+} // namespace
+
+int clsDatabase::CountAdministrators(const QStringList& excluding) {
+    FuncTrace trace("CountAdministrators");
+    if (!isConnected())
+        return -1;
+    const QString notIn = excluding.isEmpty() ? QString() : QStringLiteral(" AND Anwender NOT IN ") + inList(excluding);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT COUNT(*) AS n FROM AnwenderRechte WHERE Rechte=3") + notIn);
+    if (!rs || rs->isEOF())
+        return -1;
+    int count = rs->Fields(QStringLiteral("n")).toInt();
+    if (NewProfilesRights() == kLevelAdmin) {
+        ResultSetPtr rn = QuerySQL(QStringLiteral("SELECT COUNT(*) AS n FROM Regeln WHERE Anwender NOT IN "
+                                                  "(SELECT Anwender FROM AnwenderRechte WHERE Rechte IS NOT NULL)")
+                                   + notIn);
+        if (!rn || rn->isEOF())
+            return -1;
+        count += rn->Fields(QStringLiteral("n")).toInt();
+    }
+    return count;
+}
+
+bool clsDatabase::CreateProfiles(const QList<NewProfile>& profiles) {
+    FuncTrace trace("CreateProfiles", QString::number(profiles.size()));
+    if (!isConnected())
+        return false;
+    if (profiles.isEmpty())
+        return true;
+    Transaction tx(*this);
+    if (!tx.active())
+        return false;
+    // Names once each, cut to the column's width; the first level given wins.
+    QList<NewProfile> unique;
+    QSet<QString> seen;
+    for (const NewProfile& p : profiles) {
+        const QString name = p.user.trimmed().left(50);
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            unique.append({name, p.rights});
+        }
+    }
+    for (qsizetype from = 0; from < unique.size(); from += kRowsPerStatement) {
+        const QList<NewProfile> chunk = unique.mid(from, kRowsPerStatement);
+        QStringList names, rights, rules;
+        for (const NewProfile& p : chunk) {
+            names << p.user;
+            const QString q = QLatin1Char('\'') + quote(p.user) + QLatin1Char('\'');
+            rights << QLatin1Char('(') + QString::number(p.rights) + QStringLiteral(", ") + q + QLatin1Char(')');
+            rules << QLatin1Char('(') + q + QLatin1Char(')');
+        }
+        // A rights row without rules belongs to an account that is new all the same.
+        if (!ExecSQL(QStringLiteral("DELETE FROM AnwenderRechte WHERE Anwender IN ") + inList(names))
+            || !ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES ") + rights.join(QLatin1Char(',')))
+            || !ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ") + rules.join(QLatin1Char(',')))) {
+            trace.error(QStringLiteral("Information: profiles not created"));
+            return false;
+        }
+    }
+    return tx.commit();
+}
+
+clsDatabase::ProfileChange clsDatabase::SetRightsOfProfiles(const QStringList& users, int level) {
+    FuncTrace trace("SetRightsOfProfiles", QString::number(level));
+    if (!isConnected())
+        return ProfileChange::Failed;
+    if (users.isEmpty())
+        return ProfileChange::Done;
+    QStringList unique;
+    for (const QString& u : users)
+        if (!unique.contains(u))
+            unique << u;
+    Transaction tx(*this);
+    if (!tx.active())
+        return ProfileChange::Failed;
+    if (level != kLevelAdmin) {
+        const int left = CountAdministrators(unique);
+        if (left < 0)
+            return ProfileChange::Failed;
+        if (left == 0)
+            return ProfileChange::LastAdministrator;
+    }
+    QStringList rows;
+    for (const QString& u : unique)
+        rows << QStringLiteral("(") + QString::number(level) + QStringLiteral(", '") + quote(u) + QStringLiteral("')");
+    const bool ok = ExecSQL(QStringLiteral("DELETE FROM AnwenderRechte WHERE Anwender IN ") + inList(unique))
+                    && ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES ") + rows.join(QLatin1Char(',')));
+    return ok && tx.commit() ? ProfileChange::Done : ProfileChange::Failed;
+}
+
+clsDatabase::ProfileChange clsDatabase::DeleteProfile(const QString& user) {
+    FuncTrace trace("DeleteProfile", user);
+    if (!isConnected())
+        return ProfileChange::Failed;
+    Transaction tx(*this);
+    if (!tx.active())
+        return ProfileChange::Failed;
+    if (GetUserRights(user) == kLevelAdmin) {
+        const int left = CountAdministrators({user});
+        if (left < 0)
+            return ProfileChange::Failed;
+        if (left == 0)
+            return ProfileChange::LastAdministrator;
+    }
+    return deleteUser(user) && tx.commit() ? ProfileChange::Done : ProfileChange::Failed;
+}
+
+} // namespace hf

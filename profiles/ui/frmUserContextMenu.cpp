@@ -1,0 +1,148 @@
+#include "frmUserContextMenu.h"
+#include "Seams.h"
+
+#include "logic/ProfilesLogic.h"
+#include "services/Identity.h"
+#include "services/SettingKeys.h"
+#include "services/Trace.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+#include "services/modSPrintF.h"
+#include "store/clsDatabase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWidget>
+
+namespace hf::profiles {
+namespace {
+
+// A template the translator broke still says what it means.
+QString fill(const QString& templ, const QVariant& value) {
+    try {
+        return FormatText(templ, QVariantList{value});
+    } catch (const FormatTextError&) {
+        return templ + QLatin1Char(' ') + value.toString();
+    }
+}
+
+} // namespace
+
+frmUserContextMenu::frmUserContextMenu(QWidget* owner) : QObject(owner), m_owner(owner) {
+    setObjectName(QStringLiteral("frmUserContextMenu"));
+    m_menu = new QMenu(owner);
+    m_menu->setObjectName(QStringLiteral("menuContext"));
+    m_properties = m_menu->addAction(QStringLiteral("&Eigenschaften"));
+    m_properties->setObjectName(QStringLiteral("menuUserProperties"));
+    m_delete = m_menu->addAction(QStringLiteral("&Profil löschen"));
+    m_delete->setObjectName(QStringLiteral("menuDeleteProfil"));
+    m_menu->addSeparator()->setObjectName(QStringLiteral("menuLine01"));
+    m_start = m_menu->addAction(QStringLiteral("&Horaflux mit Profil-Account starten"));
+    m_start->setObjectName(QStringLiteral("menuStartHoraflux"));
+    connect(m_properties, &QAction::triggered, this, &frmUserContextMenu::Properties);
+    connect(m_delete, &QAction::triggered, this, &frmUserContextMenu::DeleteProfil);
+    connect(m_start, &QAction::triggered, this, &frmUserContextMenu::StartHoraflux);
+    m_localize.Init(ProgramName(), QStringLiteral("frmUserContextMenu"));
+    ChangeLanguage();
+    EnableMenus();
+}
+
+frmUserContextMenu::~frmUserContextMenu() = default;
+
+QString frmUserContextMenu::text(int n, const char* designed) const {
+    const QString t = m_localize.getRegisteredString(n);
+    return t.isEmpty() ? QString::fromUtf8(designed) : t;
+}
+
+void frmUserContextMenu::ChangeLanguage() {
+    m_properties->setText(text(10, "&Eigenschaften"));
+    m_delete->setText(text(11, "&Profil löschen"));
+    m_start->setText(text(12, "&Horaflux mit Profil-Account starten"));
+}
+
+void frmUserContextMenu::BindActions(const QList<QAction*>& properties, const QList<QAction*>& remove,
+                                     const QList<QAction*>& start) {
+    m_boundProperties = {properties.begin(), properties.end()};
+    m_boundDelete = {remove.begin(), remove.end()};
+    m_boundStart = {start.begin(), start.end()};
+    EnableMenus();
+}
+
+void frmUserContextMenu::ClearProfils() {
+    m_profiles.clear();
+    m_hasToUpdate = false;
+}
+
+void frmUserContextMenu::AddUserProfil(const QString& user) { m_profiles << user; }
+
+void frmUserContextMenu::EnableMenus() {
+    const CommandState s = CommandStateFor(m_profiles.size());
+    const auto apply = [](QAction* own, const QList<QPointer<QAction>>& bound, bool on) {
+        own->setEnabled(on);
+        for (const QPointer<QAction>& a : bound)
+            if (a)
+                a->setEnabled(on);
+    };
+    apply(m_properties, m_boundProperties, s.properties);
+    apply(m_delete, m_boundDelete, s.remove);
+    apply(m_start, m_boundStart, s.start);
+}
+
+void frmUserContextMenu::Properties() {
+    FuncTrace trace("frmUserContextMenu.Properties");
+    if (m_profiles.isEmpty())
+        return;
+    if (RunRulesDialog(m_profiles.first(), m_owner))
+        m_hasToUpdate = true;
+}
+
+void frmUserContextMenu::DeleteProfil() {
+    FuncTrace trace("frmUserContextMenu.DeleteProfil");
+    if (m_profiles.isEmpty())
+        return;
+    const QString question = m_profiles.size() == 1 ? fill(text(1, "Soll das Profil %s mit allen Daten gelöscht werden?"), m_profiles.first())
+                                                    : fill(text(2, "Sollen die %d gewählten Profile mit allen Daten gelöscht werden?"), int(m_profiles.size()));
+    if (ShowMessage(question, int(Msg::YesNoCancel) + int(Msg::Question), text(3, "Profil löschen")) != Msg::Yes)
+        return;
+    const QStringList users = m_profiles;
+    std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    if (!db)
+        return;
+    for (const DeleteResult& r : DeleteProfiles(*db, users, GetWinBenutzer())) {
+        switch (r.outcome) {
+        case DeleteOutcome::Deleted:
+            m_hasToUpdate = true;
+            break;
+        case DeleteOutcome::Own:
+            ShowMessage(text(4, "Das eigene Profil kann nicht gelöscht werden."), Msg::Information, text(5, "Profil löschen"));
+            break;
+        case DeleteOutcome::LastAdministrator:
+            ShowMessage(fill(text(7, "%s ist der letzte Administrator und bleibt erhalten."), r.user),
+                        Msg::Information, text(5, "Profil löschen"));
+            break;
+        case DeleteOutcome::Failed:
+            ShowMessage(fill(text(8, "Das Profil %s konnte nicht gelöscht werden; es ist unverändert."), r.user),
+                        Msg::Information, QStringLiteral("Information"));
+            break;
+        }
+    }
+}
+
+void frmUserContextMenu::StartHoraflux() {
+    FuncTrace trace("frmUserContextMenu.StartHoraflux");
+    if (m_profiles.isEmpty())
+        return;
+    const StartCommand c = StartCommandFor(ReadKey(QString::fromLatin1(Key::HFStartWith)),
+                                           ProgramFolder(), m_profiles.first());
+    if (!c.start)
+        return;
+    if (!QFileInfo(c.program).isExecutable()) {
+        ShowMessage(text(6, "Das Programm Horaflux wurde nicht gefunden."), Msg::Information, QStringLiteral("Information"));
+        return;
+    }
+    if (!StartProcess(c.program, c.arguments))
+        ShowMessage(QStringLiteral("Information 53: ") + c.program, Msg::Information, QString());
+}
+
+} // namespace hf::profiles

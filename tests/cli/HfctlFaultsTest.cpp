@@ -1,0 +1,130 @@
+// Faults found by running hfctl as users and administrators do: each case failed before.
+#include "HfctlRun.h"
+#include "StoreFixture.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <cmath>
+
+using namespace hf::test;
+
+namespace {
+
+class HfctlFaults : public ScratchFixture {
+protected:
+    CliRun run(const QStringList& args) { return hfctl(args, location()); }
+    void SetUp() override {
+        ScratchFixture::SetUp();
+        ASSERT_EQ(run({QStringLiteral("init")}).exitCode, 0);
+    }
+};
+
+// A new profile has no balances row: its name used to be "saved" into nothing.
+TEST_P(HfctlFaults, NameOfANewUserIsStored) {
+    const CliRun set = run({QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("neu"), QStringLiteral("--name"),
+                            QStringLiteral("Nina Neu")});
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    const CliRun list = run({QStringLiteral("--json"), QStringLiteral("user"), QStringLiteral("list")});
+    const QJsonArray users = QJsonDocument::fromJson(list.out.toUtf8()).array();
+    ASSERT_EQ(users.size(), 1) << list.out.toStdString();
+    EXPECT_EQ(users[0][QStringLiteral("Name")].toString(), QStringLiteral("Nina Neu"));
+    // The balances read as before: the annual vacation, no overtime.
+    const CliRun s = run({QStringLiteral("--json"), QStringLiteral("summary"), QStringLiteral("neu"), QStringLiteral("2004-06")});
+    EXPECT_DOUBLE_EQ(s.json()[QStringLiteral("HolidayRestUntilNow")].toDouble(), 30.0) << s.out.toStdString();
+}
+
+// Rules of the store that hfctl checks first, with messages that name the rule.
+TEST_P(HfctlFaults, EntriesBreakingTheRulesAreRefused) {
+    ASSERT_EQ(run({QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("anna")}).exitCode, 0);
+    auto add = [&](const char* from, const char* to, const QStringList& more = {}) {
+        return run(QStringList{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), QLatin1String(from),
+                               QLatin1String(to)} + more);
+    };
+    struct Case { const char* name; const char* from; const char* to; QStringList more; int exitCode; const char* message; };
+    const Case cases[] = {
+        {"a week of vacation as one entry", "2004-06-07 08:00", "2004-06-11 16:00", {QStringLiteral("--kind"), QStringLiteral("U")}, 1, "8:00 h"},
+        {"twelve hours sick", "2004-06-07 06:00", "2004-06-07 18:00", {QStringLiteral("--kind"), QStringLiteral("K")}, 1, "one working day"},
+        {"the year 1204", "1204-06-07 08:00", "1204-06-07 16:00", {}, 2, "1900 to 2099"},
+        {"the year 2100", "2100-06-07 08:00", "2100-06-07 16:00", {}, 2, "1900 to 2099"},
+        {"two years ahead", "2006-06-07 08:00", "2006-06-07 16:00", {}, 1, "--force"},
+        {"under a minute across midnight", "2004-06-07 23:59:30", "2004-06-08 00:00:20", {}, 1, "nothing to store"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = add(c.from, c.to, c.more);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << '\n' << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.name << '\n' << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String("after START"))) << c.name;
+    }
+    const CliRun list = run({QStringLiteral("--json"), QStringLiteral("entry"), QStringLiteral("list"), QStringLiteral("anna"),
+                             QStringLiteral("2004-06")});
+    EXPECT_TRUE(QJsonDocument::fromJson(list.out.toUtf8()).array().isEmpty()) << list.out.toStdString();
+    const CliRun forced = add("2006-06-07 08:00", "2006-06-07 16:00", {QStringLiteral("--force")});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    const CliRun day = add("2004-06-07 08:00", "2004-06-07 16:00", {QStringLiteral("--kind"), QStringLiteral("U")});
+    EXPECT_EQ(day.exitCode, 0) << day.err.toStdString();
+}
+
+// Whole numbers print as such; amounts carry no noise of the day arithmetic.
+TEST_P(HfctlFaults, SummaryPrintsNumbersAsTheyAre) {
+    ASSERT_EQ(run({QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("anna"), QStringLiteral("--hours"),
+                   QStringLiteral("38.5"), QStringLiteral("--state"), QStringLiteral("102")}).exitCode, 0);
+    for (int d = 1; d <= 25; ++d) {
+        const QDate day(2004, 6, d);
+        if (day.dayOfWeek() > 5)
+            continue;
+        const QString t = day.toString(Qt::ISODate);
+        ASSERT_EQ(run({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), t + QStringLiteral(" 07:47:13"),
+                       t + QStringLiteral(" 16:02:51"), QStringLiteral("--pause"), QStringLiteral("0:33:07")}).exitCode, 0);
+    }
+    const CliRun text = run({QStringLiteral("summary"), QStringLiteral("anna"), QStringLiteral("2004-06")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const std::pair<const char*, const char*> whole[] = {{"Month", "6"}, {"Year", "2004"}, {"Bundesland", "102"},
+                                                         {"DaysInWeek", "5"}, {"holiday", "30"}};
+    for (const auto& [key, value] : whole) {
+        const QString line = QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(key).leftJustified(28), QLatin1String(value));
+        EXPECT_TRUE(text.out.contains(line)) << key << '\n' << text.out.toStdString();
+    }
+    const QJsonObject o = run({QStringLiteral("--json"), QStringLiteral("summary"), QStringLiteral("anna"),
+                               QStringLiteral("2004-06")}).json();
+    for (const char* key : {"WorkTimeInMonth", "PauseInMonth", "OverHours", "BalanceCut", "BalanceUncut"}) {
+        const double v = o[QLatin1String(key)].toDouble();
+        EXPECT_EQ(v, std::round(v * 3600) / 3600) << key << ' ' << v;
+    }
+    const double balance = run({QStringLiteral("--json"), QStringLiteral("balance"), QStringLiteral("anna"),
+                                QStringLiteral("2004-06")}).json()[QStringLiteral("Balance")].toDouble();
+    EXPECT_EQ(balance, std::round(balance * 3600) / 3600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, HfctlFaults, ::testing::ValuesIn(StoreBackends()), BackendName);
+
+// A connect string in lower case is a server location for hfctl as for the store: no
+// file is made under its name, and the failure says so.
+TEST(HfctlLocations, ConnectStringInAnyCaseMakesNoFile) {
+    QTemporaryDir cwd;
+    for (const QString& location : {QStringLiteral("odbc;DSN=horaflux_no_such_source"),
+                                    QStringLiteral("Odbc;DSN=horaflux_no_such_source")}) {
+        for (const QString& command : {QStringLiteral("init"), QStringLiteral("states")}) {
+            const CliRun r = hfctl({command}, location, cwd.path());
+            EXPECT_EQ(r.exitCode, 1) << location.toStdString() << ' ' << r.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
+}
+
+// A file that is no database is left as it was, without a lock file beside it.
+TEST(HfctlLocations, NoDatabaseLeavesNoLockFile) {
+    QTemporaryDir dir;
+    const QString notDb = dir.filePath(QStringLiteral("notes.mdb"));
+    {
+        QFile f(notDb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const CliRun r = hfctl({QStringLiteral("states")}, notDb);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.mdb")});
+}
+
+} // namespace

@@ -1,0 +1,384 @@
+// The analysis panels and the filter in the main window, offscreen on a file store.
+#include "timesheet/analysis/AnalysisPanels.h"
+#include "timesheet/analysis/FilterAnalysis.h"
+#include "timesheet/analysis/Statistic.h"
+#include "timesheet/analysis/frmEditReport.h"
+#include "timesheet/ui/HFMain.h"
+#include "timesheet/worklist/WorkListModel.h"
+#include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+#include "services/Clock.h"
+#include "services/Identity.h"
+#include "services/Localize.h"
+#include "services/SettingKeys.h"
+#include "services/modConst.h"
+#include "store/clsDatabase.h"
+#include "wizard/clsDBAssistent.h"
+#include "ScriptedUi.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTest>
+
+using namespace hf;
+using namespace hf::timesheet;
+
+namespace {
+
+QString section(const char* owner, int n) {
+    clsLocalize l;
+    l.Init(ProgramName(), QString::fromLatin1(owner));
+    return l.getRegisteredString(n);
+}
+QString twoDec(double v) { return QLocale().toString(v, 'f', 2); }
+
+class AnalysisWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgram(Program::TimeSheet);
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        me = GetWinBenutzer();
+        Clock::setNow(QDateTime(QDate(2026, 3, 18), QTime(12, 0)));
+        path = dir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        DeleteKey(QString::fromLatin1(Key::StartProfil));
+        DeleteKey(QString::fromLatin1(Key::Datenbank));
+        DeleteKey(QString::fromLatin1(Key::ViewWeekends));
+        DeleteKey(QString::fromLatin1(Key::ViewHolidays));
+        clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) {
+            ADD_FAILURE() << "wizard shown";
+            return false;
+        });
+    }
+    void TearDown() override {
+        clsDBAssistent::SetRunner({});
+        CurrentUserInfo()->ForceDifferentUser(QString());
+        qunsetenv("HORAFLUX_DB");
+        Clock::setNow({});
+    }
+    // The running account's profile: one hour a day, no holidays; February 2026 has 34 h
+    // of work on 20 working days (14 over).
+    std::unique_ptr<clsDatabase> store(int rights, bool freelancer = false, int state = 0) {
+        auto db = std::make_unique<clsDatabase>();
+        db->SetDatabasePath(path);
+        EXPECT_TRUE(db->isConnected());
+        EXPECT_TRUE(db->SetRegeln(me, 5, 5, 30, 0, state));
+        EXPECT_TRUE(db->SetUserRights(me, rights));
+        if (freelancer) {
+            clsCurUser u;
+            u.Init(*db, me);
+            u.setSelbststaendig(true);
+        }
+        for (int day : {2, 3, 4, 5, 6, 9, 10, 11, 12, 13})
+            add(*db, QDate(2026, 2, day), 3, QStringLiteral("O'Brien; DROP"));
+        add(*db, QDate(2026, 2, 16), 4, QString::fromUtf8("Проект"));
+        return db;
+    }
+    void add(clsDatabase& db, const QDate& day, int hours, const QString& project, const char* kind = "") {
+        QString pause = QStringLiteral("00:00:00");
+        EXPECT_EQ(db.AddNewEntry(me, QDateTime(day, QTime(8, 0)), QDateTime(day, QTime(8 + hours, 0)), project, QString(), pause,
+                                 QString::fromUtf8(kind)),
+                  clsDatabase::EntryResult::Stored);
+    }
+    static void show(HFMain& w, const QDate& d) { w.calendar()->setSelectedDate(d); }
+
+    test::ScriptedUi ui;
+    QTemporaryDir dir;
+    QString path;
+    QString me;
+};
+
+TEST_F(AnalysisWindow, PaidOutCapShowsTheCapAndThePaidHours) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    ucrOvertime* o = w.analysisPanels()->overtime();
+    ASSERT_TRUE(o);
+    auto* restricted = o->findChild<QCheckBox*>(QStringLiteral("chkOvertimeRestricted"));
+    auto* payed = o->findChild<QCheckBox*>(QStringLiteral("chkOvertimePayed"));
+    auto* cap = o->findChild<QLineEdit*>(QStringLiteral("txtMaxOvertime"));
+    EXPECT_EQ(o->findChild<QLineEdit*>(QStringLiteral("objMoreAll"))->text(), twoDec(14));
+    // A past month shows the month's overtime, not "until today".
+    EXPECT_FALSE(o->findChild<QLineEdit*>(QStringLiteral("objMoreDay"))->isHidden());
+    EXPECT_TRUE(o->findChild<QLineEdit*>(QStringLiteral("objMoreDayUntilNow"))->isHidden());
+
+    EXPECT_FALSE(o->updateButton()->isEnabled());
+    restricted->click();
+    EXPECT_TRUE(o->updateButton()->isEnabled());
+    payed->click();
+    cap->setText(QStringLiteral("10"));
+    o->updateButton()->click();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).prompt.toStdString();
+    EXPECT_TRUE(ui.tips.contains(QStringLiteral("UpdateSingleMonth")));
+    EXPECT_EQ(o->findChild<QLineEdit*>(QStringLiteral("objMoreAll"))->text(), twoDec(10));
+    EXPECT_TRUE(payed->text().startsWith(twoDec(4) + QLatin1Char(' '))) << payed->text().toStdString();
+    EXPECT_FALSE(o->updateButton()->isEnabled());
+
+    // The current month shows the balance up to today.
+    show(w, QDate(2026, 3, 18));
+    EXPECT_TRUE(o->findChild<QLineEdit*>(QStringLiteral("objMoreDay"))->isHidden());
+    EXPECT_FALSE(o->findChild<QLineEdit*>(QStringLiteral("objMoreDayUntilNow"))->isHidden());
+
+    // A cap that is no number changes nothing.
+    show(w, QDate(2026, 2, 10));
+    restricted->click();
+    restricted->click();
+    cap->setText(QStringLiteral("zehn"));
+    o->Update();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Information"));
+    EXPECT_EQ(CurrentDatabase()->GetSummary(*CurrentUser(), 2, 2026)->MaximumOvertime(), 10.0);
+}
+
+TEST_F(AnalysisWindow, RightsOfOneLetTypeButNotStore) {
+    store(1);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    ucrRegeln* r = w.analysisPanels()->rulesEmployee();
+    auto* days = r->findChild<QLineEdit*>(QStringLiteral("objWochentage"));
+    days->setFocus();
+    days->selectAll();
+    QTest::keyClicks(days, QStringLiteral("4"));
+    EXPECT_EQ(days->text(), QStringLiteral("4"));
+    EXPECT_FALSE(r->updateButton()->isEnabled());
+}
+
+TEST_F(AnalysisWindow, RulesOutOfRangeAreRefusedAndChangeNothing) {
+    store(2);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    ucrRegeln* r = w.analysisPanels()->rulesEmployee();
+    auto* days = r->findChild<QLineEdit*>(QStringLiteral("objWochentage"));
+    auto* hours = r->findChild<QLineEdit*>(QStringLiteral("objWochenstunden"));
+    struct Case {
+        const char* days;
+        const char* hours;
+        int message;
+    };
+    for (const Case& c : {Case{"1", "40", 2}, Case{"8", "40", 3}}) {
+        days->setText(QString::fromLatin1(c.days));
+        hours->setText(QString::fromLatin1(c.hours));
+        r->Update();
+        ASSERT_EQ(ui.messages.size(), 1) << c.days;
+        EXPECT_EQ(ui.messages[0].prompt, section("ucrRegelnAngestellter", c.message));
+        EXPECT_FALSE(ui.messages[0].prompt.isEmpty());
+        ui.messages.clear();
+    }
+    const auto s = CurrentDatabase()->GetSummary(*CurrentUser(), 2, 2026);
+    EXPECT_EQ(s->DaysInWeek(), 5);
+    EXPECT_DOUBLE_EQ(s->HoursInWeek(), 5.0);
+}
+
+TEST_F(AnalysisWindow, NoHolidaysEntrySetsStateZeroForTheShownMonthOnly) {
+    auto db = store(3, false, 102);   // Bayern
+    add(*db, QDate(2026, 3, 2), 2, QStringLiteral("p"));
+    db.reset();
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    ucrRegeln* r = w.analysisPanels()->rulesEmployee();
+    auto* states = r->findChild<QComboBox*>(QStringLiteral("objBundesland"));
+    ASSERT_GT(states->currentIndex(), 0);   // the profile's state
+    states->setCurrentIndex(0);
+    r->Update();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(CurrentDatabase()->GetSummary(*CurrentUser(), 2, 2026)->Bundesland(), 0);
+    EXPECT_EQ(CurrentDatabase()->GetSummary(*CurrentUser(), 3, 2026)->Bundesland(), 102);
+    EXPECT_EQ(w.listMonth(), 2);   // rebuilt after the change
+}
+
+TEST_F(AnalysisWindow, AFreelancerGetsNoOvertimeTabAndTheFreelancerPanels) {
+    store(3, true);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    AnalysisPanels* p = w.analysisPanels();
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(p->overtime()->parentWidget())));
+    EXPECT_TRUE(p->rulesEmployee()->isHidden());
+    EXPECT_FALSE(p->rulesFreelancer()->isHidden());
+    EXPECT_FALSE(p->vacationFreelancer()->isHidden());
+    EXPECT_EQ(p->rulesFreelancer()->findChild<QLineEdit*>(QStringLiteral("objWochentage")), nullptr);
+}
+
+TEST_F(AnalysisWindow, VacationEntitlementAbove360IsRefused) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    ucrUrlaub* v = w.analysisPanels()->vacationEmployee();
+    auto* holiday = v->findChild<QLineEdit*>(QStringLiteral("objHoliday"));
+    EXPECT_EQ(holiday->text(), QStringLiteral("30"));
+    holiday->setText(QStringLiteral("361"));
+    v->Update();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, section("ucrUrlaubAngestellter", 5));
+    holiday->setText(QStringLiteral("25"));
+    v->Update();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(CurrentDatabase()->GetSummary(*CurrentUser(), 2, 2026)->holiday(), 25);
+}
+
+TEST_F(AnalysisWindow, TheProjectListSharesTheMonthAndAProjectWithoutHoursGetsNoShare) {
+    auto db = store(3);
+    add(*db, QDate(2026, 2, 18), 2, QStringLiteral("Fahrt"), "F");   // drive time counted at 0 %
+    db.reset();
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    auto* list = w.findChild<QTreeWidget*>(QStringLiteral("objProjectWork"));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const auto row = [&](const QString& project) { return list->findItems(project, Qt::MatchExactly).value(0); };
+    ASSERT_TRUE(row(QStringLiteral("Fahrt")));
+    EXPECT_EQ(row(QStringLiteral("Fahrt"))->text(1), twoDec(0));
+    EXPECT_TRUE(row(QStringLiteral("Fahrt"))->text(2).isEmpty());
+    ASSERT_TRUE(row(QStringLiteral("O'Brien; DROP")));
+    EXPECT_EQ(row(QStringLiteral("O'Brien; DROP"))->text(2), twoDec(100.0 / 34 * 30) + QStringLiteral(" %"));
+    EXPECT_EQ(row(QString::fromUtf8("Проект"))->text(2), twoDec(100.0 / 34 * 4) + QStringLiteral(" %"));
+}
+
+TEST_F(AnalysisWindow, ALanguageSwitchRebuildsThePanelsTexts) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    ChooseLanguage(9);
+    ucrOvertime* o = w.analysisPanels()->overtime();
+    const QString month = QLocale().standaloneMonthName(2);
+    EXPECT_EQ(o->findChild<QLabel*>(QStringLiteral("Label7"))->text(), section("ucrOvertime", 2) + QLatin1Char(' ') + month);
+    EXPECT_TRUE(section("ucrOvertime", 2).startsWith(QStringLiteral("Overtime")));
+    EXPECT_EQ(o->updateButton()->text(), QStringLiteral("Update"));
+    auto* states = w.analysisPanels()->rulesEmployee()->findChild<QComboBox*>(QStringLiteral("objBundesland"));
+    EXPECT_EQ(states->itemText(0), section("ucrRegelnAngestellter", 7));
+    ChooseLanguage(7);
+}
+
+// Runs the filter command with the dialog set up by `setUp` and accepted.
+void filterThrough(HFMain& w, const std::function<void(frmEditReport&)>& setUp) {
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmEditReport*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        setUp(*d);
+        d->accept();
+    });
+    w.runCommand(QStringLiteral("tbFilter"));
+}
+
+TEST_F(AnalysisWindow, FilterShowsItsRowsAndTheProjectTableAndRemovingItRestoresTheMonth) {
+    auto db = store(3);
+    add(*db, QDate(2026, 2, 17), 2, QStringLiteral("Urlaub"), "U");
+    db.reset();
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    filterThrough(w, [](frmEditReport& d) {
+        d.txtTitle()->setText(QStringLiteral("Februar"));
+        d.cboTime()->setCurrentIndex(Range::Custom);
+        d.dtVon()->setDate(QDate(2026, 2, 1));
+        d.dtBis()->setDate(QDate(2026, 2, 28));
+        EXPECT_TRUE(d.dtVon()->isEnabled());
+        d.optSelect()->setChecked(true);
+        for (int i = 0; i < d.lstProjects()->count(); ++i)
+            d.lstProjects()->item(i)->setSelected(d.lstProjects()->item(i)->text() != QStringLiteral("Urlaub"));
+    });
+    ASSERT_TRUE(w.filterActive());
+    EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("lblProfil"))->text().endsWith(QStringLiteral(" Filter: Februar")));
+    EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("frmFilterAnalyse"))->isHidden());
+    EXPECT_TRUE(w.calendar()->isHidden());
+    EXPECT_EQ(w.listMonth(), 0);
+    EXPECT_EQ(w.workListModel()->rowCount(), 11);
+    auto* list = w.findChild<QTreeWidget*>(QStringLiteral("objFilterAnalyse"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    QStringList projects;
+    for (int i = 0; i < 2; ++i)
+        projects << list->topLevelItem(i)->text(0);
+    EXPECT_TRUE(projects.contains(QStringLiteral("O'Brien; DROP")));
+    const QTreeWidgetItem* obrien = list->findItems(QStringLiteral("O'Brien; DROP"), Qt::MatchExactly).value(0);
+    ASSERT_TRUE(obrien);
+    EXPECT_EQ(obrien->text(1), twoDec(30) + QStringLiteral(" h"));
+    EXPECT_EQ(obrien->text(4), QStringLiteral("---"));
+
+    w.runCommand(QStringLiteral("menuFilterRemove"));
+    EXPECT_FALSE(w.filterActive());
+    EXPECT_FALSE(w.findChild<QLabel*>(QStringLiteral("lblProfil"))->text().contains(QStringLiteral("Filter")));
+    EXPECT_FALSE(w.calendar()->isHidden());
+    EXPECT_EQ(w.listMonth(), w.calendar()->selectedDate().month());
+}
+
+TEST_F(AnalysisWindow, AFilterWithoutMatchLeavesTheListEmptyAlsoWithWeekends) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.action(QStringLiteral("menuViewWeekends"))->trigger();
+    ASSERT_TRUE(w.action(QStringLiteral("menuViewWeekends"))->isChecked());
+    filterThrough(w, [](frmEditReport& d) { d.cboTime()->setCurrentIndex(Range::PreviousYear); });
+    ASSERT_TRUE(w.filterActive());
+    EXPECT_EQ(w.workListModel()->rowCount(), 0);
+    EXPECT_EQ(w.findChild<QTreeWidget*>(QStringLiteral("objFilterAnalyse"))->topLevelItemCount(), 0);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(AnalysisWindow, TheDialogShowsTheLastFilterAgain) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    filterThrough(w, [](frmEditReport& d) {
+        d.txtTitle()->setText(QStringLiteral("x"));
+        d.cboTime()->setCurrentIndex(Range::PreviousMonth);
+        d.optSelect()->setChecked(true);
+        d.lstProjects()->findItems(QString::fromUtf8("Проект"), Qt::MatchExactly).value(0)->setSelected(true);
+    });
+    ASSERT_TRUE(w.filterObject());
+    EXPECT_EQ(w.filterObject()->TimeVon(), QDate(2026, 2, 1));
+    EXPECT_EQ(w.filterObject()->ProjectConstraint(), std::optional<QStringList>(QStringList{QString::fromUtf8("Проект")}));
+    EXPECT_EQ(w.filterObject()->UserConstraint(), std::optional<QStringList>(QStringList{me}));
+    EXPECT_EQ(w.workListModel()->rowCount(), 1);
+    frmEditReport again(*w.filterObject());
+    EXPECT_EQ(again.cboTime()->currentIndex(), Range::PreviousMonth);
+    EXPECT_EQ(again.txtTitle()->text(), QStringLiteral("x"));
+    EXPECT_TRUE(again.optSelect()->isChecked());
+    EXPECT_FALSE(again.dtVon()->isEnabled());
+    ASSERT_EQ(again.lstProjects()->selectedItems().size(), 1);
+    EXPECT_EQ(again.cboTime()->itemText(Range::PreviousMonth), section("clsSimpleStatistic", 34));
+}
+
+TEST_F(AnalysisWindow, AReversedRangeIsRefusedAndTheFilterKeepsItsSettings) {
+    auto db = store(3);
+    clsSimpleStatistic filter;
+    filter.Init(std::shared_ptr<clsDatabase>(db.get(), [](clsDatabase*) {}));
+    filter.setTimeData(Range::CurrentYear);
+    frmEditReport d(filter);
+    d.cboTime()->setCurrentIndex(Range::Custom);
+    d.dtVon()->setDate(QDate(2026, 3, 2));
+    d.dtBis()->setDate(QDate(2026, 3, 1));
+    d.accept();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, section("frmEditReport", 1));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(filter.TimeData(), Range::CurrentYear);
+    d.dtBis()->setDate(QDate(2026, 3, 2));
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(filter.TimeData(), Range::Custom);
+    EXPECT_EQ(filter.TimeVon(), QDate(2026, 3, 2));
+    // "Alle Projekte auswerten" with free projects: no project constraint.
+    EXPECT_FALSE(filter.ProjectConstraint().has_value());
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The "Analysefilter" list of an active filter: per project, the hours of work, pause,
+// sickness, vacation, drive time and overtime taken in the filter's range.
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+class QTreeWidget;
+
+namespace hf::timesheet {
+
+class clsSimpleStatistic;
+
+struct FilterAnalysisRow {
+    QString project;
+    // By target row 0..5; none where the project has no such entries.
+    std::array<std::optional<double>, 6> hours;
+};
+
+// One grouped query per target row, set up like the filter. Projects in the order of the
+// work query; a project without plain work still gets a row for its other values.
+QList<FilterAnalysisRow> FilterAnalysisRows(const clsSimpleStatistic& filter);
+
+// Fills the list (project, then the six values as "0.00 h" or "---").
+void FillAnalysisFilter(QTreeWidget* list, const QList<FilterAnalysisRow>& rows);
+
+} // namespace hf::timesheet

@@ -1,0 +1,18 @@
+#include "timesheet/projects/ProjectListDialog.h"
+
+#include "services/modConst.h"
+#include "store/clsDatabase.h"
+#include "timesheet/projects/frmProjects.h"
+
+namespace hf::timesheet {
+
+void EditProjectList(QWidget* owner) {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    if (!db || !db->isConnected())
+        return;
+    frmProjects dialog(*db, owner);
+    dialog.Load();
+    dialog.exec();
+}
+
+} // namespace hf::timesheet

@@ -1,0 +1,9 @@
+#pragma once
+class QWidget;
+
+namespace hf::timesheet {
+
+// "&Projektliste editieren ...": the project-list dialog over the current store.
+void EditProjectList(QWidget* owner);
+
+} // namespace hf::timesheet
