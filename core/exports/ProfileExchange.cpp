@@ -35,6 +35,10 @@ bool ImportProfile(clsDatabase& db, const QString& sourceFile, const QString& ch
     FuncTrace t("ImportProfile");
     if (!CanExchangeProfiles(db) || SameDatabaseFile(db.GetDatabasePath(), sourceFile) || chosen.isEmpty() || current.isEmpty())
         return false;
+    // The copy replaces the current profile's data: a file gone since it was chosen (it would
+    // be made anew, empty) or a name it does not hold would leave the profile with nothing.
+    if (!ProfilesIn(sourceFile).contains(chosen))
+        return false;
     return db.CopyFrom(sourceFile, chosen, current);
 }
 

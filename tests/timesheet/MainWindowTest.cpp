@@ -398,18 +398,6 @@ TEST_F(MainWindow, ColumnWidthsComeBack) {
     EXPECT_EQ(again.workList()->columnWidth(2), 321);
 }
 
-TEST_F(MainWindow, CommandsNotBuiltYetSayTheyAreNotAvailable) {
-    store({{me, 3}});
-    HFMain w;
-    ASSERT_TRUE(w.Startup({}));
-    for (const char* name : {"menuPrint", "menuExportToHTML", "tbHTML"}) {
-        w.runCommand(QString::fromLatin1(name));
-        ASSERT_EQ(ui.messages.size(), 1) << name;
-        EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(90)) << name;
-        ui.messages.clear();
-    }
-}
-
 } // namespace
 
 namespace {

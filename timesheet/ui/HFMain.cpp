@@ -14,6 +14,7 @@
 #include "services/modTemp.h"
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmAbout.h"
+#include "exports/ui/ReportPrinting.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/OptionCommands.h"
 #include "timesheet/options/frmPrgOptionen.h"
@@ -512,8 +513,9 @@ void HFMain::runCommand(const QString& name) {
         }
     } else if (cmd == QLatin1String("menuHelp")) {
         // never shown
+    } else if (runExportCommand(cmd)) {
     } else {
-        // Printing, exports, import and the filter come with their own windows.
+        // Options, rules, presets and the profile switch come with their own windows.
         notAvailable();
     }
 }
@@ -1140,6 +1142,7 @@ void HFMain::closeEvent(QCloseEvent* e) {
     m_timer.stop();
     clsWindowState::SaveProgramState(this);
     DeleteTempFiles();
+    exports::DeleteAnalysisFiles();
     e->accept();
 }
 

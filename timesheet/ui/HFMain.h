@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCalendarWidget;
@@ -26,6 +27,8 @@ class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
 class QPushButton;
+class QPrinter;
+class QPrintPreviewWidget;
 
 namespace hf {
 class clsDatabase;
@@ -184,6 +187,37 @@ private:
 
     EntryOps m_entryOps;
     std::shared_ptr<void> m_entryCommands;
+
+    // ---- printing, exports and import (HFMainExports.cpp) ----
+public:
+    // The dialogs these commands ask; tests put their answers in. chooseFile gets the dialog's
+    // object name, title and filter and returns the chosen file (empty: cancelled).
+    struct ExportDialogs {
+        std::function<QString(const QString& name, const QString& title, const QString& filter, bool save)> chooseFile;
+        std::function<bool(QPrinter& printer)> print;
+        std::function<bool(QPrinter& printer)> pageSetup;
+        std::function<std::optional<QString>(const QStringList& profiles, const QString& current)> chooseProfile;
+    };
+    void setExportDialogs(ExportDialogs dialogs);
+    bool runExportCommand(const QString& cmd);
+    void PrintMonth();
+    void PreviewMonth();
+    void SetUpPage();
+    void AnalyseMonth();
+    void ExportHTML();
+    void ExportCSV();
+    void ExportXLS();
+    void ExportProfileFile();
+    void ImportProfileFile();
+    QPrinter& printer();
+    QPrintPreviewWidget* preview() const { return m_preview; }
+
+private:
+    QString chooseExportFile(const char* name, int title, const char* designTitle, int filter, const char* designFilter, bool save);
+    bool mayExport() const;
+    ExportDialogs m_exportDialogs;
+    std::shared_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget* m_preview = nullptr;
 };
 
 } // namespace hf::timesheet

@@ -1,0 +1,355 @@
+// The main window's printing, export and import commands. The month (or the active filter)
+// is built once per command from the store, as the list shows it, and handed to the exporters.
+#include "HFMain.h"
+
+#include "accounting/clsCurUser.h"
+#include "exports/ProfileExchange.h"
+#include "exports/ReportSource.h"
+#include "exports/clsCSVExport.h"
+#include "exports/clsExcelExport.h"
+#include "exports/clsHTMLExport.h"
+#include "exports/render/ReportDocument.h"
+#include "exports/ui/ReportPrinting.h"
+#include "exports/ui/frmImport.h"
+#include "services/Clock.h"
+#include "timesheet/analysis/Statistic.h"
+#include "services/Trace.h"
+#include "services/UserInterface.h"
+#include "services/modConst.h"
+#include "store/clsDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QBoxLayout>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+namespace hf::timesheet {
+namespace {
+
+// The hourglass for the length of a command, reset on every way out.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The language files may still carry the old "text|*.ext" form of a filter.
+QString QtFilter(const QString& filter) {
+    const int bar = filter.indexOf(QLatin1Char('|'));
+    return bar < 0 ? filter : filter.left(bar);
+}
+
+// The first extension a filter names ("HTML (*.html)" gives "html").
+QString FilterSuffix(const QString& filter) {
+    const int star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return {};
+    QString suffix = filter.mid(star + 2);
+    const int end = suffix.indexOf(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+    return end < 0 ? suffix : suffix.left(end);
+}
+
+QString AskFile(QWidget* owner, const QString& name, const QString& title, const QString& filter, bool save) {
+    QFileDialog dialog(owner, title, QString(), filter);
+    dialog.setObjectName(name);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void HFMain::setExportDialogs(ExportDialogs dialogs) { m_exportDialogs = std::move(dialogs); }
+
+bool HFMain::runExportCommand(const QString& cmd) {
+    static const QHash<QString, void (HFMain::*)()> commands = {
+        {QStringLiteral("menuPrint"), &HFMain::PrintMonth},
+        {QStringLiteral("menuPrintPreview"), &HFMain::PreviewMonth},
+        {QStringLiteral("menuPageSetup"), &HFMain::SetUpPage},
+        {QStringLiteral("menuExportToExcel"), &HFMain::AnalyseMonth},
+        {QStringLiteral("menuExportToHTML"), &HFMain::ExportHTML},
+        {QStringLiteral("menuExportToCSV"), &HFMain::ExportCSV},
+        {QStringLiteral("menuExportToXLSFile"), &HFMain::ExportXLS},
+        {QStringLiteral("menuExportToAccess"), &HFMain::ExportProfileFile},
+        {QStringLiteral("menuImportFromAccess"), &HFMain::ImportProfileFile},
+    };
+    const auto it = commands.constFind(cmd);
+    if (it == commands.constEnd())
+        return false;
+    (this->*it.value())();
+    return true;
+}
+
+QPrinter& HFMain::printer() {
+    if (!m_printer) {
+        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        exports::PreparePrinter(*m_printer);
+    }
+    return *m_printer;
+}
+
+// Exports to files and the exchange need full rights; the menus are disabled below that,
+// and this holds for a call that does not come through them.
+bool HFMain::mayExport() const { return m_rights >= 2 && m_rights <= 3; }
+
+QString HFMain::chooseExportFile(const char* name, int title, const char* designTitle, int filter, const char* designFilter,
+                                 bool save) {
+    const QString objectName = QString::fromLatin1(name);
+    const QString caption = msg(title, designTitle);
+    const QString filters = QtFilter(msg(filter, designFilter));
+    if (m_exportDialogs.chooseFile)
+        return m_exportDialogs.chooseFile(objectName, caption, filters, save);
+    return AskFile(this, objectName, caption, filters, save);
+}
+
+namespace {
+
+// The month of the calendar, or the active filter, as the list shows it.
+struct WindowReport {
+    std::optional<exports::MonthReport> month;
+    std::optional<exports::FilterReport> filter;
+    const exports::WorkListTable& table() const { return month ? month->table : filter->table; }
+};
+
+std::optional<WindowReport> BuildWindowReport(const QDate& shown, bool holidays, bool weekends,
+                                              const std::optional<exports::ReportFilter>& filter) {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (!db || !db->isConnected() || !user)
+        return std::nullopt;
+    exports::WorkListOptions options;
+    options.holidays = holidays;
+    options.weekends = weekends;
+    WindowReport report;
+    if (filter)
+        report.filter = exports::BuildFilterReport(*db, *user, *filter, options, Clock::today());
+    else
+        report.month = exports::BuildMonthReport(*db, *user, shown.month(), shown.year(), options, Clock::today());
+    return report;
+}
+
+// What the window's filter selects, for the exporters. A filter without dates spans the
+// store's whole range; without a user constraint it is the current profile's.
+exports::ReportFilter ReportFilterOf(const clsSimpleStatistic& f) {
+    exports::ReportFilter r;
+    r.title = f.Title();
+    r.from = f.TimeVon().isValid() ? f.TimeVon() : QDate(1900, 1, 1);
+    r.to = f.TimeBis().isValid() ? f.TimeBis() : QDate(2099, 12, 31);
+    r.users = f.UserConstraint().value_or(QStringList{CurrentUserName()});
+    r.projects = f.ProjectConstraint().value_or(QStringList());
+    return r;
+}
+
+// The report as the window shows it now: the calendar's month, or the active filter.
+std::optional<WindowReport> CurrentReport(const HFMain& w) {
+    std::optional<exports::ReportFilter> active;
+    if (w.filterActive() && w.filterObject())
+        active = ReportFilterOf(*w.filterObject());
+    const bool holidays = w.action(QStringLiteral("menuViewHolidays"))->isChecked();
+    const bool weekends = w.action(QStringLiteral("menuViewWeekends"))->isChecked();
+    return BuildWindowReport(w.calendar()->selectedDate(), holidays, weekends, active);
+}
+
+QString ReportHtml(const WindowReport& r) {
+    const exports::clsHTMLExport html;
+    return r.month ? html.Build(*r.month) : html.Build(*r.filter);
+}
+
+} // namespace
+
+void HFMain::PreviewMonth() {
+    FuncTrace trace("menuPrintPreview");
+    std::optional<WindowReport> report;
+    {
+        BusyCursor busy;
+        report = CurrentReport(*this);
+    }
+    if (!report)
+        return;
+    delete m_preview;
+    m_preview = exports::MakePreview(ReportHtml(*report), printer(), m_browser->parentWidget());
+    m_preview->setObjectName(QStringLiteral("objPreview"));
+    if (auto* box = qobject_cast<QBoxLayout*>(m_browser->parentWidget()->layout()))
+        box->addWidget(m_preview, 1);   // the browser's place, which it leaves while hidden
+    m_browser->hide();
+    // The close button takes the preview away with the panel; the connection ends with it.
+    connect(m_cmdCloseBrowser, &QPushButton::clicked, m_preview, [this] {
+        m_preview->deleteLater();
+        m_preview = nullptr;
+        m_browser->show();
+    });
+    ShowBrowserPanel();
+    m_preview->updatePreview();
+}
+
+void HFMain::PrintMonth() {
+    FuncTrace trace("menuPrint");
+    std::optional<WindowReport> report;
+    {
+        BusyCursor busy;
+        report = CurrentReport(*this);
+    }
+    if (!report)
+        return;
+    const QString html = ReportHtml(*report);
+    if (m_exportDialogs.print) {
+        if (m_exportDialogs.print(printer()))
+            exports::PrintHtml(html, printer());
+        return;
+    }
+    exports::PrintWithDialog(html, printer(), this);
+}
+
+void HFMain::SetUpPage() {
+    if (m_exportDialogs.pageSetup)
+        m_exportDialogs.pageSetup(printer());
+    else
+        exports::PageSetup(printer(), this);
+    // An open preview follows the new layout.
+    if (m_preview)
+        m_preview->updatePreview();
+}
+
+void HFMain::AnalyseMonth() {
+    FuncTrace trace("menuExportToExcel");
+    BusyCursor busy;
+    const std::optional<WindowReport> report = CurrentReport(*this);
+    if (!report)
+        return;
+    const exports::clsExcelExport excel;
+    const exports::WorkbookModel book = report->month ? excel.Build(*report->month) : excel.Build(*report->filter);
+    QString error;
+    if (!exports::AnalyseInSpreadsheet(book, &error)) {
+        LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToExcel"), error);
+        ShowMessage(msg(140, "Die Arbeitsmappe konnte nicht geöffnet werden; es fehlt ein Programm für .xlsx-Dateien."),
+                    Msg::Information, QStringLiteral("Information"));
+    }
+}
+
+void HFMain::ExportHTML() {
+    if (!mayExport())
+        return;
+    const QString file = chooseExportFile("objExportHTMLDialog", 46, "Exportiere Stundenplan nach", 52,
+                                          "HTML Dateien (*.html)", true);
+    if (file.isEmpty())
+        return;
+    BusyCursor busy;
+    const std::optional<WindowReport> report = CurrentReport(*this);
+    const exports::clsHTMLExport html;
+    QString error;
+    const bool ok = report && (report->month ? html.ExportMonthTo(file, *report->month, &error)
+                                             : html.ExportMonthTo(file, *report->filter, &error));
+    if (!ok) {
+        LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToHTML"), error);
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+    }
+}
+
+void HFMain::ExportCSV() {
+    if (!mayExport())
+        return;
+    const QString file = chooseExportFile("objExportCSVDialog", 45, "Exportiere Stundenplan nach", 51,
+                                          "CSV Dateien (*.csv)", true);
+    if (file.isEmpty())
+        return;
+    BusyCursor busy;
+    const std::optional<WindowReport> report = CurrentReport(*this);
+    QString error;
+    if (!report || !exports::clsCSVExport().ExportMonthTo(file, report->table(), &error)) {
+        LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToCSV"), error);
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+    }
+}
+
+void HFMain::ExportXLS() {
+    if (!mayExport())
+        return;
+    const QString file = chooseExportFile("objExportExcelDialog", 44, "Exportiere Stundenplan nach", 50,
+                                          "Excel Arbeitsmappen (*.xlsx)", true);
+    if (file.isEmpty())
+        return;
+    BusyCursor busy;
+    const std::optional<WindowReport> report = CurrentReport(*this);
+    const exports::clsExcelExport excel;
+    QString error;
+    const bool ok = report && (report->month ? excel.ExportMonthTo(file, *report->month, &error)
+                                             : excel.ExportMonthTo(file, *report->filter, &error));
+    if (!ok) {
+        LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToXLSFile"), error);
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+    }
+}
+
+void HFMain::ExportProfileFile() {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    if (!mayExport() || !db || !exports::CanExchangeProfiles(*db))
+        return;
+    const QString file = chooseExportFile("objExportAccessDialog", 47, "Exportiere aktuelle Anwenderdaten nach", 53,
+                                          "Horaflux Datenbank (*.mdb)", true);
+    if (file.isEmpty())
+        return;
+    if (exports::SameDatabaseFile(db->GetDatabasePath(), file)) {
+        ShowMessage(msg(22, "Die Daten können nicht in die geöffnete Datenbank selbst übertragen werden."),
+                    Msg::Information, QStringLiteral("Information"));
+        return;
+    }
+    BusyCursor busy;
+    // A failed copy is said, rather than left silent: the user would otherwise take the
+    // file for a copy of the profile.
+    if (!exports::ExportProfile(*db, file, CurrentUserName()))
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+}
+
+void HFMain::ImportProfileFile() {
+    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    if (!mayExport() || !db || !exports::CanExchangeProfiles(*db))
+        return;
+    const QString file = chooseExportFile("objImportAccessDialog", 48, "Importiere aus einer ungesicherten Datenbankdatei",
+                                          54, "Horaflux Datenbank (*.mdb)", false);
+    if (file.isEmpty())
+        return;
+    exports::ChooseProfile choose = m_exportDialogs.chooseProfile;
+    if (!choose)
+        choose = [this](const QStringList& profiles, const QString& current) {
+            return exports::ChooseImportProfile(profiles, current, this);
+        };
+    const exports::ImportOutcome outcome = exports::RunImport(*db, file, CurrentUserName(), choose);
+    switch (outcome) {
+    case exports::ImportOutcome::SameFile:
+        ShowMessage(msg(22, "Die Daten können nicht aus der geöffneten Datenbank selbst importiert werden."),
+                    Msg::Information, QStringLiteral("Information"));
+        return;
+    case exports::ImportOutcome::NoProfiles:
+        ShowMessage(msg(141, "Die Datei enthält keine Profile; es wurde nichts importiert."), Msg::Information,
+                    QStringLiteral("Information"));
+        return;
+    case exports::ImportOutcome::NotOffered:
+    case exports::ImportOutcome::Cancelled:
+        return;
+    case exports::ImportOutcome::Failed:
+        ShowMessage(msg(23, "Der Import ist fehlgeschlagen; Ihre Daten sind unverändert."), Msg::Information,
+                    QStringLiteral("Information"));
+        break;
+    case exports::ImportOutcome::Imported:
+        break;
+    }
+    BusyCursor busy;
+    db->ClearSummary();
+    ResetWorkList();
+    ReScan();
+    ReScanDay(true);
+}
+
+} // namespace hf::timesheet
