@@ -95,7 +95,7 @@ check_manual() {
             expect() { local want=$1; shift; local got; got=$(complete_words "$@")
                        [ "$got" = "$want" ] || { echo "completion of [$*]: got [$got], want [$want]" >&2; exit 1; }; }
             expect "user " hfctl us
-            expect "delete list set " hfctl user ""
+            expect "copy delete list rename rights set " hfctl user ""
             expect "--remark --replace " hfctl entry add anna --re
             expect "--db " hfctl --d
             expect "de en " hfctl --lang ""
