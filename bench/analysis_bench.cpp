@@ -1,0 +1,142 @@
+// The time sheet's analysis for a user with ten years of entries: (a) everything the
+// analysis panels and the project list read for the shown month, summaries computed
+// afresh; (b) the filter over "all dates" (its entry list and the filter analysis). Each
+// beside one grouped query over the same rows through the same connection.
+//
+//   analysis_bench [--runs N]       SQLCipher file in a temporary folder; also PostgreSQL
+//                                   when HORAFLUX_TEST_ODBC is set (scripts/pg-test-server.sh)
+#include "DemoData.h"
+#include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+#include "holidays/modHolidays.h"
+#include "services/Clock.h"
+#include "store/clsDatabase.h"
+#include "timesheet/analysis/FilterAnalysis.h"
+#include "timesheet/analysis/Statistic.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace hf;
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& f) {
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.at(ms.size() / 2);
+}
+
+// One grouped query over the user's entries, within [from, to) when both are valid.
+int groupedQuery(clsDatabase& db, const QString& user, const QDate& from = {}, const QDate& to = {}) {
+    QString sql = QStringLiteral("SELECT Projekt, Spezial, ") + db.sqlWorktime24()
+                  + QStringLiteral(", count(*) AS Anzahl FROM Status WHERE Anwender='") + clsDatabase::quote(user) + QLatin1Char('\'');
+    if (from.isValid() && to.isValid())
+        sql += QStringLiteral(" AND Angemeldet >= ") + db.formatDate(QDateTime(from, QTime(0, 0)))
+               + QStringLiteral(" AND Angemeldet < ") + db.formatDate(QDateTime(to, QTime(0, 0)));
+    sql += QStringLiteral(" GROUP BY Projekt, Spezial");
+    int groups = 0;
+    for (ResultSetPtr rs = db.QuerySQL(sql); rs && !rs->isEOF(); rs->MoveNext())
+        ++groups;
+    return groups;
+}
+
+// What the window reads for a month that is not the current one: the month's and
+// December's summaries, the project list, the state and the overtime balance both ways.
+void analyseMonth(clsDatabase& db, const clsCurUser& user, const QDate& shown) {
+    db.ClearSummary();
+    const std::shared_ptr<clsSummary> s = db.GetSummary(user, shown.month(), shown.year());
+    db.GetWorkInMonthByProject(user.User(), shown.month(), shown.year());
+    db.GetSummary(user, 12, shown.year());
+    if (s && s->Bundesland() >= 1)
+        FindLaenderByID(db, s->Bundesland());
+    db.GetUeberstundenBis(user, shown.month(), shown.year(), true);
+    db.GetUeberstundenBis(user, shown.month(), shown.year(), false);
+}
+
+// The filter as the dialog sets it up for "all dates", then the list and its analysis.
+int filterAllDates(const std::shared_ptr<clsDatabase>& db, const QString& user, bool analysis = true) {
+    timesheet::clsSimpleStatistic filter;
+    filter.Init(db);
+    filter.setUserConstraint(QStringList{user});
+    filter.setTimeData(timesheet::Range::None);
+    int rows = 0;
+    for (ResultSetPtr rs = filter.GetRecordSet(); rs && !rs->isEOF(); rs->MoveNext())
+        ++rows;
+    if (analysis)
+        timesheet::FilterAnalysisRows(filter);
+    return rows;
+}
+
+bool run(QTextStream& out, const QString& engine, const QString& location, int runs) {
+    auto db = std::make_shared<clsDatabase>();
+    db->SetDatabasePath(location);
+    if (!db->isConnected()) {
+        out << engine << ": cannot open the store\n";
+        return false;
+    }
+    cli::DemoOptions o;
+    o.users = 1;
+    o.years = 10;
+    o.seed = 7;
+    const cli::DemoReport demo = cli::FillDemoData(*db, o, Clock::today());
+    if (!demo.ok)
+        return false;
+    clsCurUser user;
+    user.Init(*db, demo.users.value(0));
+    const QDate shown(2024, 11, 1);
+    int rows = 0;
+    for (int i = 0; i < 2; ++i) // warm the connection and the file cache
+        analyseMonth(*db, user, shown), rows = filterAllDates(db, user.User());
+    out << engine << ": " << demo.entries << " entries of " << user.User() << " (2015 to 2024), filter rows " << rows << "\n";
+
+    const double month = medianMs(runs, [&] { analyseMonth(*db, user, shown); });
+    const double monthRef = medianMs(runs, [&] { groupedQuery(*db, user.User(), shown, shown.addMonths(1)); });
+    // The balance reads every month before the shown one: its rows are the fair measure.
+    const double monthRefAll = medianMs(runs, [&] { groupedQuery(*db, user.User(), QDate(1900, 1, 1), shown.addMonths(1)); });
+    const double list = medianMs(runs, [&] { filterAllDates(db, user.User(), false); });
+    const double filter = medianMs(runs, [&] { filterAllDates(db, user.User()); });
+    const double filterRef = medianMs(runs, [&] { groupedQuery(*db, user.User()); });
+    auto line = [&](const char* name, double op, double ref) {
+        out << "  " << QString::fromLatin1(name).leftJustified(28) << QString::number(op, 'f', 1).rightJustified(9) << " ms"
+            << QString::number(ref, 'f', 1).rightJustified(9) << " ms" << QString::number(op / ref, 'f', 1).rightJustified(8)
+            << "x\n";
+    };
+    out << "  operation                          median    grouped query   ratio\n";
+    line("analysis of 11/2024", month, monthRef);
+    line("  same, rows up to 11/2024", month, monthRefAll);
+    line("filter over all dates", filter, filterRef);
+    line("  its entry list only", list, filterRef);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--runs")));
+    const int runs = std::max(1, at >= 0 ? args.value(at + 1).toInt() : 7);
+    Clock::setNow(QDateTime(QDate(2025, 1, 15), QTime(12, 0)));
+    QTextStream out(stdout);
+    bool ok = run(out, QStringLiteral("SQLCipher"), home.filePath(QStringLiteral("Horaflux.mdb")), runs);
+    out.flush();
+    const QString odbc = QString::fromLocal8Bit(qgetenv("HORAFLUX_TEST_ODBC"));
+    if (!odbc.isEmpty())
+        ok = run(out, QStringLiteral("PostgreSQL"), odbc, runs) && ok;
+    return ok ? 0 : 1;
+}
