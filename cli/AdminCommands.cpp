@@ -172,10 +172,7 @@ void cmdEntryModify(CliContext& ctx, const QStringList& raw) {
                  QStringLiteral("pause"), QStringLiteral("kind")},
            {QStringLiteral("replace"), QStringLiteral("force")});
     a.expectPositionals(1, 1);
-    bool ok = false;
-    const int id = a.positional(0, QStringLiteral("ID")).toInt(&ok);
-    if (!ok || id <= 0)
-        UsageError(QStringLiteral("ID must be a positive whole number"));
+    const int id = EntryIdOf(a.positional(0, QStringLiteral("ID")));
     clsDatabase& db = ctx.store();
     ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Status WHERE ID = %1").arg(id));
     if (!rs || rs->isEOF())

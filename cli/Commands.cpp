@@ -326,10 +326,7 @@ void cmdEntryList(CliContext& ctx, const QStringList& raw) {
 void cmdEntryDelete(CliContext& ctx, const QStringList& raw) {
     Args a(raw, {}, {});
     a.expectPositionals(1, 1);
-    bool ok = false;
-    const int id = a.positional(0, QStringLiteral("ID")).toInt(&ok);
-    if (!ok || id <= 0)
-        UsageError(QStringLiteral("ID must be a positive whole number"));
+    const int id = EntryIdOf(a.positional(0, QStringLiteral("ID")));
     clsDatabase& db = ctx.store();
     ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Anwender FROM Status WHERE ID = %1").arg(id));
     if (!rs || rs->isEOF())

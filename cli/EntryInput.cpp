@@ -39,6 +39,14 @@ QString PauseOf(const QString& text) {
     return t.toString(QStringLiteral("HH:mm:ss"));
 }
 
+int EntryIdOf(const QString& text) {
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok || id <= 0)
+        UsageError(QStringLiteral("ID must be a positive whole number"));
+    return id;
+}
+
 QString ProjectOf(const QString& text) {
     const QString project = text.trimmed();
     if (project.size() > 32)

@@ -57,6 +57,8 @@ AnalysisPanel::AnalysisPanel(const QString& typeName, QWidget* parent) : WizardP
     m_cmdUpdate->setEnabled(false);
 }
 
+// The panels take their figures from the main window (the overload below), never from a
+// wizard's store.
 void AnalysisPanel::Initialize(WizardStore*, PageHost*) {}
 
 void AnalysisPanel::Initialize(const AnalysisHost& host) {
@@ -75,6 +77,7 @@ void AnalysisPanel::Initialize(const AnalysisHost& host) {
 }
 
 bool AnalysisPanel::Validate(bool) { return true; }
+// The panels keep the analysis frame's colour.
 void AnalysisPanel::SetBackColor(const QColor&) {}
 QString AnalysisPanel::StepName() const { return objectName(); }
 
