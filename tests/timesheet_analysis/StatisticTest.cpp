@@ -2,9 +2,12 @@
 #include "StoreFixture.h"
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
+#include "timesheet/analysis/FilterAnalysis.h"
 #include "timesheet/analysis/Statistic.h"
 
 #include <gtest/gtest.h>
+#include <QMap>
+#include <array>
 
 using namespace hf;
 using namespace hf::timesheet;
@@ -57,6 +60,9 @@ TEST(StatisticRange, SettingTheIndexComputesFromTheClockButKeepsACustomRange) {
     Clock::setNow({});
 }
 
+const QString kOBrien = QStringLiteral("O'Brien; DROP TABLE Status; --");
+const QString kCyrillic = QString::fromUtf8("Проект «Ω»");
+
 class StatisticStoreTest : public test::StoreFixture {
 protected:
     void SetUp() override {
@@ -72,11 +78,23 @@ protected:
                   clsDatabase::EntryResult::Stored)
             << project.toStdString();
     }
+    // March 2026 of anna in every kind, rows outside the range and another user's row.
+    void addMarchRows() {
+        // Range 1..31 March 2026 for anna; bob's rows and rows outside the range stay out.
+        add(QStringLiteral("anna"), T(2026, 3, 1, 0), T(2026, 3, 1, 8), kOBrien, "", "01:00:00");  // 7 h work, 1 h pause
+        add(QStringLiteral("anna"), T(2026, 3, 31, 16), QDateTime(D(2026, 4, 1), QTime(0, 0)), kOBrien);  // ends at midnight (kept as 23:59)
+        add(QStringLiteral("anna"), T(2026, 3, 10, 8), T(2026, 3, 10, 10), kCyrillic);             // 2 h
+        add(QStringLiteral("anna"), T(2026, 3, 11, 8), T(2026, 3, 11, 16), kCyrillic, "K");        // sick
+        add(QStringLiteral("anna"), T(2026, 3, 12, 8), T(2026, 3, 12, 11), kCyrillic, "F");        // drive 3 h
+        add(QStringLiteral("anna"), T(2026, 3, 13, 8), T(2026, 3, 13, 12), kCyrillic, "Ü");        // overtime taken 4 h
+        add(QStringLiteral("anna"), T(2026, 3, 16, 8), T(2026, 3, 16, 14), QStringLiteral("Urlaub"), "U");
+        add(QStringLiteral("anna"), T(2026, 2, 28, 20), T(2026, 2, 28, 23), kOBrien);              // before
+        add(QStringLiteral("anna"), T(2026, 4, 1, 0), T(2026, 4, 1, 5), kOBrien);                  // after
+        add(QStringLiteral("anna"), T(2026, 3, 31, 14), T(2026, 3, 31, 15), QStringLiteral("leer"));
+        add(QStringLiteral("bob"), T(2026, 3, 5, 8), T(2026, 3, 5, 18), kOBrien);
+    }
     std::shared_ptr<clsDatabase> store;
 };
-
-const QString kOBrien = QStringLiteral("O'Brien; DROP TABLE Status; --");
-const QString kCyrillic = QString::fromUtf8("Проект «Ω»");
 
 TEST_P(StatisticStoreTest, TwoUsersAreQuotedAndSeparatedByAComma) {
     clsStatistic s;
@@ -86,19 +104,7 @@ TEST_P(StatisticStoreTest, TwoUsersAreQuotedAndSeparatedByAComma) {
 }
 
 TEST_P(StatisticStoreTest, SumsPerProjectAndKindWithinWholeDays) {
-    // Range 1..31 March 2026 for anna; bob's rows and rows outside the range stay out.
-    add(QStringLiteral("anna"), T(2026, 3, 1, 0), T(2026, 3, 1, 8), kOBrien, "", "01:00:00");  // 7 h work, 1 h pause
-    add(QStringLiteral("anna"), T(2026, 3, 31, 16), QDateTime(D(2026, 4, 1), QTime(0, 0)), kOBrien);  // ends at midnight (kept as 23:59)
-    add(QStringLiteral("anna"), T(2026, 3, 10, 8), T(2026, 3, 10, 10), kCyrillic);             // 2 h
-    add(QStringLiteral("anna"), T(2026, 3, 11, 8), T(2026, 3, 11, 16), kCyrillic, "K");        // sick
-    add(QStringLiteral("anna"), T(2026, 3, 12, 8), T(2026, 3, 12, 11), kCyrillic, "F");        // drive 3 h
-    add(QStringLiteral("anna"), T(2026, 3, 13, 8), T(2026, 3, 13, 12), kCyrillic, "Ü");        // overtime taken 4 h
-    add(QStringLiteral("anna"), T(2026, 3, 16, 8), T(2026, 3, 16, 14), QStringLiteral("Urlaub"), "U");
-    add(QStringLiteral("anna"), T(2026, 2, 28, 20), T(2026, 2, 28, 23), kOBrien);              // before
-    add(QStringLiteral("anna"), T(2026, 4, 1, 0), T(2026, 4, 1, 5), kOBrien);                  // after
-    add(QStringLiteral("anna"), T(2026, 3, 31, 14), T(2026, 3, 31, 15), QStringLiteral("leer"));
-    add(QStringLiteral("bob"), T(2026, 3, 5, 8), T(2026, 3, 5, 18), kOBrien);
-
+    addMarchRows();
     clsStatistic s;
     s.Init(store);
     s.setGroupBy(clsStatistic::ByProject);
@@ -147,6 +153,44 @@ TEST_P(StatisticStoreTest, SumsPerProjectAndKindWithinWholeDays) {
     ASSERT_TRUE(s.Go());
     EXPECT_NEAR(s.valueOf(QStringLiteral("anna")), kOBrienHours, 1e-6);
     EXPECT_NEAR(s.valueOf(QStringLiteral("bob")), 10.0, 1e-6);
+}
+
+TEST_P(StatisticStoreTest, TheFilterAnalysisGivesWhatTheStatisticGivesForEachTargetRow) {
+    addMarchRows();
+    add(QStringLiteral("anna"), T(2026, 3, 17, 8), T(2026, 3, 17, 9), QStringLiteral("Urlaub"));  // plain work on it too
+    clsSimpleStatistic filter;
+    filter.Init(store);
+    filter.setUserConstraint(QStringList{QStringLiteral("anna")});
+    filter.setTimeVon(D(2026, 3, 1));
+    filter.setTimeBis(D(2026, 3, 31));
+    filter.setTimeData(Range::Custom);
+    const QList<FilterAnalysisRow> rows = FilterAnalysisRows(filter);
+
+    clsStatistic s;
+    s.Init(store);
+    s.setGroupBy(clsStatistic::ByProject);
+    s.setUserConstraint(filter.UserConstraint());
+    s.setTimeVon(filter.TimeVon());
+    s.setTimeBis(filter.TimeBis());
+    s.setTimeData(Range::Custom);
+    QMap<QString, std::array<std::optional<double>, 6>> expected;
+    for (int target = clsStatistic::Work; target <= clsStatistic::OvertimeTaken; ++target) {
+        s.setTargetRow(target);
+        ASSERT_TRUE(s.Go());
+        for (const ReportRow& r : s.reportList().mid(1))
+            expected[r.key][size_t(target)] = r.values.last().toDouble();
+    }
+    ASSERT_EQ(rows.size(), expected.size());
+    for (const FilterAnalysisRow& row : rows) {
+        ASSERT_TRUE(expected.contains(row.project)) << row.project.toStdString();
+        for (size_t t = 0; t < 6; ++t) {
+            const auto& want = expected[row.project][t];
+            ASSERT_EQ(row.hours[t].has_value(), want.has_value()) << row.project.toStdString() << " " << t;
+            if (want) {
+                EXPECT_NEAR(*row.hours[t], *want, 1e-6) << row.project.toStdString() << " " << t;
+            }
+        }
+    }
 }
 
 TEST_P(StatisticStoreTest, NothingFoundIsAnEmptyList) {

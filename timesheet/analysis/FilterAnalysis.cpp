@@ -2,35 +2,75 @@
 
 #include "timesheet/analysis/Statistic.h"
 
+#include "store/clsDatabase.h"
+
 #include <QLocale>
 #include <QTreeWidget>
 
 namespace hf::timesheet {
 
+namespace {
+
+// The store's sum expressions carry their own alias; the one query needs two of them.
+QString renamed(QString sum, const char* alias) {
+    const qsizetype at = sum.lastIndexOf(QStringLiteral(" as "), -1, Qt::CaseInsensitive);
+    if (at >= 0)
+        sum.truncate(at);
+    return sum + QStringLiteral(" AS ") + QLatin1String(alias);
+}
+
+std::optional<int> targetOfKind(const QVariant& kind) {
+    if (kind.isNull())
+        return clsStatistic::Work;
+    const QString k = kind.toString();
+    if (k == QStringLiteral("K"))
+        return clsStatistic::Sick;
+    if (k == QStringLiteral("U"))
+        return clsStatistic::Vacation;
+    if (k == QStringLiteral("F"))
+        return clsStatistic::Drive;
+    if (k == QString(QChar(0xDC)))
+        return clsStatistic::OvertimeTaken;
+    return std::nullopt;
+}
+
+} // namespace
+
 QList<FilterAnalysisRow> FilterAnalysisRows(const clsSimpleStatistic& filter) {
     QList<FilterAnalysisRow> rows;
+    clsDatabase* db = filter.GetDatabase();
+    if (!db || !db->isConnected())
+        return rows;
+    // The six target rows of the statistic in one pass over the filtered rows: grouped by
+    // project and kind, work and pause of plain entries from the same group.
     clsStatistic s;
-    s.Init(filter.GetDatabase() ? std::shared_ptr<clsDatabase>(filter.GetDatabase(), [](clsDatabase*) {}) : nullptr);
+    s.Init(std::shared_ptr<clsDatabase>(db, [](clsDatabase*) {}));
     s.setProjectConstraint(filter.ProjectConstraint());
     s.setUserConstraint(filter.UserConstraint());
     s.setTimeVon(filter.TimeVon());
     s.setTimeBis(filter.TimeBis());
     s.setTimeData(filter.TimeData());
-    s.setAggregation(clsStatistic::NoAggregation);
-    s.setGroupBy(clsStatistic::ByProject);
-    for (int target = clsStatistic::Work; target <= clsStatistic::OvertimeTaken; ++target) {
-        s.setTargetRow(target);
-        if (!s.Go())
+    QStringList where;
+    for (const QString& c : {s.dateCondition(), s.projectCondition(), s.userCondition()})
+        if (!c.isEmpty())
+            where << c;
+    const QString sql = QStringLiteral("SELECT Status.Projekt, Status.Spezial, ") + renamed(db->sqlWorktime24(), "Arbeit")
+        + QStringLiteral(", ") + renamed(db->sqlPause24(), "Pausen") + QStringLiteral(" FROM Status")
+        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
+        + QStringLiteral(" GROUP BY Status.Projekt, Status.Spezial ORDER BY Status.Projekt");
+    for (ResultSetPtr rs = db->QuerySQL(sql); rs && !rs->isEOF(); rs->MoveNext()) {
+        const std::optional<int> target = targetOfKind(rs->Fields(1));
+        if (!target)
             continue;
-        for (int i = 1; i < s.reportList().size(); ++i) {
-            const ReportRow& r = s.reportList()[i];
-            auto it = std::find_if(rows.begin(), rows.end(), [&](const FilterAnalysisRow& row) { return row.project == r.key; });
-            if (it == rows.end()) {
-                rows.append({r.key, {}});
-                it = rows.end() - 1;
-            }
-            it->hours[target] = r.values.value(r.values.size() - 1).toDouble();
+        const QString project = rs->Fields(0).toString().trimmed();
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const FilterAnalysisRow& row) { return row.project == project; });
+        if (it == rows.end()) {
+            rows.append({project, {}});
+            it = rows.end() - 1;
         }
+        it->hours[size_t(*target)] = rs->Fields(2).toDouble();
+        if (*target == clsStatistic::Work)
+            it->hours[clsStatistic::Pause] = rs->Fields(3).toDouble();
     }
     return rows;
 }

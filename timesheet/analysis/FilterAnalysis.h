@@ -18,8 +18,9 @@ struct FilterAnalysisRow {
     std::array<std::optional<double>, 6> hours;
 };
 
-// One grouped query per target row, set up like the filter. Projects in the order of the
-// work query; a project without plain work still gets a row for its other values.
+// What the statistic gives for each target row, set up like the filter, from one grouped
+// query. Projects in the store's order; a project without plain work still gets a row for
+// its other values.
 QList<FilterAnalysisRow> FilterAnalysisRows(const clsSimpleStatistic& filter);
 
 // Fills the list (project, then the six values as "0.00 h" or "---").
