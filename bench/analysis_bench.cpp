@@ -13,6 +13,7 @@
 #include "store/clsDatabase.h"
 #include "timesheet/analysis/FilterAnalysis.h"
 #include "timesheet/analysis/Statistic.h"
+#include "services/LocalTimeZone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    hf::PinLocalTimeZone();  // as the programs do
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--runs")));

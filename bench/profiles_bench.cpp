@@ -9,6 +9,7 @@
 #include "store/AccountProfiles.h"
 #include "store/clsDatabase.h"
 #include "ui/ucrRightViewRessource.h"
+#include "services/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@ double clickToList(profiles::ucrRightViewRessource& view) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    hf::PinLocalTimeZone();  // as the programs do
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);   // never the real settings
     SetProgram(Program::Profiles);

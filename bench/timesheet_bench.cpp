@@ -15,6 +15,7 @@
 #include "services/modConst.h"
 #include "services/ui/QtUserInterface.h"
 #include "store/clsDatabase.h"
+#include "services/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -85,6 +86,7 @@ int child(const QString& mode, const QString& db, const QString& profile) {
 
 
 int main(int argc, char** argv) {
+    hf::PinLocalTimeZone();  // as the programs do
     QApplication app(argc, argv);
     SetProgram(Program::TimeSheet);
     const QStringList args = app.arguments();

@@ -1,8 +1,10 @@
 #include "Cli.h"
+#include "services/LocalTimeZone.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    hf::PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hfctl"));
     return hf::cli::Run(QCoreApplication::arguments());

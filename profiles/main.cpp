@@ -4,10 +4,12 @@
 #include "services/ui/frmLocalize.h"
 #include "ui/Main.h"
 #include "wizard/WizardUserInterface.h"
+#include "services/LocalTimeZone.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    hf::PinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Profiles"));
     QApplication::setDesktopFileName(QStringLiteral("org.horaflux.Profiles"));

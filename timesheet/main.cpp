@@ -3,10 +3,12 @@
 #include "services/ui/QtUserInterface.h"
 #include "timesheet/ui/HFMain.h"
 #include "wizard/WizardUserInterface.h"
+#include "services/LocalTimeZone.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    hf::PinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horaflux"));
     QApplication::setDesktopFileName(QStringLiteral("org.horaflux.Horaflux"));

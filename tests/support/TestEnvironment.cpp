@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 #include "services/ui/QtUserInterface.h"
+#include "services/LocalTimeZone.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
+    hf::PinLocalTimeZone();
     QApplication app(argc, argv);
     hf::InstallWidgetHooks();
     ::testing::InitGoogleTest(&argc, argv);
