@@ -4,6 +4,7 @@
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "services/ui/FormControls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,40 +28,6 @@ namespace {
 
 const QString kUeberstunden = QStringLiteral("\u00dc");
 
-QLabel* label(const char* name, const char* text, QWidget* parent) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-QTimeEdit* timeBox(const char* name, QWidget* parent) {
-    auto* t = new QTimeEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    t->setTimeRange(QTime(0, 0), QTime(23, 59, 59));
-    return t;
-}
-QLineEdit* decimalBox(const char* name, QWidget* parent) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setAlignment(Qt::AlignRight);
-    return t;
-}
-QDateEdit* dateBox(const char* name, QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    // The locale's short date with a four-digit year.
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    d->setDisplayFormat(format);
-    return d;
-}
-QRadioButton* option(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QRadioButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 // Inserts text into a list box at its sorted place, unless it is there.
 void insertSorted(QComboBox* box, const QString& text) {
     if (box->findText(text) >= 0)
@@ -88,33 +55,33 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent) {
     objProject1 = new QComboBox(general);
     objProject1->setObjectName(QStringLiteral("objProject_1"));
     objProject1->hide();
-    objDate = dateBox("objDate", general);
-    objDateTo = dateBox("objDateTo", general);
-    objVon = timeBox("objVon", general);
-    objBis = timeBox("objBis", general);
-    objPause = timeBox("objPause", general);
-    objVon100 = decimalBox("objVon100", general);
-    objBis100 = decimalBox("objBis100", general);
-    objPause100 = decimalBox("objPause100", general);
+    objDate = DateBox("objDate", general);
+    objDateTo = DateBox("objDateTo", general);
+    objVon = TimeBox("objVon", general);
+    objBis = TimeBox("objBis", general);
+    objPause = TimeBox("objPause", general);
+    objVon100 = DecimalBox("objVon100", general);
+    objBis100 = DecimalBox("objBis100", general);
+    objPause100 = DecimalBox("objPause100", general);
     // The decimal boxes take the place of the pickers, no wider.
     for (QLineEdit* box : {objVon100, objBis100, objPause100})
         box->setMaximumWidth(objVon->sizeHint().width());
-    lblBisZum = label("lblBisZum", "Bis zum:", general);
+    lblBisZum = NamedLabel("lblBisZum", "Bis zum:", general);
 
-    grid->addWidget(label("lblProject", "Projekt-ID:", general), 0, 0);
+    grid->addWidget(NamedLabel("lblProject", "Projekt-ID:", general), 0, 0);
     grid->addWidget(objProject0, 0, 1, 1, 3);
     grid->addWidget(objProject1, 0, 1, 1, 3);
-    grid->addWidget(label("lblEintragsdatum", "Eintragsdatum:", general), 1, 0);
+    grid->addWidget(NamedLabel("lblEintragsdatum", "Eintragsdatum:", general), 1, 0);
     grid->addWidget(objDate, 1, 1);
     grid->addWidget(lblBisZum, 1, 2);
     grid->addWidget(objDateTo, 1, 3);
-    grid->addWidget(label("lblVon", "Von:", general), 2, 0);
+    grid->addWidget(NamedLabel("lblVon", "Von:", general), 2, 0);
     grid->addWidget(objVon, 2, 1);
     grid->addWidget(objVon100, 2, 1);
-    grid->addWidget(label("lblBis", "Bis:", general), 2, 2);
+    grid->addWidget(NamedLabel("lblBis", "Bis:", general), 2, 2);
     grid->addWidget(objBis, 2, 3);
     grid->addWidget(objBis100, 2, 3);
-    grid->addWidget(label("lblPausenzeit", "Pausenzeit:", general), 3, 0);
+    grid->addWidget(NamedLabel("lblPausenzeit", "Pausenzeit:", general), 3, 0);
     grid->addWidget(objPause, 3, 1);
     grid->addWidget(objPause100, 3, 1);
     grid->setColumnStretch(1, 1);
@@ -134,12 +101,12 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent) {
     auto* special = new QGroupBox(QStringLiteral("Besonderheiten"), this);
     special->setObjectName(QStringLiteral("fraBesonderheiten"));
     auto* kinds = new QGridLayout(special);
-    objNoSpecial = option("objNoSpecial", "Arbeitszeit", special);
-    objKrank = option("objKrank", "Krankheit", special);
-    objFahrtzeit = option("objFahrtzeit", "Fahrtzeit", special);
-    objUrlaub = option("objUrlaub", "Urlaub", special);
-    objUeberstunden = option("objUeberstunden", "Überstunden abfeiern", special);
-    objBetriebsurlaub = option("objBetriebsurlaub", "Feiertag / Betriebsurlaub ", special);
+    objNoSpecial = NamedOption("objNoSpecial", "Arbeitszeit", special);
+    objKrank = NamedOption("objKrank", "Krankheit", special);
+    objFahrtzeit = NamedOption("objFahrtzeit", "Fahrtzeit", special);
+    objUrlaub = NamedOption("objUrlaub", "Urlaub", special);
+    objUeberstunden = NamedOption("objUeberstunden", "Überstunden abfeiern", special);
+    objBetriebsurlaub = NamedOption("objBetriebsurlaub", "Feiertag / Betriebsurlaub ", special);
     kinds->addWidget(objNoSpecial, 0, 0);
     kinds->addWidget(objKrank, 1, 0);
     kinds->addWidget(objFahrtzeit, 2, 0);
@@ -150,21 +117,15 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent) {
     for (QRadioButton* b : {objNoSpecial, objKrank, objFahrtzeit, objUrlaub, objUeberstunden, objBetriebsurlaub})
         m_kinds->addButton(b);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    const DialogButtons buttons = OkCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(general);
     layout->addWidget(work);
     layout->addWidget(special);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmItem::cmdOK_Click);

@@ -7,6 +7,7 @@
 #include "services/Clock.h"
 #include "services/modConst.h"
 #include "services/UserInterface.h"
+#include "services/ui/FormControls.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,23 +39,10 @@ bool ParseDecimalHours(const QString& text, qint64& seconds, const QLocale& loca
 }
 
 namespace {
-QLabel* label(const char* name, const char* text, QWidget* parent) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-QTimeEdit* timeBox(const char* name, QWidget* parent) {
-    auto* t = new QTimeEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return t;
-}
-QLineEdit* decimalBox(const char* name, QWidget* parent) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setAlignment(Qt::AlignRight);
-    t->setMaximumWidth(90);
-    return t;
+QLineEdit* narrowDecimalBox(const char* name, QWidget* parent) {
+    QLineEdit* box = DecimalBox(name, parent);
+    box->setMaximumWidth(90);
+    return box;
 }
 qint64 secs(const QTime& t) { return t.msecsSinceStartOfDay() / 1000; }
 } // namespace
@@ -68,29 +56,26 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent), m_boxes(this) {
     auto* general = new QGroupBox(QStringLiteral("Allgemein"), this);
     general->setObjectName(QStringLiteral("fraAllgemein"));
     auto* grid = new QGridLayout(general);
-    grid->addWidget(label("lblProject", "Projekt-ID:", general), 0, 0);
+    grid->addWidget(NamedLabel("lblProject", "Projekt-ID:", general), 0, 0);
     m_boxes.editable()->setParent(general);
     m_boxes.list()->setParent(general);
     grid->addWidget(m_boxes.editable(), 0, 1, 1, 3);
     grid->addWidget(m_boxes.list(), 0, 1, 1, 3);
-    grid->addWidget(label("lblDate", "Datum:", general), 1, 0);
-    objDate = new QDateEdit(general);
-    objDate->setObjectName(QStringLiteral("objDate"));
-    objDate->setCalendarPopup(true);
-    objDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    grid->addWidget(NamedLabel("lblDate", "Datum:", general), 1, 0);
+    objDate = DateBox("objDate", general, "dd.MM.yyyy");
     grid->addWidget(objDate, 1, 1);
-    objVon = timeBox("objVon", general);
-    objBis = timeBox("objBis", general);
-    objPause = timeBox("objPause", general);
-    txtVon = decimalBox("txtVon", general);
-    txtBis = decimalBox("txtBis", general);
-    txtPause = decimalBox("txtPause", general);
+    objVon = TimeBox("objVon", general);
+    objBis = TimeBox("objBis", general);
+    objPause = TimeBox("objPause", general);
+    txtVon = narrowDecimalBox("txtVon", general);
+    txtBis = narrowDecimalBox("txtBis", general);
+    txtPause = narrowDecimalBox("txtPause", general);
     objBis->setReadOnly(true);
     objBis->setButtonSymbols(QAbstractSpinBox::NoButtons);
     txtBis->setReadOnly(true);
-    grid->addWidget(label("lblVon", "Von:", general), 2, 0);
-    grid->addWidget(label("lblBis", "Bis:", general), 2, 2);
-    grid->addWidget(label("lblPause", "Pause:", general), 3, 0);
+    grid->addWidget(NamedLabel("lblVon", "Von:", general), 2, 0);
+    grid->addWidget(NamedLabel("lblBis", "Bis:", general), 2, 2);
+    grid->addWidget(NamedLabel("lblPause", "Pause:", general), 3, 0);
     grid->addWidget(m_decimal ? static_cast<QWidget*>(txtVon) : objVon, 2, 1);
     grid->addWidget(m_decimal ? static_cast<QWidget*>(txtBis) : objBis, 2, 3);
     grid->addWidget(m_decimal ? static_cast<QWidget*>(txtPause) : objPause, 3, 1);
@@ -107,20 +92,14 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent), m_boxes(this) {
     objBeschreibung->setObjectName(QStringLiteral("objBeschreibung"));
     workLayout->addWidget(objBeschreibung);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    const DialogButtons buttons = OkCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(general);
     layout->addWidget(work);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setMinimumWidth(420);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmItem::cmdOK_Click);

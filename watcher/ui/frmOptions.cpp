@@ -3,6 +3,7 @@
 
 #include "options/OptionPages.h"
 #include "services/modConst.h"
+#include "services/ui/FormControls.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,18 +25,12 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     objTabs->addTab(objScreenSaverControl, QStringLiteral("Bildschirmschoner"));
     objTabs->addTab(objLoggingControl, QStringLiteral("Logging"));
     objTabs->addTab(objVarianzControl, QStringLiteral("Genauigkeit"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    const DialogButtons buttons = OkCancelButtons(this);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(objTabs);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
 
