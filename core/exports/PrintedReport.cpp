@@ -105,7 +105,7 @@ public:
         };
         auto plain = [&](const QString& l, const QString& value, const QString& unit) { line(l, value + QLatin1Char(' ') + unit, false); };
         auto bold = [&](const QString& l, const QString& value, const QString& unit) { line(l, value + QLatin1Char(' ') + unit, true); };
-        auto section = [&](int n) { figures.rows << PrintRow{{Heading(m(n), 2)}}; };
+        auto section = [&](int n) { figures.rows << PrintRow{{Heading(m(n), 2)}, true}; };
         auto gap = [&] {
             PrintCell empty;
             empty.span = 2;
@@ -237,10 +237,13 @@ PrintedReport BuildPrintedReport(const FilterReport& report) { return BuildPrint
 // JSON: short keys, and defaults left out, since a year's filter has over a thousand rows.
 namespace {
 
+// A row is the array of its cells; a row kept with the next starts with true.
 QJsonArray RowsToJson(const QList<PrintRow>& rows) {
     QJsonArray out;
     for (const PrintRow& row : rows) {
         QJsonArray cells;
+        if (row.keepWithNext)
+            cells.append(true);
         for (const PrintCell& c : row.cells) {
             QJsonObject o;
             if (!c.text.isEmpty()) o.insert(QStringLiteral("t"), c.text);
@@ -264,6 +267,10 @@ std::optional<QList<PrintRow>> RowsFromJson(const QJsonValue& value) {
             return std::nullopt;
         PrintRow row;
         for (const QJsonValue& v : r.toArray()) {
+            if (v.isBool()) {
+                row.keepWithNext = v.toBool();
+                continue;
+            }
             const QJsonObject o = v.toObject();
             PrintCell c;
             c.text = o.value(QStringLiteral("t")).toString();

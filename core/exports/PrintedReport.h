@@ -24,6 +24,7 @@ struct PrintCell {
 
 struct PrintRow {
     QList<PrintCell> cells;
+    bool keepWithNext = false;   // a heading inside a table: never last on a page
     bool operator==(const PrintRow&) const = default;
 };
 

@@ -109,6 +109,7 @@ struct LaidCell {
 struct LaidRow {
     QList<LaidCell> cells;
     int lines = 1;
+    bool keepWithNext = false;
 };
 
 // A table wrapped for its width: column edges and every row's lines.
@@ -238,6 +239,7 @@ private:
 
     LaidRow layRow(const PrintRow& row, const QList<double>& edges) const {
         LaidRow laid;
+        laid.keepWithNext = row.keepWithNext;
         const int columns = int(edges.size()) - 1;
         int column = 0;
         for (const PrintCell& c : row.cells) {
@@ -284,8 +286,12 @@ private:
             header();
         };
         header();
-        for (const LaidRow& row : t.rows) {
-            if (bodyOnPage && at.y + m_style.rowHeight(row.lines) > bottom)
+        for (size_t r = 0; r < t.rows.size(); ++r) {
+            const LaidRow& row = t.rows[r];
+            double needed = m_style.rowHeight(row.lines);
+            if (row.keepWithNext && r + 1 < t.rows.size())
+                needed += m_style.rowHeight(t.rows[r + 1].lines);
+            if (bodyOnPage && at.y + needed > bottom)
                 nextPage();
             int first = 0;
             while (first < row.lines) {
