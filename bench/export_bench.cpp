@@ -5,6 +5,7 @@
 #include "exports/ReportSource.h"
 #include "exports/clsCSVExport.h"
 #include "exports/clsExcelExport.h"
+#include "exports/PrintedReport.h"
 #include "exports/clsHTMLExport.h"
 #include "exports/render/ReportDocument.h"
 #include "services/Clock.h"
@@ -15,22 +16,43 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 using namespace hf;
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& f) {
-    QList<double> ms;
+double cpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Medians of wall and process CPU time (user + sys), ms: on a busy machine the second is
+// the steadier figure.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing median(int runs, const std::function<void()>& f) {
+    QList<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
+        const double c0 = cpuNow();
         t.start();
         f();
-        ms << t.nsecsElapsed() / 1e6;
+        wall << t.nsecsElapsed() / 1e6;
+        cpu << cpuNow() - c0;
     }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall.at(wall.size() / 2), cpu.at(cpu.size() / 2)};
+}
+
+QString column(const Timing& t) {
+    return (QString::number(t.wall, 'f', 1) + QStringLiteral(" / ") + QString::number(t.cpu, 'f', 1)).rightJustified(22);
 }
 
 // 200 entries in March 2025: ten a working day (21 days) but the last days fewer.
@@ -97,7 +119,7 @@ int main(int argc, char** argv) {
         db.ClearSummary();
         return exports::BuildFilterReport(db, user, year, options, today);
     };
-    out << "format   month of 200 entries (ms)   filter over 2024 (ms)\n";
+    out << "format   month of 200 entries (ms)   filter over 2024 (ms)   [wall / cpu]\n";
     const exports::clsHTMLExport html;
     const exports::clsCSVExport csv;
     const exports::clsExcelExport xlsx;
@@ -113,11 +135,11 @@ int main(int argc, char** argv) {
          [&] { csv.ExportMonthTo(target + QStringLiteral(".csv"), filter().table); }},
         {"xlsx", [&] { xlsx.ExportMonthTo(target + QStringLiteral(".xlsx"), month()); },
          [&] { xlsx.ExportMonthTo(target + QStringLiteral(".xlsx"), filter()); }},
-        {"pdf", [&] { exports::WritePdf(html.Build(month()), target + QStringLiteral(".pdf")); },
-         [&] { exports::WritePdf(html.Build(filter()), target + QStringLiteral(".pdf")); }},
+        {"pdf", [&] { exports::WritePdf(exports::BuildPrintedReport(month()), target + QStringLiteral(".pdf")); },
+         [&] { exports::WritePdf(exports::BuildPrintedReport(filter()), target + QStringLiteral(".pdf")); }},
     };
     for (const Row& r : rows)
-        out << QString::fromLatin1(r.name).leftJustified(9) << QString::number(medianMs(runs, r.month), 'f', 1).rightJustified(10)
-            << QString::number(medianMs(runs, r.filter), 'f', 1).rightJustified(28) << "\n";
+        out << QString::fromLatin1(r.name).leftJustified(9) << column(median(runs, r.month)) << column(median(runs, r.filter))
+            << "\n";
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "accounting/clsCurUser.h"
+#include "exports/PrintedReport.h"
 #include "exports/ReportSource.h"
 #include "exports/clsCSVExport.h"
 #include "exports/clsExcelExport.h"
@@ -25,8 +26,9 @@ QDate parseDay(const QString& text, const QString& what) {
     return d;
 }
 
-// The PDF layout needs Qt Gui, which hfctl does not load: a small program of its own does
-// it, beside hfctl in the build tree, in libexec when installed.
+// Drawing the PDF needs Qt Gui, which hfctl does not load: a small program of its own does
+// it, beside hfctl in the build tree, in libexec when installed. It is handed the printed
+// report with its texts, so it reads neither the store nor the language files.
 QString pdfRenderer() {
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString& candidate : {dir + QStringLiteral("/hf-pdf"), dir + QStringLiteral("/../libexec/horaflux/hf-pdf")})
@@ -35,14 +37,14 @@ QString pdfRenderer() {
     return {};
 }
 
-bool runPdfRenderer(const QString& renderer, const QString& html, const QString& out, QString* error) {
+bool runPdfRenderer(const QString& renderer, const QByteArray& report, const QString& out, QString* error) {
     QProcess p;
     p.start(renderer, {out});
     if (!p.waitForStarted(10000)) {
         *error = p.errorString();
         return false;
     }
-    p.write(html.toUtf8());
+    p.write(report);
     p.closeWriteChannel();
     if (!p.waitForFinished(300000)) {
         p.kill();
@@ -137,8 +139,9 @@ void cmdExport(CliContext& ctx, const QStringList& raw) {
         exports::clsExcelExport xlsx;
         ok = range ? xlsx.ExportMonthTo(out, *filterReport, &error, &written) : xlsx.ExportMonthTo(out, *monthReport, &error, &written);
     } else {
-        exports::clsHTMLExport html;
-        ok = runPdfRenderer(renderer, range ? html.Build(*filterReport) : html.Build(*monthReport), out, &error);
+        const exports::PrintedReport pages =
+            range ? exports::BuildPrintedReport(*filterReport) : exports::BuildPrintedReport(*monthReport);
+        ok = runPdfRenderer(renderer, exports::PrintedReportToJson(pages), out, &error);
     }
     if (!ok)
         Failure(QStringLiteral("the export to '%1' failed; nothing was written (%2)").arg(out, error));

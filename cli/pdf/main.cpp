@@ -1,5 +1,6 @@
-// hf-pdf: lays out an export's HTML (standard input) as a PDF file (the argument).
-// hfctl runs it for "export --format pdf", so hfctl itself starts without Qt Gui.
+// hf-pdf: draws a printed report (JSON on standard input, as hfctl writes it) as a PDF
+// file (the argument). hfctl runs it for "export --format pdf", so hfctl itself starts
+// without Qt Gui.
 #include "exports/render/ReportDocument.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: hf-pdf OUTPUT.pdf < report.html\n");
+        std::fprintf(stderr, "usage: hf-pdf OUTPUT.pdf < report.json\n");
         return 2;
     }
     QFile in;
@@ -19,9 +20,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read the report from standard input\n");
         return 1;
     }
-    const QString html = QString::fromUtf8(in.readAll());
+    const std::optional<hf::exports::PrintedReport> report = hf::exports::PrintedReportFromJson(in.readAll());
+    if (!report) {
+        std::fprintf(stderr, "standard input holds no printed report\n");
+        return 1;
+    }
     QString error;
-    if (!hf::exports::WritePdf(html, args.at(1), &error)) {
+    if (!hf::exports::WritePdf(*report, args.at(1), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -1,6 +1,6 @@
 // The month on pages: landscape A4 PDF without a printer, and the preview widget.
 #include "ReportSamples.h"
-#include "exports/clsHTMLExport.h"
+#include "exports/PrintedReport.h"
 #include "exports/ui/ReportPrinting.h"
 #include "exports/ui/frmImport.h"
 
@@ -32,9 +32,8 @@ QString run(const QString& program, const QStringList& args) {
 TEST(Printing, PdfIsLandscapeAndHoldsTheEntriesAndTotals) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("monat.pdf"));
-    const QString html = clsHTMLExport(NumberedMessages()).Build(SampleMonth(false));
     QString error;
-    ASSERT_TRUE(PrintToPdf(html, pdf, &error)) << error.toStdString();
+    ASSERT_TRUE(PrintToPdf(BuildPrintedReport(SampleMonth(false), NumberedMessages()), pdf, &error)) << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("monat.pdf")});
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -55,7 +54,7 @@ TEST(Printing, PreviewPaintsTheDocumentInLandscape) {
     PreparePrinter(printer);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     QWidget owner;
-    QPrintPreviewWidget* preview = MakePreview(clsHTMLExport(NumberedMessages()).Build(SampleMonth(false)), printer, &owner);
+    QPrintPreviewWidget* preview = MakePreview(BuildPrintedReport(SampleMonth(false), NumberedMessages()), printer, &owner);
     preview->updatePreview();
     EXPECT_GE(preview->pageCount(), 1);
     EXPECT_EQ(preview->parent(), &owner);

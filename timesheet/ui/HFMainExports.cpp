@@ -162,9 +162,8 @@ std::optional<WindowReport> CurrentReport(const HFMain& w) {
     return BuildWindowReport(w.calendar()->selectedDate(), holidays, weekends, active);
 }
 
-QString ReportHtml(const WindowReport& r) {
-    const exports::clsHTMLExport html;
-    return r.month ? html.Build(*r.month) : html.Build(*r.filter);
+exports::PrintedReport ReportPages(const WindowReport& r) {
+    return r.month ? exports::BuildPrintedReport(*r.month) : exports::BuildPrintedReport(*r.filter);
 }
 
 } // namespace
@@ -179,7 +178,7 @@ void HFMain::PreviewMonth() {
     if (!report)
         return;
     delete m_preview;
-    m_preview = exports::MakePreview(ReportHtml(*report), printer(), m_browser->parentWidget());
+    m_preview = exports::MakePreview(ReportPages(*report), printer(), m_browser->parentWidget());
     m_preview->setObjectName(QStringLiteral("objPreview"));
     if (auto* box = qobject_cast<QBoxLayout*>(m_browser->parentWidget()->layout()))
         box->addWidget(m_preview, 1);   // the browser's place, which it leaves while hidden
@@ -203,13 +202,13 @@ void HFMain::PrintMonth() {
     }
     if (!report)
         return;
-    const QString html = ReportHtml(*report);
+    const exports::PrintedReport pages = ReportPages(*report);
     if (m_exportDialogs.print) {
         if (m_exportDialogs.print(printer()))
-            exports::PrintHtml(html, printer());
+            exports::PrintReport(pages, printer());
         return;
     }
-    exports::PrintWithDialog(html, printer(), this);
+    exports::PrintWithDialog(pages, printer(), this);
 }
 
 void HFMain::SetUpPage() {

@@ -1,15 +1,20 @@
 #pragma once
-// The HTML month laid out on pages, landscape unless the device says otherwise: for the
-// printer, the preview and a PDF file. Needs a QGuiApplication (offscreen will do).
+// The printed month (or filter) drawn on pages, landscape unless the device says
+// otherwise: for the printer, the preview and a PDF file. Needs a QGuiApplication
+// (offscreen will do).
+#include "exports/PrintedReport.h"
+
 #include <QString>
 
 class QPagedPaintDevice;
 
 namespace hf::exports {
 
-// Paints the document on the device's pages with its current page layout.
-void PrintHtml(const QString& html, QPagedPaintDevice& device);
+// Paints the report on the device's pages with its current page layout: the column
+// headings again on every page a table continues on, no row cut by a page's end (unless
+// one row alone is taller than a page), long texts wrapped inside their cell.
+void PrintReport(const PrintedReport& report, QPagedPaintDevice& device);
 // A4 landscape PDF, written beside the target and renamed into place.
-bool WritePdf(const QString& html, const QString& path, QString* error = nullptr);
+bool WritePdf(const PrintedReport& report, const QString& path, QString* error = nullptr);
 
 } // namespace hf::exports

@@ -17,17 +17,17 @@ namespace hf::exports {
 
 void PreparePrinter(QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); }
 
-bool PrintWithDialog(const QString& html, QPrinter& printer, QWidget* owner) {
+bool PrintWithDialog(const PrintedReport& report, QPrinter& printer, QWidget* owner) {
     QPrintDialog dialog(&printer, owner);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    PrintHtml(html, printer);
+    PrintReport(report, printer);
     return true;
 }
 
-QPrintPreviewWidget* MakePreview(const QString& html, QPrinter& printer, QWidget* parent) {
+QPrintPreviewWidget* MakePreview(const PrintedReport& report, QPrinter& printer, QWidget* parent) {
     auto* preview = new QPrintPreviewWidget(&printer, parent);
-    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview, [html](QPrinter* p) { PrintHtml(html, *p); });
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview, [report](QPrinter* p) { PrintReport(report, *p); });
     return preview;
 }
 
@@ -36,7 +36,7 @@ bool PageSetup(QPrinter& printer, QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool PrintToPdf(const QString& html, const QString& path, QString* error) { return WritePdf(html, path, error); }
+bool PrintToPdf(const PrintedReport& report, const QString& path, QString* error) { return WritePdf(report, path, error); }
 
 bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 

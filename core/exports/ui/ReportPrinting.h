@@ -1,7 +1,8 @@
 #pragma once
 // What the time-sheet window calls to print, preview and set up pages for the month's
-// HTML document, and to open a workbook in the desktop's spreadsheet program. The document
+// printed report, and to open a workbook in the desktop's spreadsheet program. The document
 // is rendered from memory, so printing leaves no temporary file.
+#include "exports/PrintedReport.h"
 #include "exports/clsExcelExport.h"
 
 #include <QString>
@@ -16,13 +17,13 @@ namespace hf::exports {
 // since the functions below use the printer as they find it.
 void PreparePrinter(QPrinter& printer);
 // The print dialog, then the document; false when cancelled.
-bool PrintWithDialog(const QString& html, QPrinter& printer, QWidget* owner);
+bool PrintWithDialog(const PrintedReport& report, QPrinter& printer, QWidget* owner);
 // A preview widget (child of parent) that paints the document for the printer's layout.
-QPrintPreviewWidget* MakePreview(const QString& html, QPrinter& printer, QWidget* parent);
+QPrintPreviewWidget* MakePreview(const PrintedReport& report, QPrinter& printer, QWidget* parent);
 // The page set-up dialog; false when cancelled.
 bool PageSetup(QPrinter& printer, QWidget* owner);
 // Prints to a PDF file without any dialog (no printer needed).
-bool PrintToPdf(const QString& html, const QString& path, QString* error = nullptr);
+bool PrintToPdf(const PrintedReport& report, const QString& path, QString* error = nullptr);
 // Opens a file with the desktop's program for its type.
 bool OpenWithDesktop(const QString& path);
 // "Analyse in a spreadsheet": the workbook written to a temporary .xlsx and opened with the
