@@ -382,3 +382,47 @@ TEST_F(AnalysisWindow, AReversedRangeIsRefusedAndTheFilterKeepsItsSettings) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalysisWindow, FiveTabsInTheirOrderEachWithItsFiguresOrPanel) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_TRUE(tabs);
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Arbeitszeit"), QString::fromUtf8("Überstunden"), QStringLiteral("Urlaub"),
+                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln")}));
+    const struct { const char* name; int tab; } onTab[] = {
+        {"objWorkDay", 0}, {"objWorkUntilNow", 0}, {"ucrOvertime", 1}, {"ucrUrlaubAngestellter", 2},
+        {"ucrUrlaubFreiberufler", 2}, {"objSickinYear", 3}, {"objSickinMonth", 3}, {"ucrRegelnAngestellter", 4},
+        {"ucrRegelnFreiberufler", 4}};
+    for (const auto& c : onTab) {
+        auto* widget = tabs->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(widget) << c.name;
+        EXPECT_TRUE(tabs->widget(c.tab)->isAncestorOf(widget)) << c.name;
+    }
+    // The project list stands beside the tabs, on no page of them.
+    auto* projects = w.findChild<QTreeWidget*>(QStringLiteral("objProjectWork"));
+    ASSERT_TRUE(projects);
+    EXPECT_FALSE(tabs->isAncestorOf(projects));
+}
+
+TEST(AnalysisPanelProtocol, StepNames) {
+    SetProgram(Program::TimeSheet);
+    ucrOvertime overtime;
+    ucrRegelnAngestellter rulesEmployee;
+    ucrRegelnFreiberufler rulesFreelancer;
+    ucrUrlaubAngestellter vacationEmployee;
+    ucrUrlaubFreiberufler vacationFreelancer;
+    const struct { const WizardPage* page; const char* name; } cases[] = {
+        {&overtime, "Overtime"},          {&rulesEmployee, "Template"},    {&rulesFreelancer, "Template"},
+        {&vacationEmployee, "Template"},  {&vacationFreelancer, "Template"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.page->StepName(), QString::fromLatin1(c.name)) << qPrintable(c.page->objectName());
+}
+
+} // namespace
