@@ -278,6 +278,8 @@ void HFMain::buildWindow() {
     m_objFilterAnalyse->setHeaderLabels({QStringLiteral("Projekt"), QStringLiteral("Arbeitszeit"), QStringLiteral("Pause"),
                                          QStringLiteral("Krankheit"), QStringLiteral("Urlaub"), QStringLiteral("Fahrtzeit"),
                                          QStringLiteral("Abgefeierte Ü-Std.")});
+    // Each figure stays beside its caption instead of at the far edge of a stretched column.
+    m_objFilterAnalyse->header()->setStretchLastSection(false);
     filterLayout->addWidget(m_objFilterAnalyse);
     m_frmFilterAnalyse->hide();
     bottom->addWidget(m_frmFilterAnalyse, 1);
