@@ -75,7 +75,8 @@ void fill(clsDatabase& db, const QString& employee) {
     }
     int n = 0;
     for (QDate day(2025, 11, 3); day <= kToday; day = day.addDays(1)) {
-        if (day.dayOfWeek() > 5)
+        const bool holiday = (day.month() == 12 && day.day() >= 24) || (day.month() == 1 && (day.day() == 1 || day.day() == 6));
+        if (day.dayOfWeek() > 5 || holiday)
             continue;
         const QString project = kProjects.at(n++ % kProjects.size());
         if (day == QDate(2026, 2, 11)) {
