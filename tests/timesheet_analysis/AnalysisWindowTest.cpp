@@ -14,7 +14,9 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
+#include "LayoutScan.h"
 #include "ScriptedUi.h"
+#include "TextScan.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -423,6 +425,63 @@ TEST(AnalysisPanelProtocol, StepNames) {
         {&vacationEmployee, "Template"},  {&vacationFreelancer, "Template"}};
     for (const auto& c : cases)
         EXPECT_EQ(c.page->StepName(), QString::fromLatin1(c.name)) << qPrintable(c.page->objectName());
+}
+
+} // namespace
+
+namespace {
+
+// Every visible tab of the analysis, the filter dialog and the filtered window: nothing cut
+// off in German or English, and no German word in the English window.
+void checkShown(QWidget& w, const QString& what, int language) {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(test::ClippedTexts(&w), QStringList()) << qPrintable(what) << " language " << language;
+    if (language == 9) {
+        static const QSet<QString> german = test::GermanOnlyWords();
+        for (const QString& text : test::ShownTexts(&w, true))
+            EXPECT_EQ(test::GermanWordsIn(text, german), QStringList()) << qPrintable(what) << ": " << qPrintable(text);
+    }
+}
+
+TEST_F(AnalysisWindow, EveryTabAndTheFilterShowTheirTextsWholeInBothLanguages) {
+    for (bool freelancer : {false, true}) {
+        QTemporaryDir own;
+        path = own.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        store(3, freelancer, 102);
+        for (int language : {7, 9}) {
+            // Month names and numbers follow the locale; an English user has an English one.
+            QLocale::setDefault(language == 9 ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                              : QLocale(QLocale::German, QLocale::Germany));
+            ChooseLanguage(language);
+            const QString who = freelancer ? QStringLiteral("freelancer") : QStringLiteral("employee");
+            HFMain w;
+            ASSERT_TRUE(w.Startup({}));
+            w.show();
+            auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            ASSERT_TRUE(tabs);
+            for (const QDate& day : {QDate(2026, 2, 10), QDate(2026, 3, 18)}) {
+                show(w, day);
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (!tabs->isTabVisible(i))
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    checkShown(w, QStringLiteral("%1 %2 tab %3").arg(who, day.toString(Qt::ISODate)).arg(i), language);
+                }
+            }
+            filterThrough(w, [&](frmEditReport& d) {
+                d.txtTitle()->setText(QStringLiteral("Q1"));
+                d.cboTime()->setCurrentIndex(Range::Custom);
+                checkShown(d, who + QStringLiteral(" frmEditReport"), language);
+            });
+            ASSERT_TRUE(w.filterActive());
+            checkShown(w, who + QStringLiteral(" filtered"), language);
+            w.close();
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ChooseLanguage(7);
 }
 
 } // namespace
