@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -461,7 +462,10 @@ TEST_F(AnalysisWindow, EveryTabAndTheFilterShowTheirTextsWholeInBothLanguages) {
             w.show();
             auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
             ASSERT_TRUE(tabs);
-            for (const QDate& day : {QDate(2026, 2, 10), QDate(2026, 3, 18)}) {
+            // At the design size and at the smallest the window allows.
+            for (const QDate& day : {QDate(2026, 2, 10), QDate(2026, 3, 18), QDate(2026, 3, 17)}) {
+                if (day == QDate(2026, 3, 17))
+                    w.resize(w.minimumSize().expandedTo(w.minimumSizeHint()));
                 show(w, day);
                 for (int i = 0; i < tabs->count(); ++i) {
                     if (!tabs->isTabVisible(i))
@@ -469,6 +473,10 @@ TEST_F(AnalysisWindow, EveryTabAndTheFilterShowTheirTextsWholeInBothLanguages) {
                     tabs->setCurrentIndex(i);
                     checkShown(w, QStringLiteral("%1 %2 tab %3").arg(who, day.toString(Qt::ISODate)).arg(i), language);
                 }
+                // The project list shows its three columns whole.
+                auto* projects = w.findChild<QTreeWidget*>(QStringLiteral("objProjectWork"));
+                ASSERT_TRUE(projects);
+                EXPECT_LE(projects->header()->length(), projects->viewport()->width()) << qPrintable(who) << " " << language;
             }
             filterThrough(w, [&](frmEditReport& d) {
                 d.txtTitle()->setText(QStringLiteral("Q1"));

@@ -1036,6 +1036,11 @@ void HFMain::fillAnalysis(int month, int year) {
     }
     for (int c = 0; c < m_objProjectWork->columnCount(); ++c)
         m_objProjectWork->resizeColumnToContents(c);
+    // Even the smallest window shows the three columns; a very long project name may scroll.
+    const int maxWidth = m_objProjectWork->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30;
+    m_objProjectWork->setMinimumWidth(std::min(m_objProjectWork->header()->length(), maxWidth)
+                                      + 2 * m_objProjectWork->frameWidth()
+                                      + m_objProjectWork->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     const QDate shown = m_calendar->selectedDate();
     const QString monthName = QLocale().standaloneMonthName(month);
     m_frmAnalyse->setTitle(msg(49, "Arbeitszeit - Analyse") + QLatin1Char(' ')

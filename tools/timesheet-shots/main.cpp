@@ -244,6 +244,13 @@ int main(int argc, char** argv) {
                 }
                 analysisTabs(w, shot, QStringLiteral("employee"));
                 filtered(w, shot);
+                // The smallest window the layout allows.
+                const QSize designed = w.size();
+                w.resize(w.minimumSize().expandedTo(w.minimumSizeHint()));
+                if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1")))
+                    tabs->setCurrentIndex(1);
+                shot(&w, QStringLiteral("main-employee-smallest"));
+                w.resize(designed);
             }
             if (!clock) {
                 qputenv("HORAFLUX_DB", copy.toLocal8Bit());
