@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstdio>
 
 using namespace hf;
 using namespace hf::timesheet;
@@ -116,8 +117,11 @@ void setProjectDef(clsDatabase& db, const char* mode) {
 class Shots {
 public:
     Shots(QString folder, QString tag) : m_folder(std::move(folder)), m_tag(std::move(tag)) {}
+    // The picture holds no title bar: the title goes to the output instead.
     void operator()(QWidget* w, const QString& name) const {
-        shots::Shoot(w, QStringLiteral("%1/%2-%3.png").arg(m_folder, name, m_tag));
+        const QString file = QStringLiteral("%1-%2.png").arg(name, m_tag);
+        if (shots::Shoot(w, m_folder + QLatin1Char('/') + file))
+            std::printf("%s: %s\n", qPrintable(file), qPrintable(w->windowTitle()));
     }
 
 private:
