@@ -181,6 +181,11 @@ void dialogs(const std::shared_ptr<clsDatabase>& db, const QString& me, const Sh
         projects.Load();
         shot(&projects, QStringLiteral("projects-mode%1").arg(QLatin1String(mode)));
     }
+    // With predefined projects the filter offers the list, not the projects used.
+    clsSimpleStatistic filter;
+    filter.Init(db);
+    frmEditReport report(filter);
+    shot(&report, QStringLiteral("filter-dialog-predefined"));
     setProjectDef(*db, "1");
     frmProjectEdit edit;
     edit.setProjectId(QStringLiteral("O'Brien; Wartung"));
