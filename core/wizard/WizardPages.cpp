@@ -258,24 +258,29 @@ bool ucrDatabaseProtection::Validate(bool bolForward) {
 }
 
 bool ucrDatabaseProtection::Save() {
-    // The hint tells that every user needs the password: only when there is one.
-    if (UserInterface* ui = GetUserInterface(); ui && m_optManual->isChecked())
-        ui->showTip(QStringLiteral("MultiUserDB"), msg(5));
     WizardStore* s = m_loadedStore ? m_loadedStore : store();
-    if (!s)
-        return true;
-    const QString typed = m_txtPwd1->text();
-    if (s->isConnected()) {
-        if (m_optManual->isChecked()) {
+    const bool manual = m_optManual->isChecked();
+    bool changed = true;
+    if (s && s->isConnected()) {
+        const QString typed = m_txtPwd1->text();
+        if (manual) {
             if (typed != s->GetCurrentPassword())
-                s->SetPassword(typed);
+                changed = s->SetPassword(typed);
         } else if (HasOwnPassword(*s)) {
             // "Without a password" means a plain file, as a new database is made.
-            s->SetPassword(QString());
+            changed = s->SetPassword(QString());
         }
-    } else if (m_optManual->isChecked()) {
-        s->SetPasswordForNextCycle(typed);
+    } else if (s && manual) {
+        s->SetPasswordForNextCycle(m_txtPwd1->text());
     }
+    if (!changed) {
+        // The file keeps its former key; the caller must not go on as if it had the new one.
+        ShowMessage(msg(6), Msg::Information, msg(4));
+        return false;
+    }
+    // The hint tells that every user needs the password: only when there is one.
+    if (UserInterface* ui = GetUserInterface(); ui && manual)
+        ui->showTip(QStringLiteral("MultiUserDB"), msg(5));
     return true;
 }
 

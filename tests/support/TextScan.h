@@ -66,8 +66,9 @@ inline QStringList GermanWordsIn(const QString& text, const QSet<QString>& germa
     return found;
 }
 
-// Every text a user can see in a widget tree, prefixed by the object it belongs to.
-inline QStringList ShownTexts(QWidget* root) {
+// Every text a user can see in a widget tree, prefixed by the object it belongs to; with
+// visibleOnly, only those of the widgets shown now.
+inline QStringList ShownTexts(QWidget* root, bool visibleOnly = false) {
     QStringList out;
     auto add = [&out](const QObject* o, const QString& text) {
         if (!text.isEmpty())
@@ -76,6 +77,8 @@ inline QStringList ShownTexts(QWidget* root) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
+        if (visibleOnly && !w->isVisible())
+            continue;
         if (w->isWindow())
             add(w, w->windowTitle());
         add(w, w->toolTip());

@@ -200,3 +200,25 @@ TEST_F(Passes, ColoursOfHolidayWeekendAndCompanyHolidayRows) {
 }
 
 } // namespace
+
+namespace {
+
+// A description or project cut off by its column can be read in full from the cell's tip;
+// the other columns and blank cells have none.
+TEST_F(Passes, DescriptionAndProjectCellsTellTheirWholeText) {
+    EntryRecord e = entry(1, at(2024, 3, 4, 8), at(2024, 3, 4, 9));
+    e.project = QStringLiteral("O'Brien; Wartung der Serveranlage");
+    e.remark = QString::fromUtf8("Проект: eine lange Beschreibung");
+    ApplyEntries(model, {e}, fmt, true);
+    ApplyWeekends(model, true, {QDate(2024, 3, 2)}, fmt);
+    const int r = model.find(QStringLiteral("id1"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(model.data(model.index(r, 2), Qt::ToolTipRole).toString(), e.remark);
+    EXPECT_EQ(model.data(model.index(r, 3), Qt::ToolTipRole).toString(), e.project);
+    EXPECT_FALSE(model.data(model.index(r, 0), Qt::ToolTipRole).isValid());
+    const int weekend = model.find(QStringLiteral("we2024/03/02"));
+    ASSERT_GE(weekend, 0);
+    EXPECT_FALSE(model.data(model.index(weekend, 3), Qt::ToolTipRole).isValid());
+}
+
+} // namespace

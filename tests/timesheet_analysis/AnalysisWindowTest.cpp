@@ -14,7 +14,9 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
+#include "LayoutScan.h"
 #include "ScriptedUi.h"
+#include "TextScan.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -379,6 +382,114 @@ TEST_F(AnalysisWindow, AReversedRangeIsRefusedAndTheFilterKeepsItsSettings) {
     EXPECT_EQ(filter.TimeVon(), QDate(2026, 3, 2));
     // "Alle Projekte auswerten" with free projects: no project constraint.
     EXPECT_FALSE(filter.ProjectConstraint().has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalysisWindow, FiveTabsInTheirOrderEachWithItsFiguresOrPanel) {
+    store(3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_TRUE(tabs);
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Arbeitszeit"), QString::fromUtf8("Überstunden"), QStringLiteral("Urlaub"),
+                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln")}));
+    const struct { const char* name; int tab; } onTab[] = {
+        {"objWorkDay", 0}, {"objWorkUntilNow", 0}, {"ucrOvertime", 1}, {"ucrUrlaubAngestellter", 2},
+        {"ucrUrlaubFreiberufler", 2}, {"objSickinYear", 3}, {"objSickinMonth", 3}, {"ucrRegelnAngestellter", 4},
+        {"ucrRegelnFreiberufler", 4}};
+    for (const auto& c : onTab) {
+        auto* widget = tabs->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(widget) << c.name;
+        EXPECT_TRUE(tabs->widget(c.tab)->isAncestorOf(widget)) << c.name;
+    }
+    // The project list stands beside the tabs, on no page of them.
+    auto* projects = w.findChild<QTreeWidget*>(QStringLiteral("objProjectWork"));
+    ASSERT_TRUE(projects);
+    EXPECT_FALSE(tabs->isAncestorOf(projects));
+}
+
+TEST(AnalysisPanelProtocol, StepNames) {
+    SetProgram(Program::TimeSheet);
+    ucrOvertime overtime;
+    ucrRegelnAngestellter rulesEmployee;
+    ucrRegelnFreiberufler rulesFreelancer;
+    ucrUrlaubAngestellter vacationEmployee;
+    ucrUrlaubFreiberufler vacationFreelancer;
+    const struct { const WizardPage* page; const char* name; } cases[] = {
+        {&overtime, "Overtime"},          {&rulesEmployee, "Template"},    {&rulesFreelancer, "Template"},
+        {&vacationEmployee, "Template"},  {&vacationFreelancer, "Template"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.page->StepName(), QString::fromLatin1(c.name)) << qPrintable(c.page->objectName());
+}
+
+} // namespace
+
+namespace {
+
+// Every visible tab of the analysis, the filter dialog and the filtered window: nothing cut
+// off in German or English, and no German word in the English window.
+void checkShown(QWidget& w, const QString& what, int language) {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(test::ClippedTexts(&w), QStringList()) << qPrintable(what) << " language " << language;
+    if (language == 9) {
+        static const QSet<QString> german = test::GermanOnlyWords();
+        for (const QString& text : test::ShownTexts(&w, true))
+            EXPECT_EQ(test::GermanWordsIn(text, german), QStringList()) << qPrintable(what) << ": " << qPrintable(text);
+    }
+}
+
+TEST_F(AnalysisWindow, EveryTabAndTheFilterShowTheirTextsWholeInBothLanguages) {
+    for (bool freelancer : {false, true}) {
+        QTemporaryDir own;
+        path = own.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        store(3, freelancer, 102);
+        for (int language : {7, 9}) {
+            // Month names and numbers follow the locale; an English user has an English one.
+            QLocale::setDefault(language == 9 ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                              : QLocale(QLocale::German, QLocale::Germany));
+            ChooseLanguage(language);
+            const QString who = freelancer ? QStringLiteral("freelancer") : QStringLiteral("employee");
+            HFMain w;
+            ASSERT_TRUE(w.Startup({}));
+            w.show();
+            auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            ASSERT_TRUE(tabs);
+            // At the design size and at the smallest the window allows.
+            for (const QDate& day : {QDate(2026, 2, 10), QDate(2026, 3, 18), QDate(2026, 3, 17)}) {
+                if (day == QDate(2026, 3, 17))
+                    w.resize(w.minimumSize().expandedTo(w.minimumSizeHint()));
+                show(w, day);
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (!tabs->isTabVisible(i))
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    checkShown(w, QStringLiteral("%1 %2 tab %3").arg(who, day.toString(Qt::ISODate)).arg(i), language);
+                }
+                // The project list shows its three columns whole.
+                auto* projects = w.findChild<QTreeWidget*>(QStringLiteral("objProjectWork"));
+                ASSERT_TRUE(projects);
+                EXPECT_LE(projects->header()->length(), projects->viewport()->width()) << qPrintable(who) << " " << language;
+            }
+            filterThrough(w, [&](frmEditReport& d) {
+                d.txtTitle()->setText(QStringLiteral("Q1"));
+                d.cboTime()->setCurrentIndex(Range::Custom);
+                checkShown(d, who + QStringLiteral(" frmEditReport"), language);
+            });
+            ASSERT_TRUE(w.filterActive());
+            checkShown(w, who + QStringLiteral(" filtered"), language);
+            w.close();
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ChooseLanguage(7);
 }
 
 } // namespace

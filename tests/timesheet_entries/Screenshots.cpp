@@ -7,6 +7,7 @@
 #include "services/modConst.h"
 #include "services/ui/QtUserInterface.h"
 #include "timesheet/ui/frmItem.h"
+#include "ShotKit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,10 +22,7 @@ using namespace hf::timesheet;
 namespace {
 
 void shoot(QWidget* w, const QString& file) {
-    w->show();
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    w->grab().save(file);
+    shots::Shoot(w, file);
     w->hide();
 }
 
@@ -43,21 +41,16 @@ EditorContext context(int level, bool decimal) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
+    shots::Sandbox home;
     QApplication app(argc, argv);
     InstallWidgetHooks();
     SetProgram(Program::TimeSheet);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("editor-shots");
-    QDir().mkpath(out);
+    const QString out = shots::OutputFolder(app.arguments(), QStringLiteral("editor-shots"));
     Clock::setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 41, 12)));
 
-    for (const auto& [id, tag, locale] :
-         {std::tuple{7, QStringLiteral("de"), QLocale(QLocale::German, QLocale::Germany)},
-          std::tuple{9, QStringLiteral("en"), QLocale(QLocale::English, QLocale::UnitedKingdom)}}) {
-        QLocale::setDefault(locale);
-        ChooseLanguage(id);
+    for (const shots::Language& language : shots::Languages()) {
+        shots::Use(language);
+        const QString& tag = language.tag;
         {
             frmItem d;
             d.Load(context(2, false));

@@ -3,6 +3,7 @@
 // or the whole screen, to see a running watcher as the user does:
 //   DISPLAY=:99 watcher_screenshots --screen <file.png>
 #include "FakeBackend.h"
+#include "ShotKit.h"
 #include "options/OptionPages.h"
 #include "recording/WatcherSettings.h"
 #include "services/Clock.h"
@@ -34,32 +35,26 @@ using namespace hf::watcher;
 
 namespace {
 
-void shoot(QWidget* w, const QString& file) {
-    w->show();
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    w->grab().save(file);
-}
+void shoot(QWidget* w, const QString& file) { shots::Shoot(w, file); }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
+    const bool screen = argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen");
+    shots::Sandbox home(!screen);
     QApplication app(argc, argv);
     hf::InstallWidgetHooks();   // Qt's own texts in the chosen language, as in the programs
-    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen"))
+    if (screen)
         return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     SetProgram(Program::Watcher);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("watcher-shots");
-    QDir().mkpath(out);
+    const QString out = shots::OutputFolder(app.arguments(), QStringLiteral("watcher-shots"));
     Clock::setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 41, 12)));
     SaveWatcherSetting(Key::AfterStartDialog, QStringLiteral("0"));
     SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
 
-    for (const auto& [id, tag] : {std::pair{7, QStringLiteral("de")}, std::pair{9, QStringLiteral("en")}}) {
-        ChooseLanguage(id);
+    for (const shots::Language& language : shots::Languages()) {
+        shots::Use(language);
+        const QString& tag = language.tag;
         const ProjectSource source{{QStringLiteral("Kunde Aalen"), QStringLiteral("Intern"), QStringLiteral("Wartung")},
                                    false};
         {

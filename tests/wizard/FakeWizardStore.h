@@ -45,8 +45,9 @@ public:
         pending = p;
         return true;
     }
+    bool passwordFails = false;
     bool SetPassword(const QString& p) override {
-        if (!connected || p == current)
+        if (!connected || p == current || passwordFails)
             return false;
         passwordsSet << p;
         current = p;

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "WizardTestUtil.h"
 #include "services/Crypt.h"
+#include "services/Localize.h"
 #include "services/modConst.h"
 #include "wizard/WizardPages.h"
 
@@ -188,6 +189,33 @@ TEST(ucrDatabaseProtection, AConnectedStoreShowsAndChangesItsPassword) {
     EXPECT_EQ(store.passwordsSet, (QStringList{"neu", ""}));
     ASSERT_TRUE(page->Validate(true));
     EXPECT_EQ(store.passwordsSet.size(), 2);
+}
+
+TEST(ucrDatabaseProtection, AFailedPasswordChangeIsToldAndRefused) {
+    // Setting an own password, and giving it up for a plain file.
+    for (bool manual : {true, false}) {
+        ScriptedUi ui;
+        FakeWizardStore store;
+        store.connected = true;
+        store.current = QStringLiteral("alt");
+        store.passwordFails = true;
+        RecordingHost host;
+        auto page = open<ucrDatabaseProtection>(store, host);
+        click(page.get(), manual ? "optManual" : "optLocal");
+        type(page.get(), "txtPwd1", "neu");
+        type(page.get(), "txtPwd2", "neu");
+        EXPECT_FALSE(page->Validate(true)) << manual;
+        EXPECT_FALSE(page->Save()) << manual;
+        EXPECT_EQ(store.current, QStringLiteral("alt"));
+        ASSERT_EQ(ui.messages.size(), 2) << manual;
+        clsLocalize texts;
+        texts.Init(ProgramName(), QStringLiteral("ucrDatabaseProtection"));
+        EXPECT_EQ(ui.messages[0].prompt, texts.getRegisteredString(6));
+        EXPECT_FALSE(ui.messages[0].prompt.isEmpty());
+        EXPECT_EQ(ui.messages[0].title, texts.getRegisteredString(4));
+        // No hint that everyone needs a password the file did not get.
+        EXPECT_TRUE(ui.tips.isEmpty()) << manual;
+    }
 }
 
 // ---- location pages ----

@@ -79,7 +79,6 @@ void AnalysisPanel::Initialize(const AnalysisHost& host) {
 bool AnalysisPanel::Validate(bool) { return true; }
 // The panels keep the analysis frame's colour.
 void AnalysisPanel::SetBackColor(const QColor&) {}
-QString AnalysisPanel::StepName() const { return objectName(); }
 
 void AnalysisPanel::ChangeLanguage() {
     if (!m_locReady)
@@ -471,13 +470,13 @@ T* place(QTabWidget* tabs, int index, T* panel) {
 } // namespace
 
 AnalysisPanels::AnalysisPanels(QTabWidget* tabs, const AnalysisHost& host) : m_tabs(tabs), m_host(host) {
-    // The main window's pages in their order: rules, vacation, overtime.
-    m_rulesEmployee = place(tabs, 0, new ucrRegelnAngestellter);
-    m_rulesFreelancer = place(tabs, 0, new ucrRegelnFreiberufler);
-    m_vacationEmployee = place(tabs, 1, new ucrUrlaubAngestellter);
-    m_vacationFreelancer = place(tabs, 1, new ucrUrlaubFreiberufler);
-    m_overtimeTab = 2;
+    // The main window's pages: work time, overtime, vacation, sickness, rules.
+    m_overtimeTab = 1;
     m_overtime = place(tabs, m_overtimeTab, new ucrOvertime);
+    m_vacationEmployee = place(tabs, 2, new ucrUrlaubAngestellter);
+    m_vacationFreelancer = place(tabs, 2, new ucrUrlaubFreiberufler);
+    m_rulesEmployee = place(tabs, 4, new ucrRegelnAngestellter);
+    m_rulesFreelancer = place(tabs, 4, new ucrRegelnFreiberufler);
     m_rulesFreelancer->hide();
     m_vacationFreelancer->hide();
 }

@@ -43,7 +43,8 @@ public:
     void Initialize(const AnalysisHost& host);
     bool Validate(bool bolForward) override;
     void SetBackColor(const QColor& color) override;
-    QString StepName() const override;
+    // "Template", the name of a page without a step of its own; the overtime panel has one.
+    QString StepName() const override { return QStringLiteral("Template"); }
     // Rights value of the account running the program, remembered at Initialize.
     int rights() const { return m_rights; }
     QPushButton* updateButton() const { return m_cmdUpdate; }
@@ -109,7 +110,6 @@ class ucrRegeln : public AnalysisPanel {
     Q_OBJECT
 public:
     ucrRegeln(const QString& typeName, bool employee, QWidget* parent);
-    QString StepName() const override { return QStringLiteral("Template"); }
     void Requery();
     void Update();
     bool employee() const { return m_employee; }
@@ -142,7 +142,6 @@ class ucrUrlaub : public AnalysisPanel {
     Q_OBJECT
 public:
     ucrUrlaub(const QString& typeName, bool employee, QWidget* parent);
-    QString StepName() const override { return QStringLiteral("Template"); }
     void Requery();
     void Update();
 
@@ -172,8 +171,8 @@ public:
     explicit ucrUrlaubFreiberufler(QWidget* parent = nullptr) : ucrUrlaub(QStringLiteral("ucrUrlaubFreiberufler"), false, parent) {}
 };
 
-// The five panels placed into the main window's analysis tabs ("Regeln", "Urlaub",
-// "Überstunden" pages, found by their order there), shown for employees or freelancers.
+// The five panels placed into the main window's analysis tabs (the "Überstunden", "Urlaub"
+// and "Regeln" pages, found by their order there), shown for employees or freelancers.
 class AnalysisPanels {
 public:
     AnalysisPanels(QTabWidget* tabs, const AnalysisHost& host);

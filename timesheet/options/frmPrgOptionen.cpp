@@ -100,15 +100,15 @@ frmPrgOptionen::frmPrgOptionen(std::shared_ptr<clsDatabase> db, const QString& r
     m_screenSaver = new watcher::ucrScreenSaverControl(m_pages);
     m_logging = new watcher::ucrLoggingControl(m_pages);
     m_varianz = new watcher::ucrVarianzControl(m_pages);
-    for (QWidget* page : {static_cast<QWidget*>(m_format), static_cast<QWidget*>(m_language),
-                          static_cast<QWidget*>(m_screenSaver), static_cast<QWidget*>(m_logging),
-                          static_cast<QWidget*>(m_varianz)})
+    addFramed(m_format);
+    for (QWidget* page : {static_cast<QWidget*>(m_language), static_cast<QWidget*>(m_screenSaver),
+                          static_cast<QWidget*>(m_logging), static_cast<QWidget*>(m_varianz)})
         m_pages->addWidget(page);
     if (m_db && m_db->isConnected()
         && OffersDatabaseProtection(m_db->GetUserRights(runningAccount), m_db->GetDatabaseVersion())) {
         m_store = std::make_unique<DatabaseWizardStore>(m_db);
         m_protection = new ucrDatabaseProtection(m_pages);
-        m_pages->addWidget(m_protection);
+        addFramed(m_protection);
     }
 
     auto* buttons = new QDialogButtonBox(this);
@@ -202,18 +202,33 @@ void frmPrgOptionen::nodeClicked(QTreeWidgetItem* item) {
     showNode(item->data(0, Qt::UserRole).toString());
 }
 
+// The watcher's and the language page keep a layout margin of their own; the formatting
+// frame and the wizard's protection page get the same, so every page starts at one place.
+void frmPrgOptionen::addFramed(QWidget* page) {
+    auto* frame = new QWidget(m_pages);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(page);
+    m_pages->addWidget(frame);
+}
+
 void frmPrgOptionen::showNode(const QString& key) {
     QWidget* page = m_pageOf.value(key);
     if (!page)
         return;
-    m_pages->setCurrentWidget(page);
+    m_pages->setCurrentWidget(page->parentWidget() == m_pages ? page : page->parentWidget());
     if (QTreeWidgetItem* item = m_nodes.value(key); item && m_tree->currentItem() != item) {
         const QSignalBlocker block(m_tree);
         m_tree->setCurrentItem(item);
     }
 }
 
-QWidget* frmPrgOptionen::currentPage() const { return m_pages->currentWidget(); }
+QWidget* frmPrgOptionen::currentPage() const {
+    QWidget* shown = m_pages->currentWidget();
+    for (QWidget* page : m_pageOf)
+        if (page == shown || page->parentWidget() == shown)
+            return page;
+    return shown;
+}
 
 bool frmPrgOptionen::saveProtection() {
     if (!m_protection)

@@ -62,6 +62,7 @@ private:
     void buildTree();
     void nodeClicked(QTreeWidgetItem* item);
     bool saveProtection();
+    void addFramed(QWidget* page);
 
     std::shared_ptr<clsDatabase> m_db;
     std::unique_ptr<DatabaseWizardStore> m_store;

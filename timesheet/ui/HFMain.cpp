@@ -116,7 +116,7 @@ QAction* HFMain::makeAction(const QString& name, const char* designText) {
 // ---- building the window -----------------------------------------------------------------
 
 void HFMain::buildWindow() {
-    resize(804, 628);   // the design size
+    resize(1000, 680);   // room for the five analysis tabs beside the project list
     // The developer build leaves the size free, for the trace window beside it.
     if constexpr (!kTraceFull)
         setMinimumSize(756, 300);
@@ -209,33 +209,49 @@ void HFMain::buildWindow() {
     QFont plain = m_tabs->font();
     plain.setBold(false);
     m_tabs->setFont(plain);
-    // The rule, vacation and overtime panels come with the analysis; their pages are here.
-    for (const char* t : {"Regeln", "Urlaub", "Überstunden"})
+    // Work time, overtime, vacation, sickness, rules; the overtime, vacation and rules
+    // panels come with the analysis and are placed on their pages there.
+    for (const char* t : {"Arbeitszeit", "Überstunden", "Urlaub", "Krankheit", "Regeln"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(t));
     m_tabs->setUsesScrollButtons(false);
-    analyse->addWidget(m_tabs, 3);   // as wide as the figures: the panels need it
+    analyse->addWidget(m_tabs, 3);
 
-    auto* figures = new QGridLayout;
-    auto figure = [&](const char* labelName, const char* valueName, QLabel*& label, QLineEdit*& value, int row) {
-        label = new QLabel(m_frmAnalyse);
-        label->setObjectName(QString::fromLatin1(labelName));
-        label->setFont(plain);
-        value = new QLineEdit(m_frmAnalyse);
-        value->setObjectName(QString::fromLatin1(valueName));
-        value->setReadOnly(true);
-        value->setAlignment(Qt::AlignRight);
-        value->setFont(plain);
-        value->setFixedWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) + 12);
-        figures->addWidget(label, row, 0);
-        figures->addWidget(value, row, 1);
+    // A page of two figures, each with its label and unit.
+    auto figures = [&](int tab, const char* unitName, const char* unit,
+                       std::initializer_list<std::tuple<const char*, const char*, QLabel**, QLineEdit**>> rows) {
+        auto* grid = new QGridLayout(m_tabs->widget(tab));
+        grid->setContentsMargins(6, 6, 6, 6);
+        grid->setColumnStretch(0, 1);
+        int row = 0;
+        for (const auto& [labelName, valueName, label, value] : rows) {
+            *label = new QLabel(m_tabs->widget(tab));
+            (*label)->setObjectName(QString::fromLatin1(labelName));
+            (*label)->setWordWrap(true);
+            *value = new QLineEdit(m_tabs->widget(tab));
+            (*value)->setObjectName(QString::fromLatin1(valueName));
+            (*value)->setReadOnly(true);
+            (*value)->setAlignment(Qt::AlignRight);
+            (*value)->setFixedWidth((*value)->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) + 12);
+            auto* unitLabel = new QLabel(QString::fromUtf8(unit), m_tabs->widget(tab));
+            unitLabel->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(unitName)).arg(row + 1));
+            grid->addWidget(*label, row, 0);
+            grid->addWidget(*value, row, 1);
+            grid->addWidget(unitLabel, row, 2);
+            ++row;
+        }
+        grid->setRowStretch(row, 1);
     };
-    figure("lblWorkAt", "objWorkDay", m_lblWorkAt, m_objWorkDay, 0);
-    figure("lblWorkUntilNow", "objWorkUntilNow", m_lblWorkUntilNow, m_objWorkUntilNow, 1);
-    figure("lblSickinMonth", "objSickinMonth", m_lblSickinMonth, m_objSickinMonth, 2);
-    figure("lblSickinYear", "objSickinYear", m_lblSickinYear, m_objSickinYear, 3);
+    figures(0, "lblStd", "Std.",
+            {{"lblWorkAt", "objWorkDay", &m_lblWorkAt, &m_objWorkDay},
+             {"lblWorkUntilNow", "objWorkUntilNow", &m_lblWorkUntilNow, &m_objWorkUntilNow}});
+    figures(3, "lblTage", "Tage",
+            {{"lblSickinYear", "objSickinYear", &m_lblSickinYear, &m_objSickinYear},
+             {"lblSickinMonth", "objSickinMonth", &m_lblSickinMonth, &m_objSickinMonth}});
+
+    auto* projects = new QVBoxLayout;
     auto* lblProjects = new QLabel(QStringLiteral("Analyse nach Projekten"), m_frmAnalyse);
     lblProjects->setObjectName(QStringLiteral("lblProjectWork"));
-    figures->addWidget(lblProjects, 4, 0, 1, 2);
+    projects->addWidget(lblProjects);
     m_objProjectWork = new QTreeWidget(m_frmAnalyse);
     m_objProjectWork->setObjectName(QStringLiteral("objProjectWork"));
     m_objProjectWork->setFont(plain);
@@ -244,8 +260,8 @@ void HFMain::buildWindow() {
     m_objProjectWork->setHeaderLabels({QStringLiteral("Projekt"), QStringLiteral("Arbeitszeit"), QStringLiteral("Verteilung")});
     m_objProjectWork->setSortingEnabled(true);
     m_objProjectWork->sortByColumn(0, Qt::AscendingOrder);
-    figures->addWidget(m_objProjectWork, 5, 0, 1, 2);
-    analyse->addLayout(figures, 3);
+    projects->addWidget(m_objProjectWork, 1);
+    analyse->addLayout(projects, 2);
     m_objProjectWork->setMinimumHeight(m_objProjectWork->fontMetrics().height() * 6);
     m_frmAnalyse->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_frmAnalyse->setMaximumHeight(m_calendar->sizeHint().height() + 120);
@@ -262,6 +278,8 @@ void HFMain::buildWindow() {
     m_objFilterAnalyse->setHeaderLabels({QStringLiteral("Projekt"), QStringLiteral("Arbeitszeit"), QStringLiteral("Pause"),
                                          QStringLiteral("Krankheit"), QStringLiteral("Urlaub"), QStringLiteral("Fahrtzeit"),
                                          QStringLiteral("Abgefeierte Ü-Std.")});
+    // Each figure stays beside its caption instead of at the far edge of a stretched column.
+    m_objFilterAnalyse->header()->setStretchLastSection(false);
     filterLayout->addWidget(m_objFilterAnalyse);
     m_frmFilterAnalyse->hide();
     bottom->addWidget(m_frmFilterAnalyse, 1);
@@ -1018,6 +1036,11 @@ void HFMain::fillAnalysis(int month, int year) {
     }
     for (int c = 0; c < m_objProjectWork->columnCount(); ++c)
         m_objProjectWork->resizeColumnToContents(c);
+    // Even the smallest window shows the three columns; a very long project name may scroll.
+    const int maxWidth = m_objProjectWork->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30;
+    m_objProjectWork->setMinimumWidth(std::min(m_objProjectWork->header()->length(), maxWidth)
+                                      + 2 * m_objProjectWork->frameWidth()
+                                      + m_objProjectWork->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     const QDate shown = m_calendar->selectedDate();
     const QString monthName = QLocale().standaloneMonthName(month);
     m_frmAnalyse->setTitle(msg(49, "Arbeitszeit - Analyse") + QLatin1Char(' ')

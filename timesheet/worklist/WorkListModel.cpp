@@ -22,6 +22,11 @@ QVariant WorkListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return c < r.texts.size() ? r.texts[c] : QString();
+    case Qt::ToolTipRole:
+        // The description and project columns are narrower than many of their texts.
+        if ((c == 2 || c == 3) && c < r.texts.size() && !r.texts[c].trimmed().isEmpty())
+            return r.texts[c];
+        return {};
     case KeyRole:
         return r.entry.key;
     case TagRole:

@@ -1,6 +1,7 @@
 // Screenshots of Profiles for the documentation and for looking at every window in both
 // languages: profiles-shots OUTPUT_FOLDER. Runs offscreen on a throwaway database and
 // throwaway settings; never touches the real ones.
+#include "ShotKit.h"
 #include "accounting/clsCurUser.h"
 #include "services/Identity.h"
 #include "services/LdapDirectory.h"
@@ -17,23 +18,17 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace hf;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+void settle() { shots::Settle(5); }
 
 bool save(QWidget* w, const QString& folder, const QString& name) {
-    settle();
-    return w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    return shots::Shoot(w, QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 void fill(clsDatabase& db, const QString& own) {
@@ -57,12 +52,10 @@ void fill(clsDatabase& db, const QString& own) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    shots::Sandbox home;
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     SetProgram(Program::Profiles);
-    const QString out = app.arguments().value(1, QStringLiteral("profiles-shots"));
-    QDir().mkpath(out);
+    const QString out = shots::OutputFolder(app.arguments(), QStringLiteral("profiles-shots"));
     QtUserInterface ui;
     InstallWizardWindows(ui);
     SaveDirectorySettings(DirectorySettings{});   // outside a domain: "Net" shows message 12
@@ -70,14 +63,13 @@ int main(int argc, char** argv) {
         DeleteSetting(kApplication, QStringLiteral("ZU-Vuvaduza"), QStringLiteral("ViewGroup_%1").arg(c));
         DeleteSetting(kApplication, QStringLiteral("ZU-Vuvaduza"), QStringLiteral("ViewRes_%1").arg(c));
     }
-    QTemporaryDir dir;
-    const QString location = dir.filePath(QStringLiteral("shots.mdb"));
+    const QString location = home.filePath(QStringLiteral("shots.mdb"));
     qputenv("HORAFLUX_DB", location.toLocal8Bit());
     const QString own = GetWinBenutzer();
     profiles::SetAccountSource({[own] { return QStringList{own, QStringLiteral("anna.berger"), QStringLiteral("dora.neu")}; }, {}});
     SaveSetting(kApplication, QStringLiteral("ZU-Vuvaduza"), QStringLiteral("ShowTip_DragDrop"), QStringLiteral("0"));
-    for (const auto& [language, tag] : {std::pair{7, "de"}, std::pair{9, "en"}}) {
-        ChooseLanguage(language);
+    for (const shots::Language& language : shots::Languages()) {
+        shots::Use(language);
         {
             auto db = std::make_shared<clsDatabase>();
             db->SetDatabasePath(location);
@@ -87,7 +79,7 @@ int main(int argc, char** argv) {
         w.resize(980, 520);
         if (!w.Load())
             return 1;
-        const QString l = QString::fromLatin1(tag);
+        const QString& l = language.tag;
         const struct { profiles::ViewMode mode; const char* name; } modes[] = {
             {profiles::ViewMode::Details, "details"}, {profiles::ViewMode::List, "list"}, {profiles::ViewMode::Symbols, "symbols"}};
         for (const auto& m : modes) {

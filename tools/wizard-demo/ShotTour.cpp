@@ -1,4 +1,5 @@
 #include "ShotTour.h"
+#include "ShotKit.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "wizard/DatabaseWizardStore.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -32,11 +32,7 @@ public:
         w->show();
         w->raise();
         w->activateWindow();
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        const QString file = QStringLiteral("%1/%2-%3-%4.png").arg(m_dir, m_lang).arg(++m_count, 2, 10, QLatin1Char('0')).arg(name);
-        if (!w->grab().save(file))
-            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        shots::Shoot(w, QStringLiteral("%1/%2-%3-%4.png").arg(m_dir, m_lang).arg(++m_count, 2, 10, QLatin1Char('0')).arg(name));
         printTabOrder(w, name);
     }
 
@@ -162,10 +158,8 @@ void smallWindows(Tour& tour, const QString& home) {
 
 int RunShotTour(const QString& dir, const QString& lang) {
     QDir().mkpath(dir);
-    QTemporaryDir home;
     // The tour writes settings and a database of its own, never the user's.
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    shots::Sandbox home(false);
     SaveSetting(kApplication, kSharedSection, QStringLiteral("language"), lang == QLatin1String("en") ? QStringLiteral("9") : QStringLiteral("7"));
     SaveSetting(kApplication, QStringLiteral("ZU-Vuvaduza"), QStringLiteral("language"), lang == QLatin1String("en") ? QStringLiteral("9") : QStringLiteral("7"));
     QLocale::setDefault(lang == QLatin1String("en") ? QLocale(QLocale::English, QLocale::UnitedKingdom)
