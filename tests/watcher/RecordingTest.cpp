@@ -778,6 +778,75 @@ TEST_F(AwayTime, EachAnswerGivesTheEntriesAUserExpects) {
     }
 }
 
+// "Another project" with pauses folded in ends two intervals at once: the work before
+// leaving and the time away. They reach the store in one write, all or nothing, also
+// across a failed write and a killed watcher.
+TEST_F(AwayTime, AnotherProjectAnswerIsOneWrite) {
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    const auto answerAway = [this] {
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver("12:40:00", false);
+        ASSERT_TRUE(recorder->awayPending());
+        Clock::setNow(at("12:40:30"));
+        recorder->AnswerAway(SessionRecorder::AwayAnswer::OtherProject, QStringLiteral("Kunde X"), QStringLiteral("Besprechung"));
+    };
+    const QList<Row> both{{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "Kunde X", "Besprechung", 0}};
+
+    // Written: both in one batch.
+    answerAway();
+    expectRows(both);
+    EXPECT_EQ(sink.batchSizes, QList<qsizetype>{2});
+
+    // The store fails on the second: nothing of the answer is written, both wait.
+    TearDown();
+    sink = FakeSink();
+    SetUp();
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    sink.fails = [](const Entry& e) { return e.project == QLatin1String("Kunde X"); };
+    answerAway();
+    EXPECT_TRUE(sink.written.isEmpty());
+    EXPECT_EQ(recorder->queuedCount(), 2);
+    const JournalData saved = Journal(journal->path()).load();
+    ASSERT_EQ(saved.queue.size(), 2);
+    EXPECT_NE(saved.queue[0].batch, 0);
+    EXPECT_EQ(saved.queue[0].batch, saved.queue[1].batch);
+
+    // Killed before the next try: the next start writes the two together.
+    sink.fails = nullptr;
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    Clock::setNow(at("12:45:00"));
+    next.Recover();
+    ASSERT_GE(sink.batchSizes.size(), 1);
+    EXPECT_EQ(sink.batchSizes[0], 2);
+    ASSERT_GE(sink.written.size(), 2);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P1"));
+    EXPECT_EQ(sink.written[1].project, QStringLiteral("Kunde X"));
+    EXPECT_EQ(next.queuedCount(), 0);
+}
+
+// Intervals of different actions stay apart: a failure of one holds up the later ones
+// (order is kept) but never takes an earlier, written one back.
+TEST_F(Recorder, EachActionIsItsOwnBatch) {
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("12:30:00"));
+    recorder->TogglePause();
+    sink.reachable = false;
+    Clock::setNow(at("14:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    EXPECT_EQ(sink.batchSizes, (QList<qsizetype>{1, 1}));
+    EXPECT_EQ(recorder->queuedCount(), 1);
+    sink.reachable = true;
+    Clock::setNow(at("17:00:00"));
+    recorder->Shutdown();
+    EXPECT_EQ(sink.batchSizes, (QList<qsizetype>{1, 1, 1, 1}));
+    ASSERT_EQ(sink.written.size(), 4);
+    expectEntry(2, "12:30:00", "14:00:00", "Arbeit", 0);
+    expectEntry(3, "14:00:00", "17:00:00", "Arbeit", 0);
+}
+
 TEST_F(AwayTime, WithTheOptionOffOrAShortAbsenceNothingIsAsked) {
     struct Case {
         const char* name;
