@@ -3,11 +3,16 @@
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <QVariantMap>
 
 namespace hf::watcher {
+namespace {
+constexpr int kKnockPauseMs = 100;
+}
 
 InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent) {}
 InstanceChannel::~InstanceChannel() = default;
@@ -40,14 +45,23 @@ bool InstanceChannel::listen(const QString& name) {
 }
 
 bool InstanceChannel::knock(const QString& name, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write("start\n");
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    return sent;
+    QElapsedTimer clock;
+    clock.start();
+    // Two starts at once (autostart and the user at login): the running copy opens its
+    // channel a moment after its own instance check, so a missing channel is tried again.
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(int(qMax<qint64>(1, timeoutMs - clock.elapsed())))) {
+            socket.write("start\n");
+            const bool sent = socket.waitForBytesWritten(int(qMax<qint64>(1, timeoutMs - clock.elapsed())));
+            socket.disconnectFromServer();
+            return sent;
+        }
+        if (clock.elapsed() + kKnockPauseMs >= timeoutMs)
+            return false;
+        QThread::msleep(kKnockPauseMs);
+    }
 }
 
 void NotifyAlreadyRunning(const QString& text) {

@@ -20,7 +20,7 @@ public:
     // Starts listening (the first copy); false when the channel cannot be opened.
     bool listen(const QString& name);
     // Tells the running copy that the user started another (the second copy); false when
-    // nobody answers within the time.
+    // nobody answers within the time. A channel not open yet is tried again meanwhile.
     static bool knock(const QString& name, int timeoutMs = 2000);
 
 signals:
