@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -569,6 +570,31 @@ TEST(InstanceChannelKnock, WaitsForAChannelThatOpensLate) {
     second->wait();
     EXPECT_TRUE(knocked);
     EXPECT_EQ(starts, 1);
+}
+
+// The channel lies in the account's runtime folder, where no other account can take its
+// name first.
+TEST(InstanceChannelKnock, ChannelLiesInTheRuntimeFolder) {
+    QTemporaryDir runtime;   // mode 0700, as a runtime folder must be
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString name = InstanceChannel::Name(QStringLiteral("anna"), runtime.path());
+    EXPECT_TRUE(name.startsWith(runtime.path() + QLatin1Char('/'))) << name.toStdString();
+    {
+        InstanceChannel channel;
+        int starts = 0;
+        QObject::connect(&channel, &InstanceChannel::anotherStart, [&starts] { ++starts; });
+        ASSERT_TRUE(channel.listen(name));
+        EXPECT_TRUE(QFileInfo::exists(name));
+        EXPECT_TRUE(InstanceChannel::knock(name));
+        for (int i = 0; i < 150 && starts == 0; ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(starts, 1);
+    }
+    if (before.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", before);
 }
 
 // Started at login before the panel: no tray host yet, so the menu is in its window. The

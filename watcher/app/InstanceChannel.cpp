@@ -3,15 +3,18 @@
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QThread>
 #include <QVariantMap>
 
 namespace hf::watcher {
 namespace {
 constexpr int kKnockPauseMs = 100;
+constexpr int kMaxSocketPath = 100;   // sun_path holds 108 bytes
 }
 
 InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent) {}
@@ -19,8 +22,14 @@ InstanceChannel::~InstanceChannel() = default;
 
 QString InstanceChannel::Name(const QString& user, const QString& scope) {
     const QByteArray key = (user + QLatin1Char('\n') + scope).toUtf8();
-    return QStringLiteral("horaflux-watcher-") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).left(8).toHex());
+    const QString name = QStringLiteral("horaflux-watcher-") +
+                         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).left(8).toHex());
+    // In the account's runtime folder (its own, mode 0700, checked by Qt), no other account
+    // can take the name first and answer in the running copy's place; in the shared
+    // temporary folder only when there is none, or its path is too long for a socket.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString path = runtime.isEmpty() ? QString() : QDir(runtime).filePath(name);
+    return !path.isEmpty() && path.toLocal8Bit().size() < kMaxSocketPath ? path : name;
 }
 
 bool InstanceChannel::listen(const QString& name) {
