@@ -525,6 +525,38 @@ TEST_F(JournalCases, AnotherProfilesJournalIsNeverTouched) {
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// A journal of an earlier version knows no batches: its queued intervals and the one
+// recovered from it are written each on its own, in order.
+TEST_F(JournalCases, EarlierQueueIsWrittenIntervalByInterval) {
+    JournalData d;
+    d.user = QStringLiteral("anna");
+    d.database = QStringLiteral("db1");
+    d.running = true;
+    d.interval.start = at("08:00:00");
+    d.interval.project = QStringLiteral("P1");
+    d.interval.checkpoint = at("09:00:00");
+    for (const char* p : {"P0", "P9"})
+        d.queue.append(Entry{QStringLiteral("anna"), at("07:00:00"), at("08:00:00"), QString::fromLatin1(p), {}, 0,
+                             QStringLiteral("db1")});
+    ASSERT_TRUE(journal->save(d));
+    QByteArray bytes = read(journal->path());
+    const qsizetype lines = bytes.count('\n');
+    bytes.replace(QByteArray("\"batch\": 0,\n"), QByteArray());
+    ASSERT_EQ(bytes.count('\n'), lines - 2) << "the earlier form has no batch";
+    writeJournal(bytes);
+    sink.fails = [](const Entry& e) { return e.project == QLatin1String("P9"); };
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    Clock::setNow(at("09:30:00"));
+    next.Recover();
+    ASSERT_EQ(sink.written.size(), 1);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P0"));
+    EXPECT_EQ(next.queuedCount(), 2);   // P9, then the recovered interval behind it
+    sink.fails = nullptr;
+    Clock::setNow(at("10:00:00"));
+    next.Tick();
+    EXPECT_EQ(sink.batchSizes, (QList<qsizetype>{1, 1, 1}));
+}
+
 // Another account's file, as root can make it.
 TEST_F(JournalCases, AnotherAccountsFileIsNeverTouched) {
     if (geteuid() != 0)
