@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -855,6 +856,44 @@ TEST_F(AwayTime, AnotherProjectAnswerIsOneWrite) {
     EXPECT_EQ(sink.written[0].project, QStringLiteral("P1"));
     EXPECT_EQ(sink.written[1].project, QStringLiteral("Kunde X"));
     EXPECT_EQ(next.queuedCount(), 0);
+}
+
+// Anything done while the away question is open settles it as a pause first: the pause
+// entry and the interval the action itself ends come from one action, so one batch.
+TEST_F(AwayTime, SettlingTheQuestionAndTheActionAreOneBatch) {
+    struct Case {
+        const char* name;
+        std::function<void(SessionRecorder&)> act;
+    };
+    const Case cases[] = {
+        {"project change", [](SessionRecorder& r) { r.ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Neu"), false); }},
+        {"end of work", [](SessionRecorder& r) { r.EndWork(); }},
+        {"pause again", [](SessionRecorder& r) { r.TogglePause(); }},
+        {"session end", [](SessionRecorder& r) { r.Shutdown(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        sink = FakeSink();
+        SetUp();
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver("12:40:00", false);
+        ASSERT_TRUE(recorder->awayPending());
+        const qsizetype before = sink.written.size();
+        sink.reachable = false;
+        Clock::setNow(at("12:40:50"));
+        c.act(*recorder);
+        EXPECT_EQ(sink.written.size(), before) << "written while the store was away";
+        EXPECT_EQ(recorder->queuedCount(), 2);
+        sink.reachable = true;
+        recorder->FlushQueue();
+        ASSERT_EQ(sink.written.size(), before + 2);
+        EXPECT_EQ(sink.batchSizes.last(), 2);
+        EXPECT_EQ(sink.written[before].description, QStringLiteral("Pause"));
+        EXPECT_EQ(sink.written[before + 1].start, at("12:40:00"));
+        EXPECT_EQ(sink.written[before + 1].end, at("12:40:50"));
+    }
 }
 
 // Intervals of different actions stay apart: a failure of one holds up the later ones
