@@ -12,7 +12,7 @@ public:
     ProjectSource source{{QStringLiteral("P7"), QStringLiteral("P8")}, false};
     QList<QDateTime> loggedOn, loggedOff;
 
-    Result write(const Entry& e) override { return sink.write(e); }
+    Result writeAll(const QList<Entry>& e) override { return sink.writeAll(e); }
     bool isConnected() const override { return connected; }
     QString user() const override { return QStringLiteral("anna"); }
     QString userName() const override { return QStringLiteral("Anna Berg"); }

@@ -2,20 +2,29 @@
 #include "recording/Backend.h"
 
 #include <QList>
+#include <functional>
 
 namespace hf::watcher::test {
 
-// A store that keeps the written intervals in memory and can be made unreachable.
+// A store that keeps the written intervals in memory and can be made unreachable, or made
+// to fail on chosen intervals as a store would on a failing insert: the whole batch is
+// rolled back then.
 class FakeSink : public EntrySink {
 public:
     QList<Entry> written;
+    QList<qsizetype> batchSizes;   // of each committed write
     bool reachable = true;
+    std::function<bool(const Entry&)> fails;
     int attempts = 0;
-    Result write(const Entry& entry) override {
+    Result writeAll(const QList<Entry>& entries) override {
         ++attempts;
         if (!reachable)
             return Result::Unreachable;
-        written.append(entry);
+        for (const Entry& e : entries)
+            if (fails && fails(e))
+                return Result::Unreachable;
+        written.append(entries);
+        batchSizes.append(entries.size());
         return Result::Written;
     }
 };

@@ -109,14 +109,27 @@ protected:
 };
 
 TEST_F(WatcherProcess, SecondWatcherOfTheSameUserEndsAtOnce) {
-    launch(first, at(8, 0));
+    // To the minute: a few seconds from 08:00:29 make one entry 08:00 - 08:01.
+    settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("0")},
+              {QStringLiteral("RealVarianz"), QStringLiteral("1")},
+              {QStringLiteral("language"), QStringLiteral("7")}});
+    launch(first, at(8, 0, 29));
     ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
-    launch(second, at(8, 0));
+    const JournalData before = journal();
+    launch(second, at(8, 0, 29));
     ASSERT_TRUE(second.waitForFinished(5000)) << "the second copy should end at once";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_TRUE(recording());
+    EXPECT_EQ(journal().interval.start, before.interval.start) << "the second copy took over the recording";
+    QThread::msleep(2500);
     terminate(first);
+    // Recorded once, ended once.
+    const QList<Row> rows = entries();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].start, at(8, 0));
+    EXPECT_EQ(rows[0].end, at(8, 1));
+    EXPECT_FALSE(journal().running);
 }
 
 // The suite runs on desktops where the user's own watcher runs: a watcher with its own

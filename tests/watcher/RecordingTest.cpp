@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -525,6 +526,38 @@ TEST_F(JournalCases, AnotherProfilesJournalIsNeverTouched) {
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// A journal of an earlier version knows no batches: its queued intervals and the one
+// recovered from it are written each on its own, in order.
+TEST_F(JournalCases, EarlierQueueIsWrittenIntervalByInterval) {
+    JournalData d;
+    d.user = QStringLiteral("anna");
+    d.database = QStringLiteral("db1");
+    d.running = true;
+    d.interval.start = at("08:00:00");
+    d.interval.project = QStringLiteral("P1");
+    d.interval.checkpoint = at("09:00:00");
+    for (const char* p : {"P0", "P9"})
+        d.queue.append(Entry{QStringLiteral("anna"), at("07:00:00"), at("08:00:00"), QString::fromLatin1(p), {}, 0,
+                             QStringLiteral("db1")});
+    ASSERT_TRUE(journal->save(d));
+    QByteArray bytes = read(journal->path());
+    const qsizetype lines = bytes.count('\n');
+    bytes.replace(QByteArray("\"batch\": 0,\n"), QByteArray());
+    ASSERT_EQ(bytes.count('\n'), lines - 2) << "the earlier form has no batch";
+    writeJournal(bytes);
+    sink.fails = [](const Entry& e) { return e.project == QLatin1String("P9"); };
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    Clock::setNow(at("09:30:00"));
+    next.Recover();
+    ASSERT_EQ(sink.written.size(), 1);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P0"));
+    EXPECT_EQ(next.queuedCount(), 2);   // P9, then the recovered interval behind it
+    sink.fails = nullptr;
+    Clock::setNow(at("10:00:00"));
+    next.Tick();
+    EXPECT_EQ(sink.batchSizes, (QList<qsizetype>{1, 1, 1}));
+}
+
 // Another account's file, as root can make it.
 TEST_F(JournalCases, AnotherAccountsFileIsNeverTouched) {
     if (geteuid() != 0)
@@ -776,6 +809,113 @@ TEST_F(AwayTime, EachAnswerGivesTheEntriesAUserExpects) {
         recorder->Shutdown();
         expectRows(c.rows);
     }
+}
+
+// "Another project" with pauses folded in ends two intervals at once: the work before
+// leaving and the time away. They reach the store in one write, all or nothing, also
+// across a failed write and a killed watcher.
+TEST_F(AwayTime, AnotherProjectAnswerIsOneWrite) {
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    const auto answerAway = [this] {
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver("12:40:00", false);
+        ASSERT_TRUE(recorder->awayPending());
+        Clock::setNow(at("12:40:30"));
+        recorder->AnswerAway(SessionRecorder::AwayAnswer::OtherProject, QStringLiteral("Kunde X"), QStringLiteral("Besprechung"));
+    };
+    const QList<Row> both{{"08:00:00", "12:00:00", "P1", "Arbeit", 0}, {"12:00:00", "12:40:00", "Kunde X", "Besprechung", 0}};
+
+    // Written: both in one batch.
+    answerAway();
+    expectRows(both);
+    EXPECT_EQ(sink.batchSizes, QList<qsizetype>{2});
+
+    // The store fails on the second: nothing of the answer is written, both wait.
+    TearDown();
+    sink = FakeSink();
+    SetUp();
+    SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));
+    sink.fails = [](const Entry& e) { return e.project == QLatin1String("Kunde X"); };
+    answerAway();
+    EXPECT_TRUE(sink.written.isEmpty());
+    EXPECT_EQ(recorder->queuedCount(), 2);
+    const JournalData saved = Journal(journal->path()).load();
+    ASSERT_EQ(saved.queue.size(), 2);
+    EXPECT_NE(saved.queue[0].batch, 0);
+    EXPECT_EQ(saved.queue[0].batch, saved.queue[1].batch);
+
+    // Killed before the next try: the next start writes the two together.
+    sink.fails = nullptr;
+    SessionRecorder next(sink, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    Clock::setNow(at("12:45:00"));
+    next.Recover();
+    ASSERT_GE(sink.batchSizes.size(), 1);
+    EXPECT_EQ(sink.batchSizes[0], 2);
+    ASSERT_GE(sink.written.size(), 2);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P1"));
+    EXPECT_EQ(sink.written[1].project, QStringLiteral("Kunde X"));
+    EXPECT_EQ(next.queuedCount(), 0);
+}
+
+// Anything done while the away question is open settles it as a pause first: the pause
+// entry and the interval the action itself ends come from one action, so one batch.
+TEST_F(AwayTime, SettlingTheQuestionAndTheActionAreOneBatch) {
+    struct Case {
+        const char* name;
+        std::function<void(SessionRecorder&)> act;
+    };
+    const Case cases[] = {
+        {"project change", [](SessionRecorder& r) { r.ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Neu"), false); }},
+        {"end of work", [](SessionRecorder& r) { r.EndWork(); }},
+        {"pause again", [](SessionRecorder& r) { r.TogglePause(); }},
+        {"session end", [](SessionRecorder& r) { r.Shutdown(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        sink = FakeSink();
+        SetUp();
+        startAt("08:00:00");
+        saver("12:00:00", true);
+        saver("12:40:00", false);
+        ASSERT_TRUE(recorder->awayPending());
+        const qsizetype before = sink.written.size();
+        sink.reachable = false;
+        Clock::setNow(at("12:40:50"));
+        c.act(*recorder);
+        EXPECT_EQ(sink.written.size(), before) << "written while the store was away";
+        EXPECT_EQ(recorder->queuedCount(), 2);
+        sink.reachable = true;
+        recorder->FlushQueue();
+        ASSERT_EQ(sink.written.size(), before + 2);
+        EXPECT_EQ(sink.batchSizes.last(), 2);
+        EXPECT_EQ(sink.written[before].description, QStringLiteral("Pause"));
+        EXPECT_EQ(sink.written[before + 1].start, at("12:40:00"));
+        EXPECT_EQ(sink.written[before + 1].end, at("12:40:50"));
+    }
+}
+
+// Intervals of different actions stay apart: a failure of one holds up the later ones
+// (order is kept) but never takes an earlier, written one back.
+TEST_F(Recorder, EachActionIsItsOwnBatch) {
+    startAt("08:00:00");
+    Clock::setNow(at("12:00:00"));
+    recorder->TogglePause();
+    Clock::setNow(at("12:30:00"));
+    recorder->TogglePause();
+    sink.reachable = false;
+    Clock::setNow(at("14:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    EXPECT_EQ(sink.batchSizes, (QList<qsizetype>{1, 1}));
+    EXPECT_EQ(recorder->queuedCount(), 1);
+    sink.reachable = true;
+    Clock::setNow(at("17:00:00"));
+    recorder->Shutdown();
+    EXPECT_EQ(sink.batchSizes, (QList<qsizetype>{1, 1, 1, 1}));
+    ASSERT_EQ(sink.written.size(), 4);
+    expectEntry(2, "12:30:00", "14:00:00", "Arbeit", 0);
+    expectEntry(3, "14:00:00", "17:00:00", "Arbeit", 0);
 }
 
 TEST_F(AwayTime, WithTheOptionOffOrAShortAbsenceNothingIsAsked) {

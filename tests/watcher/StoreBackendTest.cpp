@@ -5,6 +5,7 @@
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
 #include "ScriptedUi.h"
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -135,5 +136,114 @@ TEST_F(RealStore, ProjectSourceFollowsProjectDef) {
     EXPECT_TRUE(predefined.predefined);
     EXPECT_EQ(predefined.projects, QStringList{QStringLiteral("NN")});   // no project list yet
 }
+
+// ---- the intervals of one action, on every back end ------------------------------------
+
+// Makes every insert of an entry of that project fail, as a full disk or a broken
+// connection would in the middle of a batch.
+void failInsertsOf(clsDatabase& db, bool postgres, const QString& project) {
+    if (postgres) {
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("CREATE FUNCTION hf_boom() RETURNS trigger AS $$ BEGIN IF NEW.projekt = '")
+                               + project + QStringLiteral("' THEN RAISE EXCEPTION 'boom'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("CREATE TRIGGER hf_boom BEFORE INSERT ON Status FOR EACH ROW EXECUTE FUNCTION hf_boom()")));
+    } else {
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("CREATE TRIGGER hf_boom BEFORE INSERT ON Status WHEN NEW.Projekt = '") + project
+                               + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'boom'); END")));
+    }
+}
+
+void healInserts(clsDatabase& db, bool postgres) {
+    ASSERT_TRUE(db.ExecSQL(postgres ? QStringLiteral("DROP TRIGGER hf_boom ON Status") : QStringLiteral("DROP TRIGGER hf_boom")));
+}
+
+class ActionBatch : public hf::test::ScratchFixture {
+protected:
+    void SetUp() override {
+        ScratchFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        db = std::make_shared<clsDatabase>();
+        db->SetDatabasePath(location());
+        ASSERT_TRUE(db->isConnected());
+        profile = std::make_shared<clsCurUser>();
+        profile->Init(*db, kUser);
+        store = std::make_unique<StoreBackend>(db, profile);
+        SaveWatcherSetting(Key::RealVarianz, QStringLiteral("0"));
+        SaveWatcherSetting(Key::ExternPauseLogging, QStringLiteral("0"));   // pauses folded in
+        SaveWatcherSetting(Key::AwayQuestion, QStringLiteral("1"));
+        SaveWatcherSetting(Key::AwayQuestionTime, QStringLiteral("0:10"));
+    }
+    void TearDown() override {
+        for (const QString& k : {Key::ExternPauseLogging, Key::AwayQuestion, Key::AwayQuestionTime})
+            SaveWatcherSetting(k, DefaultOf(k));
+        Clock::setNow({});
+        store.reset();
+        profile.reset();
+        db.reset();   // before the scratch database goes
+    }
+    bool postgres() const { return backend() == hf::test::Backend::PostgreSQL; }
+    QStringList spans() {
+        QStringList out;
+        for (const Row& r : rows(*db, kUser))
+            out << r.start.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') + r.end.toString(QStringLiteral("HH:mm"))
+                       + QLatin1Char(' ') + r.project;
+        return out;
+    }
+
+    const QString kUser = QStringLiteral("o'neill");
+    QTemporaryDir dir;
+    std::shared_ptr<clsDatabase> db;
+    std::shared_ptr<clsCurUser> profile;
+    std::unique_ptr<StoreBackend> store;
+};
+
+TEST_P(ActionBatch, BatchIsCommittedWholeOrNotAtAll) {
+    const Entry first{kUser, at(8, 0), at(9, 0), QStringLiteral("P1"), QString(), 0, store->databaseKey()};
+    Entry second = first;
+    second.start = at(9, 0);
+    second.end = at(10, 0);
+    second.project = QStringLiteral("Kaputt");
+    failInsertsOf(*db, postgres(), QStringLiteral("Kaputt"));
+    EXPECT_EQ(store->writeAll({first, second}), EntrySink::Result::Unreachable);
+    EXPECT_EQ(spans(), QStringList());
+    EXPECT_FALSE(db->UserDataChanged(kUser));
+    healInserts(*db, postgres());
+    EXPECT_EQ(store->writeAll({first, second}), EntrySink::Result::Written);
+    EXPECT_EQ(spans(), (QStringList{QStringLiteral("08:00-09:00 P1"), QStringLiteral("09:00-10:00 Kaputt")}));
+    EXPECT_TRUE(db->UserDataChanged(kUser));
+}
+
+// Away from 12:00 to 12:40, then "another project": the work before leaving and the
+// time away are written together, or neither is and both wait for the next try.
+TEST_P(ActionBatch, AnotherProjectAnswerLandsWholeOrWaitsWhole) {
+    Journal journal(dir.filePath(QStringLiteral("j.json")));
+    SessionRecorder recorder(*store, journal, store->user(), store->databaseKey());
+    Clock::setNow(at(8, 0));
+    recorder.setProject(QStringLiteral("P1"), QStringLiteral("Entwurf"));
+    recorder.BeginLogging();
+    Clock::setNow(at(12, 0));
+    recorder.ScreenSaverCheck(true, true, true);
+    Clock::setNow(at(12, 40));
+    recorder.ScreenSaverCheck(true, true, false);
+    ASSERT_TRUE(recorder.awayPending());
+    failInsertsOf(*db, postgres(), QStringLiteral("Kunde X"));
+    Clock::setNow(at(12, 40, 30));
+    recorder.AnswerAway(SessionRecorder::AwayAnswer::OtherProject, QStringLiteral("Kunde X"), QStringLiteral("Besprechung"));
+    EXPECT_EQ(spans(), QStringList()) << "half an answer was recorded";
+    EXPECT_EQ(recorder.queuedCount(), 2);
+    EXPECT_FALSE(db->UserDataChanged(kUser));
+    // The next try after the database recovered writes both.
+    healInserts(*db, postgres());
+    Clock::setNow(at(12, 40, 31).addSecs(SessionRecorder::kRetrySeconds));
+    recorder.Tick();
+    EXPECT_EQ(recorder.queuedCount(), 0);
+    EXPECT_EQ(spans(), (QStringList{QStringLiteral("08:00-12:00 P1"), QStringLiteral("12:00-12:40 Kunde X")}));
+    EXPECT_TRUE(db->UserDataChanged(kUser));
+    Clock::setNow(at(17, 0));
+    recorder.Shutdown();
+    EXPECT_EQ(spans().size(), 3);
+}
+
+HF_INSTANTIATE_STORE_TESTS(ActionBatch);
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +31,8 @@
 #include <QTimeEdit>
 #include <QTest>
 #include <QTimer>
+#include <QThread>
+#include <QSystemTrayIcon>
 #include <QScreen>
 #include <functional>
 
@@ -547,6 +550,85 @@ TEST_F(Watcher, ASecondStartBringsTheRunningWatcherToTheFront) {
     EXPECT_NE(InstanceChannel::Name(QStringLiteral("bert"), dir.path()), name);
     EXPECT_NE(InstanceChannel::Name(QStringLiteral("anna"), dir.path() + QStringLiteral("/x")), name);
     EXPECT_FALSE(InstanceChannel::knock(InstanceChannel::Name(QStringLiteral("bert"), dir.path()), 200));
+}
+
+// Two starts at once (autostart and the user at login): the second knocks before the
+// first has opened its channel, and still reaches it.
+TEST(InstanceChannelKnock, WaitsForAChannelThatOpensLate) {
+    QTemporaryDir dir;
+    const QString name = InstanceChannel::Name(QStringLiteral("anna"), dir.path());
+    InstanceChannel channel;
+    int starts = 0;
+    QObject::connect(&channel, &InstanceChannel::anotherStart, [&starts] { ++starts; });
+    bool knocked = false;
+    std::unique_ptr<QThread> second(QThread::create([&] { knocked = InstanceChannel::knock(name, 3000); }));
+    second->start();
+    QThread::msleep(400);
+    ASSERT_TRUE(channel.listen(name));
+    for (int i = 0; i < 150 && starts == 0; ++i)
+        QTest::qWait(20);
+    second->wait();
+    EXPECT_TRUE(knocked);
+    EXPECT_EQ(starts, 1);
+}
+
+// The channel lies in the account's runtime folder, where no other account can take its
+// name first.
+TEST(InstanceChannelKnock, ChannelLiesInTheRuntimeFolder) {
+    QTemporaryDir runtime;   // mode 0700, as a runtime folder must be
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString name = InstanceChannel::Name(QStringLiteral("anna"), runtime.path());
+    EXPECT_TRUE(name.startsWith(runtime.path() + QLatin1Char('/'))) << name.toStdString();
+    {
+        InstanceChannel channel;
+        int starts = 0;
+        QObject::connect(&channel, &InstanceChannel::anotherStart, [&starts] { ++starts; });
+        ASSERT_TRUE(channel.listen(name));
+        EXPECT_TRUE(QFileInfo::exists(name));
+        EXPECT_TRUE(InstanceChannel::knock(name));
+        for (int i = 0; i < 150 && starts == 0; ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(starts, 1);
+    }
+    if (before.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", before);
+}
+
+// Started at login before the panel: no tray host yet, so the menu is in its window. The
+// panel comes: the icon takes the menu and the window goes. The panel goes: the window is
+// back. Never both, never neither.
+TEST_F(Watcher, TheMenuFollowsATrayHostThatComesAndGoes) {
+    bool trayHost = false;
+    main->setTrayProbe([&trayHost] { return trayHost; });
+    start();
+    ASSERT_TRUE(main->menuWindow() && main->menuWindow()->isVisible());
+    ASSERT_EQ(main->trayIcon(), nullptr);
+    main->screenSaverTick();
+    EXPECT_EQ(main->trayIcon(), nullptr) << "no host, no icon";
+
+    trayHost = true;
+    main->screenSaverTick();
+    ASSERT_NE(main->trayIcon(), nullptr);
+    EXPECT_TRUE(main->trayIcon()->isVisible());
+    EXPECT_EQ(main->trayIcon()->contextMenu(), main->menuMain());
+    EXPECT_EQ(main->trayIcon()->toolTip(), main->currentTip());
+    EXPECT_FALSE(main->menuWindow()->isVisible());
+    // A second start is told at the icon; the window stays away.
+    main->ShowRunning();
+    EXPECT_FALSE(main->menuWindow()->isVisible());
+
+    trayHost = false;
+    main->screenSaverTick();
+    EXPECT_TRUE(main->menuWindow()->isVisible());
+    EXPECT_FALSE(main->trayIcon()->isVisible());
+    EXPECT_EQ(main->menuWindow()->tipLabel()->text(), main->currentTip());
+
+    main->EndSession();
+    EXPECT_FALSE(main->trayIcon()->isVisible());
+    EXPECT_FALSE(main->menuWindow() && main->menuWindow()->isVisible());
 }
 
 // ---- the entry editor --------------------------------------------------------------------

@@ -14,13 +14,13 @@ public:
     explicit InstanceChannel(QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // The channel of a user's watcher in a state folder: a local socket name private to
-    // both, reachable only by the same account.
+    // The channel of a user's watcher in a state folder: a local socket in the account's
+    // runtime folder, reachable only by the same account.
     static QString Name(const QString& user, const QString& scope);
     // Starts listening (the first copy); false when the channel cannot be opened.
     bool listen(const QString& name);
     // Tells the running copy that the user started another (the second copy); false when
-    // nobody answers within the time.
+    // nobody answers within the time. A channel not open yet is tried again meanwhile.
     static bool knock(const QString& name, int timeoutMs = 2000);
 
 signals:

@@ -16,33 +16,39 @@ QString DatabaseKey(const QString& location) {
 StoreBackend::StoreBackend(std::shared_ptr<clsDatabase> db, std::shared_ptr<clsCurUser> profile)
     : m_db(std::move(db)), m_profile(std::move(profile)) {}
 
-EntrySink::Result StoreBackend::write(const Entry& entry) {
-    FuncTrace trace("StoreBackend.write");
+EntrySink::Result StoreBackend::writeAll(const QList<Entry>& entries) {
+    FuncTrace trace("StoreBackend.write", QString::number(entries.size()));
     // A server connection that died while the watcher was idle fails its first statement
     // and is renewed by the engine; the second try runs on the new one.
     for (int attempt = 0; attempt < 2; ++attempt)
-        if (writeOnce(entry))
+        if (writeOnce(entries))
             return Result::Written;
     return Result::Unreachable;
 }
 
-// Any failure here is "unreachable": the interval stays queued and is tried again. The
+// Any failure here is "unreachable": the intervals stay queued and are tried again. The
 // store never asks about an overlap because a query failed.
-bool StoreBackend::writeOnce(const Entry& entry) {
+bool StoreBackend::writeOnce(const QList<Entry>& entries) {
     if (!m_db->isConnected())
         return false;
-    // The entry and the change stamp land together, or neither does.
+    // The intervals and the change stamps land together, or none of them does.
     Transaction tx(*m_db);
     if (!tx.active())
         return false;
-    QString pause = entry.pauseText();
-    const clsDatabase::EntryResult r = m_db->AddNewEntry(entry.user, entry.start, entry.end, entry.project,
-                                                         entry.description, pause, QString(), false, true);
-    if (r == clsDatabase::EntryResult::Failed)
-        return false;
-    if (r == clsDatabase::EntryResult::Stored && !m_db->SetChange(entry.user))
-        return false;
-    // Declined by the user at the overlap question: deliberately not written, done with.
+    QStringList changed;
+    for (const Entry& entry : entries) {
+        QString pause = entry.pauseText();
+        const clsDatabase::EntryResult r = m_db->AddNewEntry(entry.user, entry.start, entry.end, entry.project,
+                                                             entry.description, pause, QString(), false, true);
+        if (r == clsDatabase::EntryResult::Failed)
+            return false;
+        // Declined by the user at the overlap question: deliberately not written, done with.
+        if (r == clsDatabase::EntryResult::Stored && !changed.contains(entry.user))
+            changed.append(entry.user);
+    }
+    for (const QString& user : changed)
+        if (!m_db->SetChange(user))
+            return false;
     return tx.commit();
 }
 

@@ -15,7 +15,7 @@ class StoreBackend : public WatcherBackend {
 public:
     StoreBackend(std::shared_ptr<clsDatabase> db, std::shared_ptr<clsCurUser> profile);
 
-    Result write(const Entry& entry) override;
+    Result writeAll(const QList<Entry>& entries) override;
     bool isConnected() const override;
     QString user() const override;
     QString userName() const override;
@@ -28,7 +28,7 @@ public:
     clsDatabase& database() const { return *m_db; }
 
 private:
-    bool writeOnce(const Entry& entry);
+    bool writeOnce(const QList<Entry>& entries);
     std::shared_ptr<clsDatabase> m_db;
     std::shared_ptr<clsCurUser> m_profile;
 };

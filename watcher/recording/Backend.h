@@ -2,6 +2,7 @@
 #include "Entry.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QStringList>
 
 namespace hf::watcher {
@@ -14,8 +15,10 @@ public:
         Unreachable  // nothing written: keep the interval and try again later
     };
     virtual ~EntrySink() = default;
-    // AddNewEntry with the overlap check, then the user's change stamp; all or nothing.
-    virtual Result write(const Entry& entry) = 0;
+    // The intervals of one user action: AddNewEntry with the overlap check for each, then
+    // the user's change stamp, in one transaction; all of them or nothing.
+    virtual Result writeAll(const QList<Entry>& entries) = 0;
+    Result write(const Entry& entry) { return writeAll(QList<Entry>{entry}); }
 };
 
 // The projects offered in the dialogs: freely typed (projectDef empty or "1", the

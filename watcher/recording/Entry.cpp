@@ -35,7 +35,8 @@ QJsonObject Entry::toJson() const {
                        {QStringLiteral("project"), project},
                        {QStringLiteral("description"), description},
                        {QStringLiteral("pause"), double(pauseSeconds)},
-                       {QStringLiteral("database"), database}};
+                       {QStringLiteral("database"), database},
+                       {QStringLiteral("batch"), double(batch)}};
 }
 
 Entry Entry::fromJson(const QJsonObject& o) {
@@ -47,6 +48,8 @@ Entry Entry::fromJson(const QJsonObject& o) {
     e.description = o.value(QStringLiteral("description")).toString();
     e.pauseSeconds = qint64(o.value(QStringLiteral("pause")).toDouble());
     e.database = o.value(QStringLiteral("database")).toString();
+    // Journals of earlier versions have none: every interval stands alone.
+    e.batch = qint64(o.value(QStringLiteral("batch")).toDouble());
     return e;
 }
 

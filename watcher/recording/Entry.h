@@ -14,6 +14,9 @@ struct Entry {
     QString description;
     qint64 pauseSeconds = 0;
     QString database;   // key of the database it belongs to (queued intervals only)
+    // The user action that ended it: neighbours in the queue with the same number are
+    // written together, all or none. 0: on its own.
+    qint64 batch = 0;
 
     // The pause as the store takes it: a time of day, "00:15:00".
     QString pauseText() const;

@@ -24,6 +24,7 @@ int SessionRecorder::queuedCount() const {
 }
 
 void SessionRecorder::setProject(const QString& project, const QString& description) {
+    Action action(*this);
     m_run.project = project;
     m_run.description = description;
     if (isRecording())
@@ -31,11 +32,13 @@ void SessionRecorder::setProject(const QString& project, const QString& descript
 }
 
 void SessionRecorder::BeginLogging() {
+    Action action(*this);
     beginLoggingAt(Clock::now());
     notify();
 }
 
 void SessionRecorder::EndLogging(const QString& description) {
+    Action action(*this);
     endLoggingAt(description, Clock::now());
     notify();
 }
@@ -44,6 +47,7 @@ void SessionRecorder::TogglePause() {
     FuncTrace trace("menuPause_Click");
     if (!isRecording())
         return;
+    Action action(*this);
     settleAway();
     const QDateTime now = Clock::now();
     if (m_run.paused)
@@ -56,6 +60,7 @@ void SessionRecorder::TogglePause() {
 void SessionRecorder::ScreenSaverCheck(bool asPause, bool enabled, bool running) {
     if (!isRecording() || !asPause || !enabled)
         return;
+    Action action(*this);
     const QDateTime now = Clock::now();
     if (running && awayPending())
         settleAway();   // gone again before answering
@@ -85,6 +90,7 @@ void SessionRecorder::ScreenSaverCheck(bool asPause, bool enabled, bool running)
 }
 
 void SessionRecorder::ApplyProjectChoice(const QString& project, const QString& description, bool wantPause) {
+    Action action(*this);
     const QDateTime now = Clock::now();
     if (!isRecording()) {
         setProject(project, description);
@@ -111,6 +117,7 @@ void SessionRecorder::ApplyProjectChoice(const QString& project, const QString& 
 void SessionRecorder::EndWork() {
     if (!isRecording())
         return;
+    Action action(*this);
     settleAway();
     const QDateTime now = Clock::now();
     if (m_run.paused)
@@ -127,6 +134,7 @@ void SessionRecorder::EditRunning(const QDateTime& start, qint64 pauseSeconds, c
                                   const QString& project) {
     if (!isRecording())
         return;
+    Action action(*this);
     settleAway();
     m_run.start = start;
     m_run.pauseTotalSeconds = qMax<qint64>(0, pauseSeconds);
@@ -139,6 +147,7 @@ void SessionRecorder::EditRunning(const QDateTime& start, qint64 pauseSeconds, c
 QDateTime SessionRecorder::Shutdown() {
     // The session ends now: nothing may wait on the user any more.
     m_ending = true;
+    Action action(*this);
     const QDateTime now = Clock::now();
     settleAway();
     if (isRecording()) {
@@ -150,13 +159,15 @@ QDateTime SessionRecorder::Shutdown() {
     m_run.start = QDateTime();
     m_run.paused = false;
     m_run.screenSaverSeen = false;
-    saveJournal();
+    saveSoon();
     notify();
     return m_intervalEnd;
 }
 
 bool SessionRecorder::Recover() {
     FuncTrace trace("Recover");
+    // The recovered interval and the queue taken over are written once all is in place.
+    Action action(*this);
     JournalData old = m_journal.load();
     if (!m_journal.lastError().isEmpty())
         trace.error(m_journal.lastError());
@@ -184,6 +195,7 @@ bool SessionRecorder::Recover() {
             old.database = m_data.database;
     }
     m_data.queue = old.queue;
+    m_batch = nextBatch();   // the recovered interval joins none of the taken-over batches
     QList<Entry> taken = old.queue;
     bool recovered = false;
     if (old.running && old.interval.start.isValid() && old.interval.checkpoint.isValid()) {
@@ -209,8 +221,8 @@ bool SessionRecorder::Recover() {
     m_run.project = project;
     m_run.description = description;
     m_data.running = false;
-    saveJournal();
-    FlushQueue();
+    saveSoon();
+    m_actionQueued = true;
     notify();
     return recovered;
 }
@@ -259,12 +271,15 @@ void SessionRecorder::saveJournal() {
 
 void SessionRecorder::Tick() {
     const QDateTime now = Clock::now();
-    if (awayPending() && m_awayReturn.secsTo(now) >= kAwayAnswerSeconds) {
-        settleAway();   // no answer: today's rule
-        notify();
+    {
+        Action action(*this);
+        if (awayPending() && m_awayReturn.secsTo(now) >= kAwayAnswerSeconds) {
+            settleAway();   // no answer: today's rule
+            notify();
+        }
+        if (isRecording() && (!m_run.checkpoint.isValid() || m_run.checkpoint.secsTo(now) >= kCheckpointSeconds))
+            persist(now);
     }
-    if (isRecording() && (!m_run.checkpoint.isValid() || m_run.checkpoint.secsTo(now) >= kCheckpointSeconds))
-        persist(now);
     if (queuedCount() > 0 && (!m_nextRetry.isValid() || now >= m_nextRetry)) {
         FlushQueue();
         notify();
@@ -281,13 +296,19 @@ void SessionRecorder::FlushQueue() {
             ++i;
             continue;
         }
-        if (m_sink.write(m_data.queue[i]) != EntrySink::Result::Written) {
+        // The intervals of one action go together: half of them would record half an answer.
+        qsizetype n = 1;
+        const Entry& first = m_data.queue[i];
+        while (first.batch != 0 && i + n < m_data.queue.size() && m_data.queue[i + n].batch == first.batch
+               && m_data.queue[i + n].database == first.database)
+            ++n;
+        if (m_sink.writeAll(m_data.queue.mid(i, n)) != EntrySink::Result::Written) {
             m_nextRetry = Clock::now().addSecs(kRetrySeconds);
             break;
         }
         // Removed only after the commit; should the process die before this save, the
-        // same interval is written again, and the store replaces an identical entry.
-        m_data.queue.removeAt(i);
+        // same intervals are written again, and the store replaces an identical entry.
+        m_data.queue.remove(i, n);
         saveJournal();
     }
     m_flushing = false;
@@ -320,10 +341,12 @@ void SessionRecorder::endLoggingAt(const QString& description, const QDateTime& 
     e.description = description;
     e.pauseSeconds = m_run.pauseTotalSeconds;
     e.database = m_data.database;
-    // Into the journal first: from here on the interval survives whatever happens.
+    e.batch = m_batch;
+    // Into the journal first (when the action is complete): from there on the interval
+    // survives whatever happens. Written after that, with the action's other intervals.
     m_data.queue.append(e);
     persist(now);
-    FlushQueue();
+    m_actionQueued = true;
 }
 
 void SessionRecorder::beginPauseAt(const QDateTime& now) {
@@ -381,6 +404,9 @@ void SessionRecorder::settleAway() {
 
 void SessionRecorder::AnswerAway(AwayAnswer answer, const QString& project, const QString& description) {
     FuncTrace trace("AnswerAway", QString::number(int(answer)));
+    // "Another project" with pauses folded in ends two intervals: the work before leaving
+    // and the time away; one action, so both are written or neither.
+    Action action(*this);
     if (!awayPending() || !isRecording() || !m_run.paused) {
         m_awayReturn = QDateTime();
         return;
@@ -421,12 +447,58 @@ void SessionRecorder::AnswerAway(AwayAnswer answer, const QString& project, cons
 void SessionRecorder::persist(const QDateTime& checkpoint) {
     m_data.running = isRecording();
     m_run.checkpoint = checkpoint;
-    saveJournal();
+    saveSoon();
+}
+
+void SessionRecorder::saveSoon() {
+    if (m_actionDepth > 0)
+        m_actionDirty = true;
+    else
+        saveJournal();
 }
 
 void SessionRecorder::notify() {
+    if (m_actionDepth > 0) {
+        m_actionNotify = true;
+        return;
+    }
     if (changed)
         changed();
+}
+
+// ---- actions ------------------------------------------------------------------------------
+
+SessionRecorder::Action::Action(SessionRecorder& r) : m_r(r) {
+    if (m_r.m_actionDepth++ > 0)
+        return;   // a step of an action already running joins it
+    m_r.m_batch = m_r.nextBatch();
+    m_r.m_actionDirty = m_r.m_actionQueued = m_r.m_actionNotify = false;
+}
+
+SessionRecorder::Action::~Action() {
+    if (--m_r.m_actionDepth == 0)
+        m_r.completeAction();
+}
+
+// A number no interval in the queue carries, so a new batch never joins an old one.
+qint64 SessionRecorder::nextBatch() const {
+    qint64 last = 0;
+    for (const Entry& e : m_data.queue)
+        last = qMax(last, e.batch);
+    return last + 1;
+}
+
+void SessionRecorder::completeAction() {
+    const bool dirty = m_actionDirty, queued = m_actionQueued, tell = m_actionNotify;
+    m_actionDirty = m_actionQueued = m_actionNotify = false;
+    m_batch = 0;
+    if (dirty)
+        saveJournal();
+    // The store may ask about an overlap meanwhile; an action begun then is one of its own.
+    if (queued)
+        FlushQueue();
+    if (tell)
+        notify();
 }
 
 } // namespace hf::watcher

@@ -12,7 +12,8 @@ namespace hf::watcher {
 // every change of project or description and, when pauses are entries of their own,
 // around every pause. Every time stamp passes through RoundNow. Each interval goes first
 // into the journal's queue and leaves it only when the store has committed it, so an
-// unreachable database or a killed process loses nothing.
+// unreachable database or a killed process loses nothing. The intervals one operation
+// ends (an answer to the away question may end two) are queued and written as one batch.
 class SessionRecorder {
 public:
     // How long a queued interval waits before the store is tried again.
@@ -89,6 +90,23 @@ public:
     QDateTime longAbsenceEnd() const { return m_longAbsenceEnd; }
 
 private:
+    // One operation, however deeply its steps call each other: what it ends forms one
+    // batch, the journal is saved once when it is complete (a crash leaves the state before
+    // or after it, never half of it), then the queue is written and the change reported.
+    class Action {
+    public:
+        explicit Action(SessionRecorder& r);
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        SessionRecorder& m_r;
+    };
+    qint64 nextBatch() const;
+    void completeAction();
+    // The journal now, or when the running operation is complete.
+    void saveSoon();
     bool awayQuestionDue(const QDateTime& now) const;
     // An open away question is answered "pause" before anything else changes the state.
     void settleAway();
@@ -111,6 +129,9 @@ private:
     QDateTime m_awayReturn;
     QDateTime m_longAbsenceStart, m_longAbsenceEnd;
     bool m_flushing = false;
+    int m_actionDepth = 0;
+    qint64 m_batch = 0;
+    bool m_actionDirty = false, m_actionQueued = false, m_actionNotify = false;
     bool m_ending = false;
     bool m_journalFailing = false;
     QString m_journalNotice;

@@ -94,7 +94,7 @@ void MenuWindow::setState(const QIcon& icon, const QString& tip) {
 
 // ---- Main ----------------------------------------------------------------------------------
 
-Main::Main(QWidget* parent) : QWidget(parent) {
+Main::Main(QWidget* parent) : QWidget(parent), m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Horaflux Watcher Initialisierung"));
     SetMainWindow(this);
@@ -146,27 +146,67 @@ Main::~Main() {
 
 void Main::IconizeForm() {
     hide();
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(m_icons[2], this);
-        m_tray->setToolTip(m_tip);
+    m_iconized = true;
+    if (m_trayAvailable())
+        showTrayIcon();
+    else
+        showMenuWindow();
+}
+
+void Main::setTrayProbe(std::function<bool()> probe) { m_trayAvailable = std::move(probe); }
+
+bool Main::inTray() const { return m_tray && m_tray->isVisible(); }
+
+QWidget* Main::dialogOwner() const { return m_menuWindow && m_menuWindow->isVisible() ? m_menuWindow.data() : nullptr; }
+
+void Main::showTrayIcon() {
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(m_icons[int(m_icon) - 1], this);
         m_tray->setContextMenu(m_menu);
         connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
             // A left click opens the project dialog; the menu comes with the right button.
             if (r == QSystemTrayIcon::Trigger && m_backend && m_backend->isConnected() && !m_inProjectDialog)
                 menuChangeProject_Click();
         });
-        m_tray->show();
-    } else {
+    }
+    m_tray->setIcon(m_icons[int(m_icon) - 1]);
+    m_tray->setToolTip(m_tip);
+    m_tray->show();
+    // Kept, hidden: a dialog open now may have it as owner.
+    if (m_menuWindow)
+        m_menuWindow->hide();
+}
+
+void Main::showMenuWindow() {
+    if (!m_menuWindow) {
         m_menuWindow = new MenuWindow(m_menu);
         m_menuWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_menuWindow->setState(m_icons[2], m_tip);
         connect(m_menuWindow, &MenuWindow::changeProjectRequested, this, [this] {
             if (m_backend && m_backend->isConnected() && !m_inProjectDialog)
                 menuChangeProject_Click();
         });
         connect(m_menuWindow, &MenuWindow::closeRequested, this, &Main::askToQuit);
-        m_menuWindow->show();
     }
+    m_menuWindow->setState(m_icons[int(m_icon) - 1], m_tip);
+    m_menuWindow->show();
+    if (m_tray)
+        m_tray->hide();
+}
+
+// Started at login before the panel, the watcher finds no tray host; a panel restarted
+// later takes the icon with it. The menu goes where the user can reach it now.
+void Main::followTrayHost() {
+    if (!m_iconized || m_ended)
+        return;
+    const bool available = m_trayAvailable();
+    if (available == inTray())
+        return;
+    LogInfo(available ? QStringLiteral("Tray host found: the menu moves to the icon")
+                      : QStringLiteral("Tray host gone: the menu moves to its window"));
+    if (available)
+        showTrayIcon();
+    else
+        showMenuWindow();
 }
 
 void Main::Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<ScreenSaverProbe> probe,
@@ -239,13 +279,16 @@ void Main::ShowRunning() {
         modal->raise();
         modal->activateWindow();
     }
-    if (m_menuWindow && !m_ended) {
+    if (m_ended)
+        return;
+    // The icon says it where there is one; the menu window is hidden then and stays so.
+    if (inTray()) {
+        m_tray->showMessage(QStringLiteral("Horaflux Watcher"), text, QSystemTrayIcon::Information, 8000);
+    } else if (m_menuWindow) {
         m_menuWindow->showNormal();
         m_menuWindow->raise();
         m_menuWindow->activateWindow();
     }
-    if (m_tray && !m_ended)
-        m_tray->showMessage(QStringLiteral("Horaflux Watcher"), text, QSystemTrayIcon::Information, 8000);
 }
 
 void Main::askToQuit() {
@@ -279,7 +322,7 @@ void Main::StartInitialProject() {
     const bool guarded = m_inProjectDialog;
     setMenuBusy(true);
     {
-        frmAfterStart dialog(m_menuWindow);
+        frmAfterStart dialog(dialogOwner());
         dialog.Load(projectSource(), m_backend->lastProjectId(Clock::now()), m_recorder->currentProject(),
                     m_backend->userName(), Clock::now().time().hour());
         dialog.exec();
@@ -304,7 +347,7 @@ void Main::menuChangeProject_Click() {
         setMenuBusy(false);
         return;
     }
-    frmChangeProject dialog(m_menuWindow);
+    frmChangeProject dialog(dialogOwner());
     dialog.Load(projectSource(), m_recorder->currentProject(), m_recorder->workDesc(), m_recorder->isPaused());
     dialog.exec();
     if (m_ended)
@@ -322,7 +365,7 @@ void Main::menuEditEntry_Click() {
     if (!m_recorder || !m_recorder->isRecording() || m_inProjectDialog)
         return;
     setMenuBusy(true);
-    frmItem editor(m_menuWindow);
+    frmItem editor(dialogOwner());
     editor.Load(projectSource(), m_backend->lastProjectId(Clock::now()));
     const RunningInterval& run = m_recorder->interval();
     editor.FillRunning(run.project, run.start, run.pauseTotalSeconds, run.description);
@@ -341,11 +384,11 @@ void Main::menuPause_Click() {
 }
 
 void Main::menuOptions_Click() {
-    frmOptions dialog(m_menuWindow);
+    frmOptions dialog(dialogOwner());
     dialog.exec();
 }
 
-void Main::menuLanguage_Click() { ShowLanguageDialog(m_menuWindow); }
+void Main::menuLanguage_Click() { ShowLanguageDialog(dialogOwner()); }
 
 void Main::menuQuit_Click() {
     if (UserInterface* ui = GetUserInterface())
@@ -359,6 +402,7 @@ void Main::ChangeLanguage() { refreshTip(); }
 // ---- timers and state -------------------------------------------------------------------------
 
 void Main::screenSaverTick() {
+    followTrayHost();
     refreshTip();
     if (!m_recorder || !m_recorder->isRecording())
         return;
@@ -412,7 +456,7 @@ frmAway* Main::awayDialog() const { return m_away.data(); }
 void Main::syncAwayQuestion() {
     const bool pending = m_recorder && m_recorder->awayPending() && !m_ended;
     if (pending && !m_away) {
-        m_away = new frmAway(m_menuWindow);
+        m_away = new frmAway(dialogOwner());
         m_away->setAttribute(Qt::WA_DeleteOnClose);
         m_away->Load(projectSource(), m_recorder->currentProject(), m_recorder->awayStart(), m_recorder->awayReturn());
         connect(m_away, &frmAway::answered, this, [this, dialog = m_away.data()] {
@@ -430,7 +474,7 @@ void Main::greetAfterLongAbsence() {
         return;
     FuncTrace trace("greetAfterLongAbsence");
     setMenuBusy(true);
-    frmAfterStart dialog(m_menuWindow);
+    frmAfterStart dialog(dialogOwner());
     dialog.Load(projectSource(), m_backend->lastProjectId(Clock::now()), m_recorder->currentProject(),
                 m_backend->userName(), Clock::now().time().hour());
     dialog.ShowLongAbsence(m_recorder->longAbsenceStart(), m_recorder->longAbsenceEnd());

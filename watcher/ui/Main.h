@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -57,8 +58,11 @@ public:
     explicit Main(QWidget* parent = nullptr);
     ~Main() override;
 
-    // Puts the icon into the notification area (or shows the menu window).
+    // Puts the icon into the notification area (or shows the menu window). A tray host
+    // that comes or goes later moves the menu with it, at the next timer tick.
     void IconizeForm();
+    // Whether a tray host runs now (QSystemTrayIcon's answer unless a test sets its own).
+    void setTrayProbe(std::function<bool()> probe);
     // With an open store: recovers what an unclean end left, takes today's last project,
     // starts recording (after the greeting dialog when AfterStartDialog is 1), stamps the
     // logon and switches the reminder on.
@@ -118,6 +122,12 @@ protected:
 
 private:
     void StartInitialProject();
+    void showTrayIcon();
+    void showMenuWindow();
+    void followTrayHost();
+    bool inTray() const;
+    // The owner of the dialogs: the menu window while it is the visible one.
+    QWidget* dialogOwner() const;
     // The close button of the small menu window: asks, and ends the watcher on yes.
     void askToQuit();
     // Opens the away question when the recorder waits for an answer, closes it when not.
@@ -147,6 +157,8 @@ private:
     WatcherIcon m_icon = WatcherIcon::NoProject;
     QString m_tip;
     QDateTime m_startedAt;
+    std::function<bool()> m_trayAvailable;
+    bool m_iconized = false;
     bool m_inProjectDialog = false;
     bool m_ended = false;
     clsLocalize m_localize;
