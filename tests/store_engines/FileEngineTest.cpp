@@ -131,6 +131,10 @@ TEST_F(FileEngineTest, SqlFunctionsOnStoredDates) {
         {"cdbl('7.5')", 7.5},
         {"cdbl(NULL)", QVariant()},
         {"Month(NULL)", QVariant()},
+        {"MonthIndex('2004-03-05 14:07:09')", 2004 * 12 + 2LL},   // the accounting's month number
+        {"MonthIndex('2004-12-31')", 2004 * 12 + 11LL},
+        {"MonthIndex(38051)", 2004 * 12 + 2LL},
+        {"MonthIndex(NULL)", QVariant()},
     };
     for (const Case& c : cases) {
         ResultSetPtr rs;
