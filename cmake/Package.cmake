@@ -33,8 +33,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${HORAFLUX_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${HORAFLUX_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not linked, but a desktop program cannot start without Qt's platform plugins.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Not linked, but a desktop program cannot start without Qt's platform plugins; the
+# directory client is opened at run time, so the package of its library is named here.
+set(HF_LDAP_PACKAGE libldap-2.5-0)
+find_program(HF_DPKG dpkg)
+if(HF_DPKG AND HF_LDAP_LIBRARY)
+  get_filename_component(_hf_ldap_real ${HF_LDAP_LIBRARY} REALPATH)
+  execute_process(COMMAND ${HF_DPKG} -S ${_hf_ldap_real} OUTPUT_VARIABLE _hf_ldap_owner ERROR_QUIET)
+  if(_hf_ldap_owner MATCHES "^([^:, ]+)")
+    set(HF_LDAP_PACKAGE ${CMAKE_MATCH_1})
+  endif()
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ${HF_LDAP_PACKAGE}")
 # Qt's own dialogs in the chosen language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The database server back end talks ODBC; PostgreSQL's driver is the tested one.
