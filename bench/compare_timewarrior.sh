@@ -33,7 +33,7 @@ done
 
 work=$(mktemp -d /tmp/hf-compare.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TZ=UTC
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" TZ=UTC
 export HORAFLUX_NOW=2025-01-15T12:00:00 HORAFLUX_PASSWORD=""
 export TIMEWARRIORDB="$work/timew"
 first_year=2015
