@@ -1,8 +1,6 @@
 #include "OdbcEngine.h"
 
-#include <sql.h>
-#include <sqlext.h>
-#include <sqlucode.h>
+#include "OdbcClient_p.h"
 #include <QDateTime>
 #include <QRegularExpression>
 #include <vector>
