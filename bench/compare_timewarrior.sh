@@ -33,7 +33,7 @@ done
 
 work=$(mktemp -d /tmp/hf-compare.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TZ=UTC
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" TZ=UTC
 export HORAFLUX_NOW=2025-01-15T12:00:00 HORAFLUX_PASSWORD=""
 export TIMEWARRIORDB="$work/timew"
 first_year=2015
@@ -109,7 +109,7 @@ jq -r --arg kind "$kind" '
   [],
   ["balance / timew (target <= 0.25)", ($r.balance.wall / $r.timew.wall * 100 | round / 100),
    ($r.balance.cpu / $r.timew.cpu * 100 | round / 100)],
-  ["balance / grouped SQL (target <= 15, aim 3)", ($r.balance.wall / $r["grouped-sql"].wall * 10 | round / 10),
+  ["balance / grouped SQL (target <= 2)", ($r.balance.wall / $r["grouped-sql"].wall * 10 | round / 10),
    ($r.balance.cpu / $r["grouped-sql"].cpu * 10 | round / 10)],
   ["no stored months / grouped SQL", ($r["balance-no-stored-months"].wall / $r["grouped-sql"].wall * 10 | round / 10),
    ($r["balance-no-stored-months"].cpu / $r["grouped-sql"].cpu * 10 | round / 10)],

@@ -10,6 +10,7 @@
 #include "exports/render/ReportDocument.h"
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
+#include "services/LocalTimeZone.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    hf::PinLocalTimeZone();  // as the programs do
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     const int runs = 7;

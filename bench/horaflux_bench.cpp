@@ -15,6 +15,7 @@
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
 #include "store/engines/Engine.h"
+#include "services/LocalTimeZone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,6 +125,7 @@ private:
     void benchBalance(Result& noStored, Result& stored);
     void benchMonth(Result& r);
     void benchAddEntry(Result& r);
+    void benchOverlap(Result& end, Result& middle, QTextStream& out);
     void benchSeries(Result& r);
     void benchRights(Result& create, Result& steady);
 
@@ -241,7 +243,7 @@ void Bench::benchMonth(Result& r) {
 }
 
 void Bench::benchAddEntry(Result& r) {
-    r.name = QStringLiteral("add an entry");
+    r.name = QStringLiteral("add an entry (overlap check and month recalculation)");
     r.note = QStringLiteral("ref: one INSERT");
     std::unique_ptr<clsDatabase> db = open();
     clsCurUser u;
@@ -265,6 +267,44 @@ void Bench::benchAddEntry(Result& r) {
         }));
         db->ExecSQL(QStringLiteral("DELETE FROM Status") + whereNew);
     }
+}
+
+// The overlap check alone (the two bounded index ranges around the new interval), once at
+// the end of the ten years and once in their middle, where the range of entries reaching
+// into the interval from before is longest.
+void Bench::benchOverlap(Result& end, Result& middle, QTextStream& out) {
+    end.name = QStringLiteral("overlap check of an entry, end of the years");
+    middle.name = QStringLiteral("overlap check of an entry, middle of the years");
+    end.note = middle.note = QStringLiteral("ref: one indexed SELECT of the interval's rows");
+    std::unique_ptr<clsDatabase> db = open();
+    const int midYear = m_lastYear - m_years / 2;
+    for (Result* r : {&end, &middle}) {
+        const int year = r == &end ? m_lastYear : midYear;
+        const QDateTime start(QDate(year, 12, 2), QTime(20, 0)), stop = start.addSecs(3600);
+        for (int i = 0; i < m_runs; ++i) {
+            r->op.push_back(timed([&] { db->CollisionDetection(m_user, start, stop); }));
+            r->ref.push_back(timed([&] {
+                db->QuerySQL(QStringLiteral("SELECT ID, Angemeldet, Abgemeldet FROM Status WHERE Anwender=") + q(m_user)
+                             + QStringLiteral(" AND Angemeldet >= ") + db->formatDate(start)
+                             + QStringLiteral(" AND Angemeldet < ") + db->formatDate(stop));
+            }));
+        }
+    }
+    // The plan of the overlap query as the store writes it: both halves on an index.
+    const QDateTime start(QDate(m_lastYear, 12, 2), QTime(20, 0)), stop = start.addSecs(3600);
+    const bool file = db->dialect() == Dialect::File;
+    const QString head = QStringLiteral("SELECT ID, Angemeldet, Abgemeldet FROM Status WHERE Anwender=") + q(m_user)
+                         + QStringLiteral(" AND ID <> 0");
+    const QString sql = QStringLiteral("SELECT ID, Angemeldet, Abgemeldet FROM (") + head
+                        + QStringLiteral(" AND Angemeldet >= ") + db->formatDate(start) + QStringLiteral(" AND Angemeldet < ")
+                        + db->formatDate(stop) + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet > ")
+                        + db->formatDate(start) + QStringLiteral(" AND ")
+                        + (file ? QStringLiteral("+Angemeldet") : QStringLiteral("Angemeldet")) + QStringLiteral(" < ")
+                        + db->formatDate(start) + QStringLiteral(") nearby ORDER BY Angemeldet, ID");
+    out << "plan of the overlap query:\n";
+    ResultSetPtr plan = db->QuerySQL((file ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql);
+    for (; plan && !plan->isEOF(); plan->MoveNext())
+        out << "  " << plan->Fields(plan->columns().size() - 1).toString() << "\n";
 }
 
 void Bench::benchSeries(Result& r) {
@@ -342,14 +382,14 @@ void Bench::benchRights(Result& create, Result& steady) {
 }
 
 void Bench::runAll(QTextStream& out) {
-    std::vector<Result> results(9);
+    std::vector<Result> results(10);
     benchOpen(results[0]);
     benchBalance(results[1], results[2]);
     benchMonth(results[3]);
     benchAddEntry(results[4]);
-    benchSeries(results[5]);
-    benchRights(results[6], results[7]);
-    results.pop_back();
+    benchOverlap(results[5], results[6], out);
+    benchSeries(results[7]);
+    benchRights(results[8], results[9]);
 
     out << "balance at the end of 12/" << m_lastYear << ": " << QString::number(m_balance, 'f', 2) << " h\n"
         << "medians of " << m_runs << " runs, milliseconds; cpu = this process only\n\n";
@@ -382,6 +422,8 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+    hf::PinLocalTimeZone();  // as the programs do
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QString location = home.filePath(QStringLiteral("Horaflux.mdb"));

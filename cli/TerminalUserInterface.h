@@ -22,6 +22,7 @@ public:
     void showStatus(const QString&) override {}
     void showSplash(const QString&) override {}
     void hideSplash() override {}
+    bool showsProgress() const override { return false; }
     bool askPassword(const QString& dbText, QString& password, bool& save) override;
 
 private:

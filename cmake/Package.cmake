@@ -33,8 +33,24 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${HORAFLUX_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${HORAFLUX_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not linked, but a desktop program cannot start without Qt's platform plugins.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Not linked, but a desktop program cannot start without Qt's platform plugins; the
+# directory client and the ODBC driver manager are opened at run time, so the packages of
+# their libraries are named here.
+find_program(HF_DPKG dpkg)
+function(hf_package_of var library fallback)
+  set(_package ${fallback})
+  if(HF_DPKG AND library)
+    get_filename_component(_real ${library} REALPATH)
+    execute_process(COMMAND ${HF_DPKG} -S ${_real} OUTPUT_VARIABLE _owner ERROR_QUIET)
+    if(_owner MATCHES "^([^:, ]+)")
+      set(_package ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${var} ${_package} PARENT_SCOPE)
+endfunction()
+hf_package_of(HF_LDAP_PACKAGE "${HF_LDAP_LIBRARY}" libldap-2.5-0)
+hf_package_of(HF_ODBC_PACKAGE "${HF_ODBC_LIBRARY}" libodbc2)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ${HF_LDAP_PACKAGE}, ${HF_ODBC_PACKAGE}")
 # Qt's own dialogs in the chosen language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The database server back end talks ODBC; PostgreSQL's driver is the tested one.

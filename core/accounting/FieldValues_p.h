@@ -34,6 +34,17 @@ inline QDateTime ToDateTime(const QVariant& v) {
 inline void ReadDouble(const QVariant& v, double& target) {
     if (IsNull(v))
         return;
+    switch (v.metaType().id()) {
+    case QMetaType::Double:   // exact already: no round trip through text
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        target = v.toDouble();
+        return;
+    default:
+        break;
+    }
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (ok)

@@ -169,7 +169,7 @@ bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int yea
 }
 
 std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const QString& user, int fromMonthIndex,
-                                                        int toMonthIndex) {
+                                                        int toMonthIndex, const OpeningBalances* opening) {
     FuncTrace trace("SummaryPrefetch.Fetch");
     auto p = std::make_unique<SummaryPrefetch>();
     p->m_user = user;
@@ -177,7 +177,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_to = toMonthIndex;
     p->m_sums = monthSums(db, user, fromMonthIndex, toMonthIndex);
     p->m_base.untilToday = untilTodaySums(db, user);
-    const OpeningBalances b = ReadOpeningBalances(db, user);
+    const OpeningBalances b = opening ? *opening : ReadOpeningBalances(db, user);
     p->m_base.hasEntries = b.hasEntries;
     p->m_base.firstEntry = b.firstEntry;
     p->m_base.restUrlaub = b.restUrlaub;

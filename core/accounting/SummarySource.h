@@ -36,11 +36,14 @@ CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user);
 bool WriteStoredSummary(clsDatabase& db, const QString& user, int month, int year, const SummaryRules& rules,
                         double overHours);
 
+struct OpeningBalances;
+
 // The figures of a range of months of one user, read in a few grouped queries.
 class SummaryPrefetch {
 public:
+    // `opening`: the user's opening balances when the caller has just read them.
     static std::unique_ptr<SummaryPrefetch> Fetch(clsDatabase& db, const QString& user, int fromMonthIndex,
-                                                  int toMonthIndex);
+                                                  int toMonthIndex, const OpeningBalances* opening = nullptr);
     bool covers(const QString& user, int monthIndex) const {
         return user == m_user && monthIndex >= m_from && monthIndex <= m_to;
     }

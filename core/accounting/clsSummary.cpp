@@ -140,13 +140,17 @@ void clsSummary::SaveSummary() {
 }
 
 void clsSummary::announce() const {
+    // A balance announces every month it walks; where nobody sees it, the texts are not
+    // looked up at all.
+    UserInterface* ui = GetUserInterface();
+    if (!kTraceFull && (!ui || !ui->showsProgress()))
+        return;
     if (!m_strings) {
         auto strings = std::make_unique<clsLocalize>();
         strings->Init(ProgramName(), QStringLiteral("clsSummary"));
         const_cast<clsSummary*>(this)->m_strings = std::move(strings);
     }
     const QString period = QString::number(m_month) + QLatin1Char('/') + QString::number(m_year);
-    UserInterface* ui = GetUserInterface();
     if (ui && !ui->isMainWindowVisible())
         ui->showSplash(m_strings->getRegisteredString(1) + QStringLiteral(" Horaflux ") + period);
     ShowStatus(m_strings->getRegisteredString(2) + QLatin1Char(' ') + period);

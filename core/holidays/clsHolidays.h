@@ -42,6 +42,14 @@ public:
     // Reads the Laender row of the ID and its definitions; ID <= 0 or an unknown ID
     // leaves the calendar empty.
     void InitByID(clsDatabase& db, int id, int year);
+    // What InitByID reads, the same for every year, so a walk over years reads it once.
+    struct Definitions {
+        int id = 0;   // as InitByID leaves it: 0 for an unknown ID
+        QString country, state;
+        QList<HolidayDefinition> countryRows, stateRows;
+    };
+    static Definitions ReadDefinitions(clsDatabase& db, int id);
+    void InitFromDefinitions(const Definitions& defs, int year);
     // Same for a country and state name ("-" for a country as a whole).
     void Init(clsDatabase& db, const QString& country, const QString& state, int year);
     // Builds the calendar from definition rows already read: the country's rows, then
@@ -73,6 +81,7 @@ private:
     void clear(int year);
     int GetLaenderID(clsDatabase& db);
     void loadHolidays(clsDatabase& db);
+    void readDefinitionRows(clsDatabase& db, QList<HolidayDefinition>& countryRows, QList<HolidayDefinition>& stateRows);
     clsHolyday CreateHoliday(const HolidayDefinition& def) const;
     void addCountryHoliday(const clsHolyday& h);
     void addStateHoliday(const clsHolyday& h);

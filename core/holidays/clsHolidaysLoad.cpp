@@ -53,18 +53,31 @@ HolidayDefinition clsHolidays::DefinitionFromRow(const ResultSet& row) {
 
 void clsHolidays::InitByID(clsDatabase& db, int id, int year) {
     FuncTrace trace("clsHolidays.InitByID", QString::number(id) + QLatin1Char(' ') + QString::number(year));
-    clear(year);
-    m_id = id;
+    InitFromDefinitions(ReadDefinitions(db, id), year);
+}
+
+clsHolidays::Definitions clsHolidays::ReadDefinitions(clsDatabase& db, int id) {
+    Definitions defs;
+    defs.id = id;
     if (id <= 0 || !db.isConnected())
-        return;
+        return defs;
     ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM LAENDER WHERE ID=") + QString::number(id));
     if (!rs || rs->isEOF()) {
-        m_id = 0;
-        return;
+        defs.id = 0;
+        return defs;
     }
-    m_land = clsDatabase::deQuote(rs->Fields(QStringLiteral("Land")));
-    m_bundesland = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bundesland")));
-    loadHolidays(db);
+    clsHolidays reader;
+    reader.m_id = id;
+    reader.m_land = clsDatabase::deQuote(rs->Fields(QStringLiteral("Land")));
+    reader.m_bundesland = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bundesland")));
+    defs.country = reader.m_land;
+    defs.state = reader.m_bundesland;
+    reader.readDefinitionRows(db, defs.countryRows, defs.stateRows);
+    return defs;
+}
+
+void clsHolidays::InitFromDefinitions(const Definitions& defs, int year) {
+    InitFromDefinitions(defs.country, defs.state, defs.id, year, defs.countryRows, defs.stateRows);
 }
 
 void clsHolidays::Init(clsDatabase& db, const QString& country, const QString& state, int year) {
@@ -88,9 +101,8 @@ int clsHolidays::GetLaenderID(clsDatabase& db) {
     return m_id;
 }
 
-void clsHolidays::loadHolidays(clsDatabase& db) {
-    if (!db.isConnected())
-        return;
+void clsHolidays::readDefinitionRows(clsDatabase& db, QList<HolidayDefinition>& countryRows,
+                                     QList<HolidayDefinition>& stateRows) {
     const auto readRows = [&db](const QString& sql) {
         QList<HolidayDefinition> rows;
         ResultSetPtr rs = db.QuerySQL(sql);
@@ -99,12 +111,17 @@ void clsHolidays::loadHolidays(clsDatabase& db) {
         return rows;
     };
     // Ordered by ID: load order decides substitute days and which of two rows wins.
-    const QList<HolidayDefinition> countryRows = readRows(
-        QStringLiteral("SELECT * FROM LAENDERFEIERTAGE WHERE Land='") + clsDatabase::quote(m_land)
-        + QStringLiteral("' ORDER BY ID"));
-    const QList<HolidayDefinition> stateRows = readRows(
-        QStringLiteral("SELECT * FROM BUNDESLANDFEIERTAGE WHERE LaenderID=") + QString::number(GetLaenderID(db))
-        + QStringLiteral(" ORDER BY ID"));
+    countryRows = readRows(QStringLiteral("SELECT * FROM LAENDERFEIERTAGE WHERE Land='") + clsDatabase::quote(m_land)
+                           + QStringLiteral("' ORDER BY ID"));
+    stateRows = readRows(QStringLiteral("SELECT * FROM BUNDESLANDFEIERTAGE WHERE LaenderID=")
+                         + QString::number(GetLaenderID(db)) + QStringLiteral(" ORDER BY ID"));
+}
+
+void clsHolidays::loadHolidays(clsDatabase& db) {
+    if (!db.isConnected())
+        return;
+    QList<HolidayDefinition> countryRows, stateRows;
+    readDefinitionRows(db, countryRows, stateRows);
     InitFromDefinitions(m_land, m_bundesland, m_id, m_year, countryRows, stateRows);
 }
 

@@ -135,6 +135,8 @@ public:
 
 QMutex g_cacheMutex;
 std::map<QString, std::shared_ptr<const clsHolidays>> g_cache;
+// Definitions read per database and Laender ID.
+std::map<QString, std::shared_ptr<const clsHolidays::Definitions>> g_definitions;
 
 } // namespace
 
@@ -273,8 +275,24 @@ std::shared_ptr<const clsHolidays> GetHolidayCalendar(clsDatabase& db, int id, i
         if (it != g_cache.end())
             return it->second;
     }
+    // The definitions are the same for every year: a walk over ten years reads them once.
+    const QString source = db.GetDatabasePath() + QLatin1Char('\n') + QString::number(id);
+    std::shared_ptr<const clsHolidays::Definitions> defs;
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        const auto it = g_definitions.find(source);
+        if (it != g_definitions.end())
+            defs = it->second;
+    }
+    if (!defs) {
+        defs = std::make_shared<const clsHolidays::Definitions>(clsHolidays::ReadDefinitions(db, id));
+        if (db.isConnected()) {
+            QMutexLocker lock(&g_cacheMutex);
+            g_definitions.emplace(source, defs);
+        }
+    }
     auto calendar = std::make_shared<clsHolidays>();
-    calendar->InitByID(db, id, year);
+    calendar->InitFromDefinitions(*defs, year);
     QMutexLocker lock(&g_cacheMutex);
     return g_cache.emplace(key, std::move(calendar)).first->second;
 }
@@ -282,6 +300,7 @@ std::shared_ptr<const clsHolidays> GetHolidayCalendar(clsDatabase& db, int id, i
 void ClearHolidayCalendarCache() {
     QMutexLocker lock(&g_cacheMutex);
     g_cache.clear();
+    g_definitions.clear();
 }
 
 } // namespace hf

@@ -6,14 +6,15 @@
 #include <QFile>
 #include <QUrl>
 
-#include <sys/time.h>   // before ldap.h
-#include <ldap.h>
+#include "LdapClient_p.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace hf {
 namespace {
+
+using ldapclient::L;
 
 const QString kBackslashes = QStringLiteral("\\\\");
 
@@ -23,17 +24,17 @@ const char kAccountFilter[] =
     "(|(objectClass=posixAccount)(objectClass=inetOrgPerson)(objectClass=user))";
 
 struct LdapCloser {
-    void operator()(LDAP* ld) const { ldap_unbind_ext_s(ld, nullptr, nullptr); }
+    void operator()(LDAP* ld) const { L().unbind_ext_s(ld, nullptr, nullptr); }
 };
 using LdapHandle = std::unique_ptr<LDAP, LdapCloser>;
 
 struct MessageFree {
-    void operator()(LDAPMessage* m) const { ldap_msgfree(m); }
+    void operator()(LDAPMessage* m) const { L().msgfree(m); }
 };
 using LdapMessagePtr = std::unique_ptr<LDAPMessage, MessageFree>;
 
 struct ControlFree {
-    void operator()(LDAPControl* c) const { ldap_control_free(c); }
+    void operator()(LDAPControl* c) const { L().control_free(c); }
 };
 
 timeval secondsToTimeval(int seconds) {
@@ -42,23 +43,23 @@ timeval secondsToTimeval(int seconds) {
     return tv;
 }
 
-QString ldapText(int code) { return QString::fromUtf8(ldap_err2string(code)); }
+QString ldapText(int code) { return QString::fromUtf8(L().err2string(code)); }
 
 // Waits for the one answer to msgid; false (and the reason in answer) on timeout or error.
 bool awaitResult(LDAP* ld, int msgid, int timeoutSeconds, LdapMessagePtr& result, DirectoryAnswer& answer) {
     timeval tv = secondsToTimeval(timeoutSeconds);
     LDAPMessage* raw = nullptr;
-    const int rc = ldap_result(ld, msgid, LDAP_MSG_ALL, &tv, &raw);
+    const int rc = L().result(ld, msgid, LDAP_MSG_ALL, &tv, &raw);
     result.reset(raw);
     if (rc == 0) {
-        ldap_abandon_ext(ld, msgid, nullptr, nullptr);
+        L().abandon_ext(ld, msgid, nullptr, nullptr);
         answer.code = LDAP_TIMEOUT;
         answer.error = ldapText(LDAP_TIMEOUT);
         return false;
     }
     if (rc < 0) {
         int err = LDAP_OTHER;
-        ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &err);
+        L().get_option(ld, LDAP_OPT_RESULT_CODE, &err);
         answer.code = err;
         answer.error = ldapText(err);
         return false;
@@ -67,32 +68,38 @@ bool awaitResult(LDAP* ld, int msgid, int timeoutSeconds, LdapMessagePtr& result
 }
 
 QString firstValue(LDAP* ld, LDAPMessage* entry, const char* attribute) {
-    berval** values = ldap_get_values_len(ld, entry, attribute);
+    berval** values = L().get_values_len(ld, entry, attribute);
     if (!values)
         return {};
     QString v;
     if (values[0])
         v = QString::fromUtf8(values[0]->bv_val, qsizetype(values[0]->bv_len));
-    ldap_value_free_len(values);
+    L().value_free_len(values);
     return v;
 }
 
 QStringList allValues(LDAP* ld, LDAPMessage* entry, const char* attribute) {
     QStringList out;
-    berval** values = ldap_get_values_len(ld, entry, attribute);
+    berval** values = L().get_values_len(ld, entry, attribute);
     if (!values)
         return out;
     for (berval** v = values; *v; ++v)
         out << QString::fromUtf8((*v)->bv_val, qsizetype((*v)->bv_len));
-    ldap_value_free_len(values);
+    L().value_free_len(values);
     return out;
 }
 
 // Connection, StartTLS and bind; null with the reason in answer on failure.
 LdapHandle connectAndBind(const DirectorySettings& s, DirectoryAnswer& answer) {
+    const char* why = "";
+    if (!ldapclient::Load(&why)) {
+        answer.code = LDAP_NOT_SUPPORTED;
+        answer.error = QString::fromUtf8(why);
+        return {};
+    }
     LDAP* raw = nullptr;
     const QByteArray uri = s.uri.trimmed().toUtf8();
-    int rc = ldap_initialize(&raw, uri.constData());
+    int rc = L().initialize(&raw, uri.constData());
     LdapHandle ld(raw);
     if (rc != LDAP_SUCCESS || !ld) {
         answer.code = rc;
@@ -100,13 +107,13 @@ LdapHandle connectAndBind(const DirectorySettings& s, DirectoryAnswer& answer) {
         return {};
     }
     const int version = LDAP_VERSION3;
-    ldap_set_option(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
-    ldap_set_option(ld.get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    L().set_option(ld.get(), LDAP_OPT_PROTOCOL_VERSION, &version);
+    L().set_option(ld.get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     const timeval tv = secondsToTimeval(s.timeoutSeconds);
-    ldap_set_option(ld.get(), LDAP_OPT_NETWORK_TIMEOUT, &tv);
-    ldap_set_option(ld.get(), LDAP_OPT_TIMEOUT, &tv);
+    L().set_option(ld.get(), LDAP_OPT_NETWORK_TIMEOUT, &tv);
+    L().set_option(ld.get(), LDAP_OPT_TIMEOUT, &tv);
     if (s.startTls) {
-        rc = ldap_start_tls_s(ld.get(), nullptr, nullptr);
+        rc = L().start_tls_s(ld.get(), nullptr, nullptr);
         if (rc != LDAP_SUCCESS) {
             answer.code = rc;
             answer.error = ldapText(rc);
@@ -117,7 +124,7 @@ LdapHandle connectAndBind(const DirectorySettings& s, DirectoryAnswer& answer) {
     QByteArray password = s.bindPassword.toUtf8();
     berval credentials{ber_len_t(password.size()), password.data()};
     int msgid = 0;
-    rc = ldap_sasl_bind(ld.get(), dn.isEmpty() ? nullptr : dn.constData(), LDAP_SASL_SIMPLE, &credentials,
+    rc = L().sasl_bind(ld.get(), dn.isEmpty() ? nullptr : dn.constData(), LDAP_SASL_SIMPLE, &credentials,
                         nullptr, nullptr, &msgid);
     password.fill('\0');
     if (rc != LDAP_SUCCESS) {
@@ -129,7 +136,7 @@ LdapHandle connectAndBind(const DirectorySettings& s, DirectoryAnswer& answer) {
     if (!awaitResult(ld.get(), msgid, s.timeoutSeconds, result, answer))
         return {};
     int bindRc = LDAP_OTHER;
-    rc = ldap_parse_result(ld.get(), result.get(), &bindRc, nullptr, nullptr, nullptr, nullptr, 0);
+    rc = L().parse_result(ld.get(), result.get(), &bindRc, nullptr, nullptr, nullptr, nullptr, 0);
     if (rc != LDAP_SUCCESS || bindRc != LDAP_SUCCESS) {
         answer.code = rc != LDAP_SUCCESS ? rc : bindRc;
         answer.error = ldapText(answer.code);
@@ -149,11 +156,11 @@ bool readAccounts(LDAP* ld, const DirectorySettings& s, int pageSize, DirectoryA
     berval cookie{0, nullptr};
     struct CookieFree {
         berval* c;
-        ~CookieFree() { if (c->bv_val) ber_memfree(c->bv_val); }
+        ~CookieFree() { if (c->bv_val) L().ber_memfree(c->bv_val); }
     } cookieFree{&cookie};
     for (;;) {
         LDAPControl* pageRaw = nullptr;
-        int rc = ldap_create_page_control(ld, pageSize, &cookie, 0, &pageRaw);
+        int rc = L().create_page_control(ld, pageSize, &cookie, 0, &pageRaw);
         std::unique_ptr<LDAPControl, ControlFree> page(pageRaw);
         if (rc != LDAP_SUCCESS) {
             answer.code = rc;
@@ -163,7 +170,7 @@ bool readAccounts(LDAP* ld, const DirectorySettings& s, int pageSize, DirectoryA
         LDAPControl* controls[] = {page.get(), nullptr};
         timeval tv = secondsToTimeval(s.timeoutSeconds);
         int msgid = 0;
-        rc = ldap_search_ext(ld, base.isEmpty() ? nullptr : base.constData(), LDAP_SCOPE_SUBTREE, kAccountFilter,
+        rc = L().search_ext(ld, base.isEmpty() ? nullptr : base.constData(), LDAP_SCOPE_SUBTREE, kAccountFilter,
                              attrs, 0, controls, nullptr, &tv, LDAP_NO_LIMIT, &msgid);
         if (rc != LDAP_SUCCESS) {
             answer.code = rc;
@@ -173,7 +180,7 @@ bool readAccounts(LDAP* ld, const DirectorySettings& s, int pageSize, DirectoryA
         LdapMessagePtr result;
         if (!awaitResult(ld, msgid, s.timeoutSeconds, result, answer))
             return false;
-        for (LDAPMessage* e = ldap_first_entry(ld, result.get()); e; e = ldap_next_entry(ld, e)) {
+        for (LDAPMessage* e = L().first_entry(ld, result.get()); e; e = L().next_entry(ld, e)) {
             QString name = firstValue(ld, e, "sAMAccountName");
             if (name.isEmpty())
                 name = firstValue(ld, e, "uid");
@@ -182,33 +189,33 @@ bool readAccounts(LDAP* ld, const DirectorySettings& s, int pageSize, DirectoryA
         }
         int searchRc = LDAP_OTHER;
         LDAPControl** serverControls = nullptr;
-        rc = ldap_parse_result(ld, result.get(), &searchRc, nullptr, nullptr, nullptr, &serverControls, 0);
+        rc = L().parse_result(ld, result.get(), &searchRc, nullptr, nullptr, nullptr, &serverControls, 0);
         if (rc == LDAP_SUCCESS && searchRc == LDAP_ADMINLIMIT_EXCEEDED && answer.pages == 0 && pageSize > 10) {
             // The server allows smaller pages than asked for (OpenLDAP's size.pr): ask again.
             if (serverControls)
-                ldap_controls_free(serverControls);
+                L().controls_free(serverControls);
             answer.accounts.clear();
             pageSize = std::max(10, pageSize / 5);
             continue;
         }
         if (rc != LDAP_SUCCESS || searchRc != LDAP_SUCCESS) {
             if (serverControls)
-                ldap_controls_free(serverControls);
+                L().controls_free(serverControls);
             answer.code = rc != LDAP_SUCCESS ? rc : searchRc;
             answer.error = ldapText(answer.code);
             return false;
         }
         ++answer.pages;
         if (cookie.bv_val) {
-            ber_memfree(cookie.bv_val);
+            L().ber_memfree(cookie.bv_val);
             cookie = berval{0, nullptr};
         }
-        if (LDAPControl* response = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, serverControls, nullptr)) {
+        if (LDAPControl* response = L().control_find(LDAP_CONTROL_PAGEDRESULTS, serverControls, nullptr)) {
             ber_int_t estimate = 0;
-            ldap_parse_pageresponse_control(ld, response, &estimate, &cookie);
+            L().parse_pageresponse_control(ld, response, &estimate, &cookie);
         }
         if (serverControls)
-            ldap_controls_free(serverControls);
+            L().controls_free(serverControls);
         if (!cookie.bv_val || cookie.bv_len == 0)
             break;
     }

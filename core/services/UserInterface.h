@@ -29,6 +29,8 @@ public:
     // Whether the hint of that name is to be shown, and then shows it.
     virtual void showTip(const QString& name, const QString& text) { (void)name; (void)text; }
     virtual bool isMainWindowVisible() const { return false; }
+    // False where status and splash texts go nowhere, so callers need not build them.
+    virtual bool showsProgress() const { return true; }
 };
 
 // Installs the port for the process (not owned; nullptr removes it).

@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSettings>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
 
 namespace hf {
 namespace {
@@ -64,6 +68,59 @@ void secureSettingsFile(const QSettings& s) {
     keepOwnerOnly(s.fileName(), kOwnerOnlyFile);
 }
 
+// One reader per settings application for the whole process. Every read still sees
+// another program's change at once, but one stat() of the file says whether there is
+// anything to re-read; parsing the file again at each of a run's readings was most of a
+// short command's time spent on settings. Writes go through a fresh object, as before,
+// so their status is their own.
+class SettingsReaders {
+public:
+    QVariant value(const QString& app, const QString& path, const QString& def) {
+        QMutexLocker lock(&m_mutex);
+        std::unique_ptr<Reader>& r = m_readers[app];
+        if (!r) {
+            r = std::make_unique<Reader>(app);
+            r->file = QFile::encodeName(r->settings.fileName());
+        }
+        const QByteArray now = stamp(r->file);
+        if (!r->read || now != r->stamp) {
+            secureSettingsFile(r->settings);
+            r->settings.sync();  // pick up another process's write
+            r->stamp = stamp(r->file);
+            r->read = true;
+        }
+        return r->settings.value(path, def);
+    }
+
+private:
+    struct Reader {
+        explicit Reader(const QString& app) : settings(app, app) {}
+        QSettings settings;
+        QByteArray file;
+        QByteArray stamp;
+        bool read = false;
+    };
+    // Identity, size and both change times: a rewrite, a rename over it or a change of
+    // rights all show.
+    static QByteArray stamp(const QByteArray& file) {
+        struct stat st {};
+        if (::stat(file.constData(), &st) != 0)
+            return QByteArrayLiteral("-");
+        return QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_size)) + ':'
+               + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec))
+               + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
+               + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+    }
+
+    QMutex m_mutex;
+    std::map<QString, std::unique_ptr<Reader>> m_readers;
+};
+
+SettingsReaders& settingsReaders() {
+    static SettingsReaders readers;
+    return readers;
+}
+
 } // namespace
 
 void SetProgram(Program p) { g().program = p; }
@@ -74,10 +131,7 @@ QString ProgramName() {
 bool ProgramTracesSettings() { return g().program != Program::Watcher; }
 
 QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& def) {
-    QSettings s(app, app);
-    secureSettingsFile(s);
-    s.sync();  // pick up another process's write
-    const QString value = s.value(section + QLatin1Char('/') + key, def).toString();
+    const QString value = settingsReaders().value(app, section + QLatin1Char('/') + key, def).toString();
     if (ProgramTracesSettings())
         LogReg(QStringLiteral("Get: ") + key + QStringLiteral(" -> ") + traced(key, value));
     return value;
@@ -157,6 +211,13 @@ int ShowMessage(const QString& prompt, int flags, const QString& title) {
     LogInfo(title + QStringLiteral(": ") + prompt);
     const int buttons = flags & 7;
     return buttons == Msg::YesNo || buttons == Msg::YesNoCancel ? Msg::Yes : Msg::Ok;
+}
+
+bool StatusShown() {
+    if (kTraceFull)
+        return true;
+    UserInterface* ui = GetUserInterface();
+    return g().program != Program::Watcher && ui && ui->showsProgress();
 }
 
 void ShowStatus(const QString& text) {

@@ -46,6 +46,9 @@ void SetCurrentDatabase(std::shared_ptr<clsDatabase> db);
 void InitCurrentUser(const QString& userName);
 int ShowMessage(const QString& prompt, int flags = 0, const QString& title = {});
 void ShowStatus(const QString& text);
+// Whether a status text reaches anyone (a window's status bar or the trace), so a caller
+// need not format one for nobody.
+bool StatusShown();
 void ReleaseGlobals();
 
 // Which user the profile is made for when a store becomes current: the watcher always

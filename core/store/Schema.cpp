@@ -20,8 +20,11 @@ std::vector<Table> makeTables() {
                  // Every range query of the store asks for one user's entries by start time.
                  {{QStringLiteral("Status_AnwenderZeit"), {QStringLiteral("Anwender"), QStringLiteral("Angemeldet")}},
                   // With the start index it bounds the overlap queries from both sides:
-                  // entries starting in an interval, and entries reaching into it.
-                  {QStringLiteral("Status_AnwenderEnde"), {QStringLiteral("Anwender"), QStringLiteral("Abgemeldet")}}}});
+                  // entries starting in an interval, and entries reaching into it. The start
+                  // rides along, so the second half is decided in the index alone, without a
+                  // row read for each later entry when an old entry is changed.
+                  {QStringLiteral("Status_AnwenderEnde"),
+                   {QStringLiteral("Anwender"), QStringLiteral("Abgemeldet"), QStringLiteral("Angemeldet")}}}});
     t.push_back({QStringLiteral("Regeln"),
                  {txt("Anwender", 50), col("Wochenstunden", T::Double), col("Wochentage", T::Long),
                   col("Fahrtzeitanrechung", T::Double), col("Jahresurlaub", T::Long), col("Bundesland", T::Long),

@@ -23,7 +23,7 @@ QString decipher(const QString& text) { return clsCrypt().DeCrypt(SettingsCipher
 
 bool showSplash() {
     UserInterface* ui = GetUserInterface();
-    return ui && CurrentProgram() != Program::Watcher && !ui->isMainWindowVisible();
+    return ui && ui->showsProgress() && CurrentProgram() != Program::Watcher && !ui->isMainWindowVisible();
 }
 
 bool fileMissingOrEmpty(const QString& path) {
@@ -94,12 +94,13 @@ void clsDatabase::CloseDatabase() {
     }
     if (d->engine->isOpen()) {
         d->engine->close();
-        LogSQL(QStringLiteral("DB ") + sqltext::MaskSecrets(d->location) + QStringLiteral(" closed"));
+        if constexpr (kTraceFull)
+            LogSQL(QStringLiteral("DB ") + sqltext::MaskSecrets(d->location) + QStringLiteral(" closed"));
     }
 }
 
 void clsDatabase::SetDatabasePath(const QString& location) {
-    FuncTrace t("SetDatabasePath", sqltext::MaskSecrets(location));
+    FuncTrace t("SetDatabasePath", kTraceFull ? sqltext::MaskSecrets(location) : QString());
     if (isConnected())
         CloseDatabase();
     d->location = location;
@@ -132,7 +133,8 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     bool opened = false;
 
     if (odbc) {
-        LogSQL(QStringLiteral("Open DB: ") + sqltext::MaskSecrets(location));
+        if constexpr (kTraceFull)
+            LogSQL(QStringLiteral("Open DB: ") + sqltext::MaskSecrets(location));
         err = d->engine->open(OdbcConnectPart(location), QString(), false);
         opened = !err;
         if (opened) {

@@ -83,24 +83,40 @@ QList<clsDatabase::MonthSums> clsDatabase::sumsBetween(const QString& user, cons
         s.month = i % 12 + 1;
         result.append(s);
     }
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, Spezial, ")
-                               + sqlWorktime() + QStringLiteral(", sum(") + sqlPauseDays()
-                               + QStringLiteral(") AS PauseSumme, count(*) AS Anzahl FROM Status WHERE Anwender='")
-                               + quote(user) + QStringLiteral("' AND Angemeldet >= ") + formatDate(from)
-                               + QStringLiteral(" AND Angemeldet < ") + formatDate(to)
-                               + QStringLiteral(" GROUP BY Year(Angemeldet), Month(Angemeldet), Spezial"));
+    const QString where = QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
+                          + QStringLiteral("' AND Angemeldet >= ") + formatDate(from)
+                          + QStringLiteral(" AND Angemeldet < ") + formatDate(to);
+    // On the file every date function is a call into this program per row: the file
+    // groups by one month number and reads each date once (four calls a row, not six).
+    const bool file = dialect() == Dialect::File;
+    ResultSetPtr rs = QuerySQL(
+        file ? QStringLiteral("SELECT MonthIndex(Angemeldet) AS Periode, Spezial, sum(cdbl(Abgemeldet)-cdbl(Angemeldet)) "
+                              "AS Brutto, sum(cdbl(Pause)) AS PauseSumme, count(*) AS Anzahl")
+                   + where + QStringLiteral(" GROUP BY MonthIndex(Angemeldet), Spezial")
+             : QStringLiteral("SELECT Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, Spezial, ") + sqlWorktime()
+                   + QStringLiteral(", sum(") + sqlPauseDays() + QStringLiteral(") AS PauseSumme, count(*) AS Anzahl")
+                   + where + QStringLiteral(" GROUP BY Year(Angemeldet), Month(Angemeldet), Spezial"));
     if (!rs) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return result;
     }
+    const int periode = rs->columnIndex(QStringLiteral("Periode"));
+    const int jahr = rs->columnIndex(QStringLiteral("Jahr"));
+    const int monat = rs->columnIndex(QStringLiteral("Monat"));
+    const int spezial = rs->columnIndex(QStringLiteral("Spezial"));
+    const int summe = rs->columnIndex(file ? QStringLiteral("Brutto") : QStringLiteral("Summe"));
+    const int pause = rs->columnIndex(QStringLiteral("PauseSumme"));
+    const int anzahl = rs->columnIndex(QStringLiteral("Anzahl"));
     for (; !rs->isEOF(); rs->MoveNext()) {
-        const int i = monthIndex(rs->Fields(QStringLiteral("Monat")).toInt(), rs->Fields(QStringLiteral("Jahr")).toInt());
+        const int i = file ? rs->Fields(periode).toInt() : monthIndex(rs->Fields(monat).toInt(), rs->Fields(jahr).toInt());
         if (i < first || i > last)
             continue;
         MonthSums& s = result[i - first];
-        add(s, kindOf(rs->Fields(QStringLiteral("Spezial"))), 24.0 * toDouble(rs->Fields(QStringLiteral("Summe"))));
-        s.pause += 24.0 * toDouble(rs->Fields(QStringLiteral("PauseSumme")));
-        s.entries += rs->Fields(QStringLiteral("Anzahl")).toInt();
+        const double pauseDays = toDouble(rs->Fields(pause));
+        const double days = toDouble(rs->Fields(summe)) - (file ? pauseDays : 0.0);
+        add(s, kindOf(rs->Fields(spezial)), 24.0 * days);
+        s.pause += 24.0 * pauseDays;
+        s.entries += rs->Fields(anzahl).toInt();
     }
     return result;
 }

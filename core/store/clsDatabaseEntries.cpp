@@ -28,6 +28,15 @@ QString localText(const QDateTime& d) {
     return QLocale().toString(d, QLocale::ShortFormat);
 }
 
+// The trace's text of an interval; formatting dates in the locale is not free, so only
+// a tracing build does it.
+QString traceText(const QString& user, const QDateTime& start, const QDateTime& end) {
+    if constexpr (!kTraceFull)
+        return {};
+    return QStringLiteral("pUser->") + user + QStringLiteral(", pLoggedOn->") + localText(start)
+           + QStringLiteral(", pLoggedOff->") + localText(end);
+}
+
 QString message(int n) {
     clsLocalize strings;
     strings.Init(ProgramName(), QStringLiteral("clsDatabase"));
@@ -217,8 +226,7 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
                                                   const QString& kind, bool bolRecalc, bool bolCollision) {
     if (!start.isValid() || !end.isValid() || end <= start)
         return EntryResult::Ignored;
-    FuncTrace trace("AddNewEntry", QStringLiteral("pUser->") + user + QStringLiteral(", pLoggedOn->") + localText(start)
-                                       + QStringLiteral(", pLoggedOff->") + localText(end));
+    FuncTrace trace("AddNewEntry", traceText(user, start, end));
     if (!isConnected()) {
         trace.error(QStringLiteral("Information: not connected"));
         return EntryResult::Failed;
@@ -237,7 +245,8 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
         trace.error(QStringLiteral("Information: entry refused by the entry rules"));
         return EntryResult::Refused;
     }
-    ShowStatus(QStringLiteral("Neuer Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
+    if (StatusShown())
+        ShowStatus(QStringLiteral("Neuer Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
 
     const sl::EntryPlan plan = sl::PlanEntry(start, end, *pauseSecs);
     if (plan.pieces.isEmpty())
@@ -277,9 +286,9 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
                                                   bool bolCollision) {
     if (!start.isValid() || !end.isValid() || end <= start)
         return EntryResult::Ignored;
-    FuncTrace trace("ModifyEntry", QStringLiteral("pUser->") + user + QStringLiteral(", intID->") + QString::number(id)
-                                       + QStringLiteral(", pLoggedOn->") + localText(start)
-                                       + QStringLiteral(", pLoggedOff->") + localText(end));
+    FuncTrace trace("ModifyEntry", kTraceFull ? QStringLiteral("intID->") + QString::number(id) + QStringLiteral(", ")
+                                                       + traceText(user, start, end)
+                                                 : QString());
     if (!isConnected() || IsNoDate(start))
         return EntryResult::Failed;
     const std::optional<int> pauseSecs = sl::ParsePause(pause);
@@ -300,7 +309,8 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     const QDateTime oldStart = toDateTime(old->Fields(QStringLiteral("Angemeldet")));
     old.reset();
 
-    ShowStatus(QStringLiteral("Modifiziere Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
+    if (StatusShown())
+        ShowStatus(QStringLiteral("Modifiziere Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
 
     const int capped = sl::CapPause(*pauseSecs, start.secsTo(end));
     const bool leftOldMonth = oldUser != user || oldStart.date().month() != start.date().month()
@@ -423,8 +433,7 @@ bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
 }
 
 bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
-    FuncTrace trace("CollisionDectection", QStringLiteral("pUser->") + user + QStringLiteral(" pLoggedOn->")
-                                               + localText(start) + QStringLiteral(" pLoggedOff->") + localText(end));
+    FuncTrace trace("CollisionDectection", traceText(user, start, end));
     if (!isConnected() || !start.isValid() || !end.isValid() || end <= start)
         return false;
     const std::optional<QList<sl::Existing>> replaced = EntriesReplaced(user, {{start, end}}, excludedId);

@@ -90,7 +90,7 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     std::unique_ptr<SummaryPrefetch> fetched;
     if (firstMissing >= 0 && !m_summaryPrefetch)
         fetched = SummaryPrefetch::Fetch(*this, user.User(), std::max(first, MonthIndex(1, YearOfIndex(firstMissing))),
-                                         last);
+                                         last, &opening);
     PrefetchScope scope(*this, std::move(fetched));
     // Months calculated for the first time are stored together.
     Transaction tx(*this);

@@ -1,8 +1,7 @@
 #include "modDAO.h"
 #include "services/Trace.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include "engines/OdbcClient_p.h"
 
 namespace hf {
 

@@ -31,3 +31,23 @@ TEST(DateText, ParsesOnlyDates) {
     EXPECT_TRUE(ParseStoredDateTime(QStringLiteral("2004-03-05 14:07:09")));
     EXPECT_EQ(ToIsoText(QDateTime(QDate(1899, 12, 30), QTime(0, 30))), QStringLiteral("1899-12-30 00:30:00"));
 }
+
+// The stored form is parsed and counted without QDate in the SQL functions: the same
+// validity and the same day numbers as QDate, across leap rules, day 0 and both ends of
+// four-digit years.
+TEST(DateText, StoredFieldsAgreeWithQDate) {
+    const char* texts[] = {"1899-12-30 00:00:00", "1899-12-29 06:00:00", "1900-02-28 23:59:59", "1900-02-29 00:00:00",
+                           "2000-02-29 12:00:00", "2100-02-29 00:00:00", "2024-02-29", "2023-02-29",
+                           "0001-01-01 00:00:00", "0000-06-15 00:00:00", "9999-12-31 23:59:59", "2024-04-31 08:00:00",
+                           "2024-13-01 08:00:00", "2024-00-10 08:00:00", "1582-10-10 10:10:10", "1204-05-06 07:08:09"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        int y = 0, m = 0, d = 0, ms = 0;
+        const bool parsed = ParseStoredFields(text, int(qstrlen(text)), &y, &m, &d, &ms);
+        const auto viaQt = ParseIsoDateTime(QString::fromLatin1(text));
+        ASSERT_EQ(parsed, viaQt.has_value());
+        if (parsed) {
+            EXPECT_DOUBLE_EQ(StoredDayNumber(y, m, d, ms), ToDayNumber(*viaQt));
+        }
+    }
+}

@@ -1,3 +1,4 @@
+#include "store/engines/CheckedFiles.h"
 #include "store/engines/Engine.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,10 @@ TEST_F(FileEngineTest, SqlFunctionsOnStoredDates) {
         {"cdbl('7.5')", 7.5},
         {"cdbl(NULL)", QVariant()},
         {"Month(NULL)", QVariant()},
+        {"MonthIndex('2004-03-05 14:07:09')", 2004 * 12 + 2LL},   // the accounting's month number
+        {"MonthIndex('2004-12-31')", 2004 * 12 + 11LL},
+        {"MonthIndex(38051)", 2004 * 12 + 2LL},
+        {"MonthIndex(NULL)", QVariant()},
     };
     for (const Case& c : cases) {
         ResultSetPtr rs;
@@ -371,3 +376,52 @@ TEST_F(FileEngineTest, KilledInsideATransactionLeavesNothing) {
 }
 
 } // namespace
+
+// Every page is read at an opening only when the file changed since it was last found
+// sound: a file damaged after a sound opening is found damaged again, and the record of a
+// sound state is what lets an opening skip the reading.
+TEST_F(FileEngineTest, PagesAreCheckedAgainOnlyAfterAChange) {
+    const QString file = path();
+    {
+        auto engine = createWithRows(file, QString());
+        for (int i = 0; i < 100; ++i)   // pages enough to damage some in the middle
+            ASSERT_FALSE(engine->execute(QStringLiteral("INSERT INTO Status (Anwender, Bemerkung) VALUES ('x', '%1')")
+                                             .arg(QString(400, QLatin1Char('a' + i % 26)))));
+    }
+    {
+        auto engine = MakeFileEngine();
+        ASSERT_FALSE(engine->open(file, QString(), false));
+    }
+    EXPECT_TRUE(checkedfiles::KnownSound(file, checkedfiles::Stamp(file)));
+
+    const auto damage = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(100);
+        const int size = uchar(header[16]) << 8 | uchar(header[17]);
+        const qint64 pageSize = size == 1 ? 65536 : size;
+        ASSERT_GT(f.size(), 8 * pageSize);
+        f.seek((f.size() / pageSize / 2) * pageSize);
+        f.write(QByteArray(2 * pageSize, char(0xA5)));
+    };
+    damage();
+    EXPECT_FALSE(checkedfiles::KnownSound(file, checkedfiles::Stamp(file)));
+    {
+        auto engine = MakeFileEngine();
+        EXPECT_EQ(engine->open(file, QString(), false).number, DbErr::Damaged);
+    }
+    // Recorded as sound in this very state (as a check that missed nothing would), the
+    // opening trusts the record.
+    checkedfiles::RememberSound(file, checkedfiles::Stamp(file));
+    {
+        auto engine = MakeFileEngine();
+        EXPECT_FALSE(engine->open(file, QString(), false));
+    }
+    // A write-ahead log beside the file: its pages are not all in the file, never trusted.
+    {
+        QFile wal(file + QStringLiteral("-wal"));
+        ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(checkedfiles::Stamp(file).isEmpty());
+    EXPECT_FALSE(checkedfiles::KnownSound(file, checkedfiles::Stamp(file)));
+}

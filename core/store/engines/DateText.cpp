@@ -13,7 +13,33 @@ std::optional<QDateTime> Build(int y, int mo, int d, int h, int mi, int s, int m
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time);
 }
+// QDate::isValid for the years four digits can write (there is no year 0).
+bool validDate(int y, int m, int d) {
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
+qint64 daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return qint64(era) * 146097 + doe - 719468;
+}
+
+const qint64 kDayZeroFromEpoch = daysFromCivil(1899, 12, 30);
 } // namespace
+
+double StoredDayNumber(int year, int month, int day, int msecsOfDay) {
+    const double days = double(daysFromCivil(year, month, day) - kDayZeroFromEpoch);
+    const double frac = msecsOfDay / 86400000.0;
+    return days < 0 ? days - frac : days + frac;
+}
 
 bool ParseStoredFields(const char* p, int n, int* year, int* month, int* day, int* msecsOfDay) {
     if (n != 19 && n != 10) return false;
@@ -31,7 +57,7 @@ bool ParseStoredFields(const char* p, int n, int* year, int* month, int* day, in
     if (n == 19 && ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':' || !num(11, 2, &h) ||
                     !num(14, 2, &mi) || !num(17, 2, &s)))
         return false;
-    if (!QDate::isValid(*year, *month, *day) || h > 23 || mi > 59 || s > 59) return false;
+    if (!validDate(*year, *month, *day) || h > 23 || mi > 59 || s > 59) return false;
     *msecsOfDay = ((h * 60 + mi) * 60 + s) * 1000;
     return true;
 }

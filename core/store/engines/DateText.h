@@ -22,6 +22,9 @@ double ToDayNumber(const QDate& date, int msecsOfDay);
 // Fast path for the stored form in UTF-8 ("YYYY-MM-DD HH:MM:SS", or "YYYY-MM-DD");
 // false when the text is not exactly that.
 bool ParseStoredFields(const char* text, int length, int* year, int* month, int* day, int* msecsOfDay);
+// Day number of a valid date of the Gregorian calendar, without building a QDate (the
+// SQL functions run it once per row of the accounting sums).
+double StoredDayNumber(int year, int month, int day, int msecsOfDay);
 QDateTime FromDayNumber(double dayNumber);
 
 } // namespace hf

@@ -43,11 +43,12 @@ public:
     QVariant Fields(const QString& column) const;
     QVariant Fields(int index) const;
     bool hasColumn(const QString& column) const { return columnIndex(column) >= 0; }
+    // Index for Fields(int), -1 when there is no such column: looked up once for a loop.
+    int columnIndex(const QString& column) const;
     const QStringList& columns() const { return m_columns; }
     void Close() { m_rows.clear(); m_pos = -1; }
 
 private:
-    int columnIndex(const QString& column) const;
     QStringList m_columns;
     QList<QVariantList> m_rows;
     int m_pos = 0;

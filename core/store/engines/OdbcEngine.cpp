@@ -1,8 +1,6 @@
 #include "OdbcEngine.h"
 
-#include <sql.h>
-#include <sqlext.h>
-#include <sqlucode.h>
+#include "OdbcClient_p.h"
 #include <QDateTime>
 #include <QRegularExpression>
 #include <vector>
@@ -298,11 +296,25 @@ DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
     QStringList columns;
     std::vector<SQLSMALLINT> types(size_t(qMax<SQLSMALLINT>(n, 0)));
     for (SQLSMALLINT i = 1; i <= n; ++i) {
+        // Name and verbose type from the descriptor: psqlODBC answers SQLDescribeCol with a
+        // catalog query per table (and a statement_timeout switch around it), round trips
+        // that were half of a month's summary on a server. Only a date or time column asks
+        // it, for the concise type the descriptor does not give.
         SQLWCHAR name[256] = {};
-        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
-        SQLULEN size = 0;
-        SQLDescribeColW(stmt.h, SQLUSMALLINT(i), name, 256, &nameLength, &type, &size, &digits, &nullable);
-        columns << FromWide(name, qMin<qsizetype>(nameLength, 255));
+        SQLSMALLINT nameBytes = 0;
+        SQLColAttributeW(stmt.h, SQLUSMALLINT(i), SQL_DESC_NAME, name, SQLSMALLINT(sizeof(name) - sizeof(SQLWCHAR)),
+                         &nameBytes, nullptr);
+        qsizetype nameLength = 0;
+        while (nameLength < 255 && name[nameLength] != 0) ++nameLength;
+        SQLLEN verbose = 0;
+        SQLColAttributeW(stmt.h, SQLUSMALLINT(i), SQL_DESC_TYPE, nullptr, 0, nullptr, &verbose);
+        SQLSMALLINT type = SQLSMALLINT(verbose);
+        if (verbose == SQL_DATETIME || verbose == SQL_INTERVAL) {
+            SQLWCHAR ignored[2] = {};
+            SQLSMALLINT ignoredLength = 0;
+            SQLDescribeColW(stmt.h, SQLUSMALLINT(i), ignored, 2, &ignoredLength, &type, nullptr, nullptr, nullptr);
+        }
+        columns << FromWide(name, nameLength);
         types[size_t(i - 1)] = type;
     }
     QList<QVariantList> rows;

@@ -7,7 +7,7 @@ ResultSet::ResultSet(QStringList columns, QList<QVariantList> rows)
 
 int ResultSet::columnIndex(const QString& column) const {
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+        if (m_columns[i].size() == column.size() && m_columns[i].compare(column, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

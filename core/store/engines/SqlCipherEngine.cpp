@@ -1,4 +1,5 @@
 #include "SqlCipherEngine.h"
+#include "CheckedFiles.h"
 #include "DateText.h"
 #include "SqlFunctions.h"
 
@@ -187,13 +188,26 @@ DbError SqlCipherEngine::recognise(const QString& location) {
             return {DbErr::Foreign,
                     QStringLiteral("The file is a database of another program and is left as it is: ") + location, kSource};
     }
-    if (DbError e = checkPages(false)) return e;
+    // Reading every page is most of an opening's time; a file in the state in which its
+    // pages were last found sound needs no second look.
+    const QString stamp = checkedfiles::Stamp(location);
+    if (!checkedfiles::KnownSound(location, stamp)) {
+        if (DbError e = checkPages(false)) return e;
+        if (checkedfiles::Stamp(location) == stamp)
+            checkedfiles::RememberSound(location, stamp);
+    }
     if (id.toLongLong() != kApplicationId)
         execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     return {};
 }
 
-DbError SqlCipherEngine::checkIntegrity() { return checkPages(true); }
+DbError SqlCipherEngine::checkIntegrity() {
+    const QString stamp = checkedfiles::Stamp(m_path);
+    DbError e = checkPages(true);
+    if (!e && checkedfiles::Stamp(m_path) == stamp)
+        checkedfiles::RememberSound(m_path, stamp);
+    return e;
+}
 
 DbError SqlCipherEngine::checkPages(bool full) {
     ResultSetPtr rs;

@@ -46,7 +46,8 @@ private:
     DbError exportTo(const QString& target, const QString& newPassword);
     DbError runScalar(const QString& sql, QVariant* value);
     DbError recognise(const QString& location);
-    // quick_check at every opening (cheap: no index cross-checks), integrity_check on demand.
+    // quick_check at an opening of a file changed since it was last found sound (no index
+    // cross-checks), integrity_check on demand.
     DbError checkPages(bool full);
 
     sqlite3* m_db = nullptr;

@@ -50,17 +50,38 @@ std::optional<QDateTime> ArgDate(sqlite3_value* v) {
 
 enum class Part { Year, Month, Day };
 
+// The stored form's fields, read in place.
+bool StoredArg(sqlite3_value* v, int* y, int* m, int* d, int* msecs) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return ParseStoredFields(p, sqlite3_value_bytes(v), y, m, d, msecs);
+}
+
 template <Part P>
 void DatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    QDate date;
-    int msecs = 0;
-    if (!ArgFields(argv[0], &date, &msecs)) {
-        const auto d = ArgDate(argv[0]);
-        if (!d) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
-        date = d->date();
+    int y = 0, m = 0, d = 0, msecs = 0;
+    if (!StoredArg(argv[0], &y, &m, &d, &msecs)) {
+        const auto dt = ArgDate(argv[0]);
+        if (!dt) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        y = dt->date().year();
+        m = dt->date().month();
+        d = dt->date().day();
     }
-    sqlite3_result_int(ctx, P == Part::Year ? date.year() : P == Part::Month ? date.month() : date.day());
+    sqlite3_result_int(ctx, P == Part::Year ? y : P == Part::Month ? m : d);
+}
+
+// year * 12 + month - 1: one call groups a row by month where Year and Month took two.
+void MonthIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    int y = 0, m = 0, d = 0, msecs = 0;
+    if (!StoredArg(argv[0], &y, &m, &d, &msecs)) {
+        const auto dt = ArgDate(argv[0]);
+        if (!dt) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        y = dt->date().year();
+        m = dt->date().month();
+    }
+    sqlite3_result_int64(ctx, sqlite3_int64(y) * 12 + (m - 1));
 }
 
 void Cdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -72,9 +93,8 @@ void Cdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case SQLITE_FLOAT:
         return sqlite3_result_double(ctx, sqlite3_value_double(v));
     default: {
-        QDate date;
-        int msecs = 0;
-        if (ArgFields(v, &date, &msecs)) return sqlite3_result_double(ctx, ToDayNumber(date, msecs));
+        int y = 0, m = 0, d = 0, msecs = 0;
+        if (StoredArg(v, &y, &m, &d, &msecs)) return sqlite3_result_double(ctx, StoredDayNumber(y, m, d, msecs));
         const QString text = ArgText(v);
         if (const auto d = ParseIsoDateTime(text)) return sqlite3_result_double(ctx, ToDayNumber(*d));
         bool ok = false;
@@ -94,6 +114,8 @@ int RegisterSqlFunctions(sqlite3* db) {
         rc = sqlite3_create_function_v2(db, "Year", 1, flags, nullptr, &DatePart<Part::Year>, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "Day", 1, flags, nullptr, &DatePart<Part::Day>, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "MonthIndex", 1, flags, nullptr, &MonthIndex, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "cdbl", 1, flags, nullptr, &Cdbl, nullptr, nullptr, nullptr);
     return rc;

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+namespace hf::checkedfiles {
+
+// Remembers, per user, the state of each database file whose pages were last found sound,
+// so that opening a file nobody changed since skips reading every page again. The state
+// is the file's identity, size and both change times: any write (ours, another program's,
+// a damaged disk's) changes the change time, which no one can set back.
+
+// The file's state now; empty when it cannot be read or a write-ahead log goes with it
+// (its pages are then not all in the file).
+QString Stamp(const QString& path);
+// Whether the file was found sound in exactly this state.
+bool KnownSound(const QString& path, const QString& stamp);
+// Remembers the state in which the file was found sound (best effort: a cache).
+void RememberSound(const QString& path, const QString& stamp);
+
+} // namespace hf::checkedfiles
