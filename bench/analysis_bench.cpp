@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -27,16 +28,30 @@ using namespace hf;
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& f) {
-    QList<double> ms;
+struct Timing {
+    double wall;  // ms, median
+    double cpu;   // ms of this process (user + sys), median
+};
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+Timing measure(int runs, const std::function<void()>& f) {
+    QList<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
+        const double c0 = cpuMs();
         t.start();
         f();
-        ms << t.nsecsElapsed() / 1e6;
+        wall << t.nsecsElapsed() / 1e6;
+        cpu << cpuMs() - c0;
     }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall.at(wall.size() / 2), cpu.at(cpu.size() / 2)};
 }
 
 // One grouped query over the user's entries, within [from, to) when both are valid.
@@ -102,23 +117,30 @@ bool run(QTextStream& out, const QString& engine, const QString& location, int r
         analyseMonth(*db, user, shown), rows = filterAllDates(db, user.User());
     out << engine << ": " << demo.entries << " entries of " << user.User() << " (2015 to 2024), filter rows " << rows << "\n";
 
-    const double month = medianMs(runs, [&] { analyseMonth(*db, user, shown); });
-    const double monthRef = medianMs(runs, [&] { groupedQuery(*db, user.User(), shown, shown.addMonths(1)); });
+    const Timing month = measure(runs, [&] { analyseMonth(*db, user, shown); });
+    const Timing monthRef = measure(runs, [&] { groupedQuery(*db, user.User(), shown, shown.addMonths(1)); });
     // The balance reads every month before the shown one: its rows are the fair measure.
-    const double monthRefAll = medianMs(runs, [&] { groupedQuery(*db, user.User(), QDate(1900, 1, 1), shown.addMonths(1)); });
-    const double list = medianMs(runs, [&] { filterAllDates(db, user.User(), false); });
-    const double filter = medianMs(runs, [&] { filterAllDates(db, user.User()); });
-    const double filterRef = medianMs(runs, [&] { groupedQuery(*db, user.User()); });
-    auto line = [&](const char* name, double op, double ref) {
-        out << "  " << QString::fromLatin1(name).leftJustified(28) << QString::number(op, 'f', 1).rightJustified(9) << " ms"
-            << QString::number(ref, 'f', 1).rightJustified(9) << " ms" << QString::number(op / ref, 'f', 1).rightJustified(8)
-            << "x\n";
+    const Timing monthRefAll = measure(runs, [&] { groupedQuery(*db, user.User(), QDate(1900, 1, 1), shown.addMonths(1)); });
+    const Timing list = measure(runs, [&] { filterAllDates(db, user.User(), false); });
+    const Timing filter = measure(runs, [&] { filterAllDates(db, user.User()); });
+    timesheet::clsSimpleStatistic allDates;
+    allDates.Init(db);
+    allDates.setUserConstraint(QStringList{user.User()});
+    allDates.setTimeData(timesheet::Range::None);
+    const Timing analysis = measure(runs, [&] { timesheet::FilterAnalysisRows(allDates); });
+    const Timing filterRef = measure(runs, [&] { groupedQuery(*db, user.User()); });
+    auto ms = [](double v) { return QString::number(v, 'f', 1).rightJustified(8); };
+    auto line = [&](const char* name, const Timing& op, const Timing& ref) {
+        out << "  " << QString::fromLatin1(name).leftJustified(28) << ms(op.wall) << ms(op.cpu) << ms(ref.wall) << ms(ref.cpu)
+            << QString::number(op.wall / ref.wall, 'f', 1).rightJustified(8) << "x"
+            << QString::number(op.cpu / ref.cpu, 'f', 1).rightJustified(7) << "x\n";
     };
-    out << "  operation                          median    grouped query   ratio\n";
+    out << "  operation (ms, median)           wall     cpu  query wall  cpu   x wall  x cpu\n";
     line("analysis of 11/2024", month, monthRef);
     line("  same, rows up to 11/2024", month, monthRefAll);
     line("filter over all dates", filter, filterRef);
     line("  its entry list only", list, filterRef);
+    line("  its analysis only", analysis, filterRef);
     return true;
 }
 

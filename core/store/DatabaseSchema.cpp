@@ -176,6 +176,13 @@ void clsDatabase::ensureIndexes(const QString& name) {
     const schema::Table* table = schema::FindTable(name);
     if (!table || table->indexes.empty())
         return;
+    for (const QString& retired : schema::RetiredIndexes(*table)) {
+        ResultSetPtr rs = QuerySQL(schema::IndexExistsSql(dialect(), retired));
+        if (rs && rs->RecordCount() > 0) {
+            logStep(QStringLiteral("Drop Index: ") + retired);
+            ExecSQL(schema::DropIndexSql(dialect(), *table, retired));
+        }
+    }
     const QStringList create = schema::CreateIndexSql(dialect(), *table);
     for (size_t i = 0; i < table->indexes.size(); ++i) {
         ResultSetPtr rs = QuerySQL(schema::IndexExistsSql(dialect(), table->indexes[i].name));

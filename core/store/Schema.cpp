@@ -23,7 +23,7 @@ std::vector<Table> makeTables() {
                   // entries starting in an interval, and entries reaching into it. The start
                   // rides along, so the second half is decided in the index alone, without a
                   // row read for each later entry when an old entry is changed.
-                  {QStringLiteral("Status_AnwenderEnde"),
+                  {QStringLiteral("Status_AnwenderEndeZeit"),
                    {QStringLiteral("Anwender"), QStringLiteral("Abgemeldet"), QStringLiteral("Angemeldet")}}}});
     t.push_back({QStringLiteral("Regeln"),
                  {txt("Anwender", 50), col("Wochenstunden", T::Double), col("Wochentage", T::Long),
@@ -235,6 +235,20 @@ QString IndexExistsSql(Dialect d, const QString& indexName) {
             .arg(indexName);
     }
     return {};
+}
+
+QStringList RetiredIndexes(const Table& t) {
+    // The end index without the start: its successor has a new name, so databases made
+    // before it get it at their next full check.
+    if (t.name == QLatin1String("Status"))
+        return {QStringLiteral("Status_AnwenderEnde")};
+    return {};
+}
+
+QString DropIndexSql(Dialect d, const Table& t, const QString& indexName) {
+    if (d == Dialect::SqlServer)
+        return QStringLiteral("DROP INDEX ") + indexName + QStringLiteral(" ON ") + t.name;
+    return QStringLiteral("DROP INDEX IF EXISTS ") + indexName;
 }
 
 QStringList PostgresFunctionsSql() {

@@ -52,6 +52,10 @@ QString CreateViewSql(Dialect d);
 QString DropViewSql(Dialect d);
 // Query that returns a row when an index of that name exists.
 QString IndexExistsSql(Dialect d, const QString& indexName);
+// Indexes an earlier layout had under a name now unused, dropped at the full check, and
+// the statement that drops one.
+QStringList RetiredIndexes(const Table& t);
+QString DropIndexSql(Dialect d, const Table& t, const QString& indexName);
 
 // The SQL functions month, year, day and cdbl for PostgreSQL, so statements written in
 // the file database's shape run there unchanged.

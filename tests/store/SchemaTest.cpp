@@ -160,6 +160,21 @@ TEST_P(SchemaTest, NumberingContinuesAfterExplicitNumbers) {
     EXPECT_GT(count(QStringLiteral("SELECT ID FROM LaenderFeiertage WHERE Name = 'neu'")), 900007);
 }
 
+// A database made with the earlier two-column end index gets the index with the start at
+// its next full check, and the old one goes.
+TEST_P(SchemaTest, AnEarlierEndIndexIsReplacedAtTheFullCheck) {
+    const QString old = QStringLiteral("Status_AnwenderEnde"), current = QStringLiteral("Status_AnwenderEndeZeit");
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DROP INDEX ") + (backend() == Backend::File ? current : current.toLower())));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("CREATE INDEX ") + old + QStringLiteral(" ON Status (Anwender, Abgemeldet)")));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='SchemaLayout'")));
+    auto again = openStore();
+    for (const auto& [name, rows] : {std::pair{old, 0}, std::pair{current, 1}}) {
+        ResultSetPtr rs = again->QuerySQL(schema::IndexExistsSql(again->dialect(), name));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->RecordCount(), rows) << name.toStdString();
+    }
+}
+
 // An unchanged database is recognised by its layout fingerprint and opened without a look
 // at its catalog; a database whose layout is behind (here: an index and the stamp gone)
 // gets the full check again. The remembered location is written only when it changes.
@@ -167,7 +182,7 @@ TEST_P(SchemaTest, UnchangedDatabaseOpensByItsFingerprint) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Parameter WHERE Parameter='SchemaLayout' AND Value='")
                     + schema::LayoutFingerprint() + QLatin1Char('\'')),
               1);
-    const QString end = QStringLiteral("Status_AnwenderEnde");
+    const QString end = QStringLiteral("Status_AnwenderEndeZeit");
     ASSERT_TRUE(db().ExecSQL(backend() == Backend::File ? QStringLiteral("DROP INDEX ") + end
                                                         : QStringLiteral("DROP INDEX ") + end.toLower()));
     {
