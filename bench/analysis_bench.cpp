@@ -13,6 +13,7 @@
 #include "store/clsDatabase.h"
 #include "timesheet/analysis/FilterAnalysis.h"
 #include "timesheet/analysis/Statistic.h"
+#include "timesheet/worklist/WorkListRows.h"
 #include "services/LocalTimeZone.h"
 
 #include <QCoreApplication>
@@ -81,18 +82,20 @@ void analyseMonth(clsDatabase& db, const clsCurUser& user, const QDate& shown) {
     db.GetUeberstundenBis(user, shown.month(), shown.year(), false);
 }
 
-// The filter as the dialog sets it up for "all dates", then the list and its analysis.
+// The filter as the dialog sets it up for "all dates", then its list as the window reads it
+// and the analysis summed from that list.
 int filterAllDates(const std::shared_ptr<clsDatabase>& db, const QString& user, bool analysis = true) {
     timesheet::clsSimpleStatistic filter;
     filter.Init(db);
     filter.setUserConstraint(QStringList{user});
     filter.setTimeData(timesheet::Range::None);
-    int rows = 0;
-    for (ResultSetPtr rs = filter.GetRecordSet(); rs && !rs->isEOF(); rs->MoveNext())
-        ++rows;
+    ResultSetPtr rs = filter.GetRecordSet();
+    if (!rs)
+        return 0;
+    const QList<timesheet::EntryRecord> entries = timesheet::EntriesFromResult(*rs);
     if (analysis)
-        timesheet::FilterAnalysisRows(filter);
-    return rows;
+        timesheet::FilterAnalysisRows(entries);
+    return int(entries.size());
 }
 
 bool run(QTextStream& out, const QString& engine, const QString& location, int runs) {
@@ -127,7 +130,9 @@ bool run(QTextStream& out, const QString& engine, const QString& location, int r
     allDates.Init(db);
     allDates.setUserConstraint(QStringList{user.User()});
     allDates.setTimeData(timesheet::Range::None);
-    const Timing analysis = measure(runs, [&] { timesheet::FilterAnalysisRows(allDates); });
+    ResultSetPtr allRows = allDates.GetRecordSet();
+    const QList<timesheet::EntryRecord> allEntries = allRows ? timesheet::EntriesFromResult(*allRows) : QList<timesheet::EntryRecord>();
+    const Timing analysis = measure(runs, [&] { timesheet::FilterAnalysisRows(allEntries); });
     const Timing filterRef = measure(runs, [&] { groupedQuery(*db, user.User()); });
     auto ms = [](double v) { return QString::number(v, 'f', 1).rightJustified(8); };
     auto line = [&](const char* name, const Timing& op, const Timing& ref) {

@@ -4,6 +4,7 @@
 #include "store/clsDatabase.h"
 #include "timesheet/analysis/FilterAnalysis.h"
 #include "timesheet/analysis/Statistic.h"
+#include "timesheet/worklist/WorkListRows.h"
 
 #include <gtest/gtest.h>
 #include <QMap>
@@ -164,7 +165,9 @@ TEST_P(StatisticStoreTest, TheFilterAnalysisGivesWhatTheStatisticGivesForEachTar
     filter.setTimeVon(D(2026, 3, 1));
     filter.setTimeBis(D(2026, 3, 31));
     filter.setTimeData(Range::Custom);
-    const QList<FilterAnalysisRow> rows = FilterAnalysisRows(filter);
+    ResultSetPtr listed = filter.GetRecordSet();
+    ASSERT_TRUE(listed);
+    const QList<FilterAnalysisRow> rows = FilterAnalysisRows(EntriesFromResult(*listed));
 
     clsStatistic s;
     s.Init(store);

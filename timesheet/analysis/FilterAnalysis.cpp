@@ -1,9 +1,10 @@
 #include "timesheet/analysis/FilterAnalysis.h"
 
 #include "timesheet/analysis/Statistic.h"
+#include "timesheet/worklist/WorkListRows.h"
 
-#include "store/clsDatabase.h"
-
+#include <QHash>
+#include <algorithm>
 #include <QLocale>
 #include <QTreeWidget>
 
@@ -11,66 +12,63 @@ namespace hf::timesheet {
 
 namespace {
 
-// The store's sum expressions carry their own alias; the one query needs two of them.
-QString renamed(QString sum, const char* alias) {
-    const qsizetype at = sum.lastIndexOf(QStringLiteral(" as "), -1, Qt::CaseInsensitive);
-    if (at >= 0)
-        sum.truncate(at);
-    return sum + QStringLiteral(" AS ") + QLatin1String(alias);
-}
-
-std::optional<int> targetOfKind(const QVariant& kind) {
-    if (kind.isNull())
+std::optional<int> targetOfKind(const QString& kind) {
+    if (kind.isEmpty())
         return clsStatistic::Work;
-    const QString k = kind.toString();
-    if (k == QStringLiteral("K"))
+    if (kind == QStringLiteral("K"))
         return clsStatistic::Sick;
-    if (k == QStringLiteral("U"))
+    if (kind == QStringLiteral("U"))
         return clsStatistic::Vacation;
-    if (k == QStringLiteral("F"))
+    if (kind == QStringLiteral("F"))
         return clsStatistic::Drive;
-    if (k == QString(QChar(0xDC)))
+    if (kind == QString(QChar(0xDC)))
         return clsStatistic::OvertimeTaken;
     return std::nullopt;
 }
 
+// Wall-clock length, as the store's day numbers count it (a night across a clock change
+// is not an hour longer or shorter).
+qint64 wallSeconds(const QDateTime& from, const QDateTime& to) {
+    return from.date().daysTo(to.date()) * 86400 + from.time().secsTo(to.time());
+}
+
 } // namespace
 
-QList<FilterAnalysisRow> FilterAnalysisRows(const clsSimpleStatistic& filter) {
-    QList<FilterAnalysisRow> rows;
-    clsDatabase* db = filter.GetDatabase();
-    if (!db || !db->isConnected())
-        return rows;
-    // The six target rows of the statistic in one pass over the filtered rows: grouped by
-    // project and kind, work and pause of plain entries from the same group.
-    clsStatistic s;
-    s.Init(std::shared_ptr<clsDatabase>(db, [](clsDatabase*) {}));
-    s.setProjectConstraint(filter.ProjectConstraint());
-    s.setUserConstraint(filter.UserConstraint());
-    s.setTimeVon(filter.TimeVon());
-    s.setTimeBis(filter.TimeBis());
-    s.setTimeData(filter.TimeData());
-    QStringList where;
-    for (const QString& c : {s.dateCondition(), s.projectCondition(), s.userCondition()})
-        if (!c.isEmpty())
-            where << c;
-    const QString sql = QStringLiteral("SELECT Status.Projekt, Status.Spezial, ") + renamed(db->sqlWorktime24(), "Arbeit")
-        + QStringLiteral(", ") + renamed(db->sqlPause24(), "Pausen") + QStringLiteral(" FROM Status")
-        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
-        + QStringLiteral(" GROUP BY Status.Projekt, Status.Spezial ORDER BY Status.Projekt");
-    for (ResultSetPtr rs = db->QuerySQL(sql); rs && !rs->isEOF(); rs->MoveNext()) {
-        const std::optional<int> target = targetOfKind(rs->Fields(1));
+QList<FilterAnalysisRow> FilterAnalysisRows(const QList<EntryRecord>& entries) {
+    struct Sums {
+        std::array<qint64, 6> seconds{};
+        std::array<bool, 6> present{};
+    };
+    QList<QString> order;
+    QHash<QString, Sums> byProject;
+    for (const EntryRecord& e : entries) {
+        const std::optional<int> target = targetOfKind(e.kind);
         if (!target)
             continue;
-        const QString project = rs->Fields(0).toString().trimmed();
-        auto it = std::find_if(rows.begin(), rows.end(), [&](const FilterAnalysisRow& row) { return row.project == project; });
-        if (it == rows.end()) {
-            rows.append({project, {}});
-            it = rows.end() - 1;
+        const QString project = e.project.trimmed();
+        auto it = byProject.find(project);
+        if (it == byProject.end()) {
+            it = byProject.insert(project, {});
+            order.append(project);
         }
-        it->hours[size_t(*target)] = rs->Fields(2).toDouble();
-        if (*target == clsStatistic::Work)
-            it->hours[clsStatistic::Pause] = rs->Fields(3).toDouble();
+        const size_t t = size_t(*target);
+        it->seconds[t] += wallSeconds(e.start, e.end) - e.pauseSeconds;
+        it->present[t] = true;
+        if (*target == clsStatistic::Work) {
+            it->seconds[clsStatistic::Pause] += e.pauseSeconds;
+            it->present[clsStatistic::Pause] = true;
+        }
+    }
+    std::sort(order.begin(), order.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    QList<FilterAnalysisRow> rows;
+    rows.reserve(order.size());
+    for (const QString& project : order) {
+        const Sums& sums = byProject[project];
+        FilterAnalysisRow row{project, {}};
+        for (size_t t = 0; t < 6; ++t)
+            if (sums.present[t])
+                row.hours[t] = double(sums.seconds[t]) / 3600.0;
+        rows.append(row);
     }
     return rows;
 }

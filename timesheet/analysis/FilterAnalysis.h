@@ -10,7 +10,7 @@ class QTreeWidget;
 
 namespace hf::timesheet {
 
-class clsSimpleStatistic;
+struct EntryRecord;
 
 struct FilterAnalysisRow {
     QString project;
@@ -18,10 +18,11 @@ struct FilterAnalysisRow {
     std::array<std::optional<double>, 6> hours;
 };
 
-// What the statistic gives for each target row, set up like the filter, from one grouped
-// query. Projects in the store's order; a project without plain work still gets a row for
-// its other values.
-QList<FilterAnalysisRow> FilterAnalysisRows(const clsSimpleStatistic& filter);
+// What the statistic gives for each target row, summed from the filter's own rows (the
+// list the window shows), so the figures cannot disagree with it and need no second pass
+// over the table. Projects sorted by name; a project without plain work still gets a row
+// for its other values.
+QList<FilterAnalysisRow> FilterAnalysisRows(const QList<EntryRecord>& entries);
 
 // Fills the list (project, then the six values as "0.00 h" or "---").
 void FillAnalysisFilter(QTreeWidget* list, const QList<FilterAnalysisRow>& rows);

@@ -1010,7 +1010,7 @@ void HFMain::ReScan() {
     m_list->setUpdatesEnabled(true);
 
     if (filtered)
-        FillAnalysisFilter(m_objFilterAnalyse, FilterAnalysisRows(*m_filter));
+        FillAnalysisFilter(m_objFilterAnalyse, FilterAnalysisRows(entries));
     else
         fillAnalysis(month, year);
     ShowStatus(QString());
