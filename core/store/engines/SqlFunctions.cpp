@@ -57,30 +57,35 @@ bool StoredArg(sqlite3_value* v, int* y, int* m, int* d, int* msecs) {
     return ParseStoredFields(p, sqlite3_value_bytes(v), y, m, d, msecs);
 }
 
+// Year, month and day of a date argument, the stored text read directly; false (with the
+// error set) for something that is no date.
+bool ArgFields(sqlite3_context* ctx, sqlite3_value* v, int* y, int* m, int* d) {
+    int msecs = 0;
+    if (StoredArg(v, y, m, d, &msecs)) return true;
+    const auto dt = ArgDate(v);
+    if (!dt) {
+        sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        return false;
+    }
+    *y = dt->date().year();
+    *m = dt->date().month();
+    *d = dt->date().day();
+    return true;
+}
+
 template <Part P>
 void DatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    int y = 0, m = 0, d = 0, msecs = 0;
-    if (!StoredArg(argv[0], &y, &m, &d, &msecs)) {
-        const auto dt = ArgDate(argv[0]);
-        if (!dt) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
-        y = dt->date().year();
-        m = dt->date().month();
-        d = dt->date().day();
-    }
+    int y = 0, m = 0, d = 0;
+    if (!ArgFields(ctx, argv[0], &y, &m, &d)) return;
     sqlite3_result_int(ctx, P == Part::Year ? y : P == Part::Month ? m : d);
 }
 
 // year * 12 + month - 1: one call groups a row by month where Year and Month took two.
 void MonthIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    int y = 0, m = 0, d = 0, msecs = 0;
-    if (!StoredArg(argv[0], &y, &m, &d, &msecs)) {
-        const auto dt = ArgDate(argv[0]);
-        if (!dt) return sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
-        y = dt->date().year();
-        m = dt->date().month();
-    }
+    int y = 0, m = 0, d = 0;
+    if (!ArgFields(ctx, argv[0], &y, &m, &d)) return;
     sqlite3_result_int64(ctx, sqlite3_int64(y) * 12 + (m - 1));
 }
 
