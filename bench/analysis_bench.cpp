@@ -15,6 +15,7 @@
 #include "timesheet/analysis/Statistic.h"
 #include "timesheet/worklist/WorkListRows.h"
 #include "services/LocalTimeZone.h"
+#include "BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,31 +30,7 @@ using namespace hf;
 
 namespace {
 
-struct Timing {
-    double wall;  // ms, median
-    double cpu;   // ms of this process (user + sys), median
-};
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-Timing measure(int runs, const std::function<void()>& f) {
-    QList<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c0 = cpuMs();
-        t.start();
-        f();
-        wall << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c0;
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall.at(wall.size() / 2), cpu.at(cpu.size() / 2)};
-}
+using bench::Timing;
 
 // One grouped query over the user's entries, within [from, to) when both are valid.
 int groupedQuery(clsDatabase& db, const QString& user, const QDate& from = {}, const QDate& to = {}) {
@@ -120,20 +97,20 @@ bool run(QTextStream& out, const QString& engine, const QString& location, int r
         analyseMonth(*db, user, shown), rows = filterAllDates(db, user.User());
     out << engine << ": " << demo.entries << " entries of " << user.User() << " (2015 to 2024), filter rows " << rows << "\n";
 
-    const Timing month = measure(runs, [&] { analyseMonth(*db, user, shown); });
-    const Timing monthRef = measure(runs, [&] { groupedQuery(*db, user.User(), shown, shown.addMonths(1)); });
+    const Timing month = bench::Median(runs, [&] { analyseMonth(*db, user, shown); });
+    const Timing monthRef = bench::Median(runs, [&] { groupedQuery(*db, user.User(), shown, shown.addMonths(1)); });
     // The balance reads every month before the shown one: its rows are the fair measure.
-    const Timing monthRefAll = measure(runs, [&] { groupedQuery(*db, user.User(), QDate(1900, 1, 1), shown.addMonths(1)); });
-    const Timing list = measure(runs, [&] { filterAllDates(db, user.User(), false); });
-    const Timing filter = measure(runs, [&] { filterAllDates(db, user.User()); });
+    const Timing monthRefAll = bench::Median(runs, [&] { groupedQuery(*db, user.User(), QDate(1900, 1, 1), shown.addMonths(1)); });
+    const Timing list = bench::Median(runs, [&] { filterAllDates(db, user.User(), false); });
+    const Timing filter = bench::Median(runs, [&] { filterAllDates(db, user.User()); });
     timesheet::clsSimpleStatistic allDates;
     allDates.Init(db);
     allDates.setUserConstraint(QStringList{user.User()});
     allDates.setTimeData(timesheet::Range::None);
     ResultSetPtr allRows = allDates.GetRecordSet();
     const QList<timesheet::EntryRecord> allEntries = allRows ? timesheet::EntriesFromResult(*allRows) : QList<timesheet::EntryRecord>();
-    const Timing analysis = measure(runs, [&] { timesheet::FilterAnalysisRows(allEntries); });
-    const Timing filterRef = measure(runs, [&] { groupedQuery(*db, user.User()); });
+    const Timing analysis = bench::Median(runs, [&] { timesheet::FilterAnalysisRows(allEntries); });
+    const Timing filterRef = bench::Median(runs, [&] { groupedQuery(*db, user.User()); });
     auto ms = [](double v) { return QString::number(v, 'f', 1).rightJustified(8); };
     auto line = [&](const char* name, const Timing& op, const Timing& ref) {
         out << "  " << QString::fromLatin1(name).leftJustified(28) << ms(op.wall) << ms(op.cpu) << ms(ref.wall) << ms(ref.cpu)

@@ -11,6 +11,7 @@
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
 #include "services/LocalTimeZone.h"
+#include "BenchTiming.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,33 +25,7 @@ using namespace hf;
 
 namespace {
 
-double cpuNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// Medians of wall and process CPU time (user + sys), ms: on a busy machine the second is
-// the steadier figure.
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-Timing median(int runs, const std::function<void()>& f) {
-    QList<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c0 = cpuNow();
-        t.start();
-        f();
-        wall << t.nsecsElapsed() / 1e6;
-        cpu << cpuNow() - c0;
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall.at(wall.size() / 2), cpu.at(cpu.size() / 2)};
-}
+using bench::Timing;
 
 QString column(const Timing& t) {
     return (QString::number(t.wall, 'f', 1) + QStringLiteral(" / ") + QString::number(t.cpu, 'f', 1)).rightJustified(22);
@@ -142,7 +117,7 @@ int main(int argc, char** argv) {
          [&] { exports::WritePdf(exports::BuildPrintedReport(filter()), target + QStringLiteral(".pdf")); }},
     };
     for (const Row& r : rows)
-        out << QString::fromLatin1(r.name).leftJustified(9) << column(median(runs, r.month)) << column(median(runs, r.filter))
+        out << QString::fromLatin1(r.name).leftJustified(9) << column(bench::Median(runs, r.month)) << column(bench::Median(runs, r.filter))
             << "\n";
     return 0;
 }
