@@ -10,7 +10,7 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
-#include "ScriptedUi.h"
+#include "TimeSheetWindowTest.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
 
@@ -40,31 +40,9 @@ QString hfMainMessage(int n) {
 
 QDateTime at(int m, int d, int h, int min = 0) { return QDateTime(QDate(2024, m, d), QTime(h, min)); }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::TimeSheetWindowTest {
 protected:
-    void SetUp() override {
-        SetProgram(Program::TimeSheet);
-        CurrentUserInfo()->ForceDifferentUser(QString());
-        me = GetWinBenutzer();
-        Clock::setNow(at(3, 12, 10));
-        path = dir.filePath(QStringLiteral("Horaflux.mdb"));
-        qputenv("HORAFLUX_DB", path.toLocal8Bit());
-        DeleteKey(QString::fromLatin1(Key::StartProfil));
-        DeleteKey(QString::fromLatin1(Key::Datenbank));   // every store opened remembers its place
-        DeleteKey(QString::fromLatin1(Key::ViewWeekends));
-        DeleteKey(QString::fromLatin1(Key::ViewHolidays));
-        // No test may reach the wizard unless it says so.
-        clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) {
-            ADD_FAILURE() << "wizard shown";
-            return false;
-        });
-    }
-    void TearDown() override {
-        clsDBAssistent::SetRunner({});
-        CurrentUserInfo()->ForceDifferentUser(QString());
-        qunsetenv("HORAFLUX_DB");
-        Clock::setNow({});
-    }
+    MainWindow() : TimeSheetWindowTest(at(3, 12, 10)) {}
     // A store with profiles (name, rights); the first is the account running the tests.
     std::unique_ptr<clsDatabase> store(std::initializer_list<std::pair<QString, int>> profiles) {
         auto db = std::make_unique<clsDatabase>();
@@ -87,10 +65,6 @@ protected:
         return rs && !rs->isEOF() ? rs->Fields(QStringLiteral("m")).toInt() : 0;
     }
 
-    test::ScriptedUi ui;
-    QTemporaryDir dir;
-    QString path;
-    QString me;
 };
 
 TEST_F(MainWindow, WizardCancelledOnFirstStartShowsMessageOneAndNothingElse) {

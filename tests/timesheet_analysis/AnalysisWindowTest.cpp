@@ -15,7 +15,7 @@
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
 #include "LayoutScan.h"
-#include "ScriptedUi.h"
+#include "TimeSheetWindowTest.h"
 #include "TextScan.h"
 
 #include <gtest/gtest.h>
@@ -49,30 +49,9 @@ QString section(const char* owner, int n) {
 }
 QString twoDec(double v) { return QLocale().toString(v, 'f', 2); }
 
-class AnalysisWindow : public ::testing::Test {
+class AnalysisWindow : public test::TimeSheetWindowTest {
 protected:
-    void SetUp() override {
-        SetProgram(Program::TimeSheet);
-        CurrentUserInfo()->ForceDifferentUser(QString());
-        me = GetWinBenutzer();
-        Clock::setNow(QDateTime(QDate(2026, 3, 18), QTime(12, 0)));
-        path = dir.filePath(QStringLiteral("Horaflux.mdb"));
-        qputenv("HORAFLUX_DB", path.toLocal8Bit());
-        DeleteKey(QString::fromLatin1(Key::StartProfil));
-        DeleteKey(QString::fromLatin1(Key::Datenbank));
-        DeleteKey(QString::fromLatin1(Key::ViewWeekends));
-        DeleteKey(QString::fromLatin1(Key::ViewHolidays));
-        clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) {
-            ADD_FAILURE() << "wizard shown";
-            return false;
-        });
-    }
-    void TearDown() override {
-        clsDBAssistent::SetRunner({});
-        CurrentUserInfo()->ForceDifferentUser(QString());
-        qunsetenv("HORAFLUX_DB");
-        Clock::setNow({});
-    }
+    AnalysisWindow() : TimeSheetWindowTest(QDateTime(QDate(2026, 3, 18), QTime(12, 0))) {}
     // The running account's profile: one hour a day, no holidays; February 2026 has 34 h
     // of work on 20 working days (14 over).
     std::unique_ptr<clsDatabase> store(int rights, bool freelancer = false, int state = 0) {
@@ -99,10 +78,6 @@ protected:
     }
     static void show(HFMain& w, const QDate& d) { w.calendar()->setSelectedDate(d); }
 
-    test::ScriptedUi ui;
-    QTemporaryDir dir;
-    QString path;
-    QString me;
 };
 
 TEST_F(AnalysisWindow, PaidOutCapShowsTheCapAndThePaidHours) {

@@ -17,7 +17,7 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
-#include "ScriptedUi.h"
+#include "TimeSheetWindowTest.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
 
@@ -93,29 +93,16 @@ struct Asked {
     bool save = false;
 };
 
-class MainWindowExports : public ::testing::Test {
+class MainWindowExports : public test::TimeSheetWindowTest {
 protected:
+    MainWindowExports() : TimeSheetWindowTest(at(3, 12, 10)) {}
     void SetUp() override {
-        SetProgram(Program::TimeSheet);
-        CurrentUserInfo()->ForceDifferentUser(QString());
-        me = GetWinBenutzer();
-        Clock::setNow(at(3, 12, 10));
-        path = dir.filePath(QStringLiteral("Horaflux.mdb"));
-        qputenv("HORAFLUX_DB", path.toLocal8Bit());
-        DeleteKey(QString::fromLatin1(Key::StartProfil));
-        DeleteKey(QString::fromLatin1(Key::Datenbank));
+        TimeSheetWindowTest::SetUp();
         SaveKey(QString::fromLatin1(Key::ViewWeekends), QStringLiteral("True"));
-        clsDBAssistent::SetRunner([](clsDatabase&, const QStringList&, int, QObject*) {
-            ADD_FAILURE() << "wizard shown";
-            return false;
-        });
     }
     void TearDown() override {
-        clsDBAssistent::SetRunner({});
-        CurrentUserInfo()->ForceDifferentUser(QString());
-        qunsetenv("HORAFLUX_DB");
+        TimeSheetWindowTest::TearDown();
         DeleteKey(QString::fromLatin1(Key::ViewWeekends));
-        Clock::setNow({});
         if (savedTmp.isNull())
             qunsetenv("TMPDIR");
         else
@@ -153,12 +140,8 @@ protected:
     QStringList tempFiles() const { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden); }
     void useOwnTempFolder() { qputenv("TMPDIR", temp.path().toLocal8Bit()); }
 
-    test::ScriptedUi ui;
-    QTemporaryDir dir;
     QTemporaryDir temp;
     QByteArray savedTmp = qgetenv("TMPDIR");
-    QString path;
-    QString me;
     QList<Asked> asked;
     const QString tricky = QStringLiteral("<script>alert(1)</script> ; \"x\" Ärger");
 };
