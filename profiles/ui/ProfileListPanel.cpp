@@ -5,6 +5,7 @@
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
 #include "logic/ProfilesLogic.h"
+#include "CaptionBar.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -52,23 +53,7 @@ ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& c
                                    const QString& widthKey, QWidget* parent)
     : QWidget(parent), m_columns(columns), m_dragAction(dragAction), m_widthKey(widthKey) {
     setObjectName(typeName);
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("objPictureBox"));
-    box->setAutoFillBackground(true);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
-    p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
-    box->setPalette(p);
-    box->setFixedHeight(25);   // 375 twips
-    m_caption = new QLabel(box);
-    m_caption->setObjectName(QStringLiteral("lblCaption"));
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    f.setItalic(true);
-    m_caption->setFont(f);
-    auto* bl = new QVBoxLayout(box);
-    bl->setContentsMargins(6, 0, 6, 0);
-    bl->addWidget(m_caption);
+    QWidget* box = CaptionBar("objPictureBox", QString(), this, &m_caption);
 
     m_details = new QTreeView(this);
     m_details->setObjectName(QStringLiteral("objUserList"));

@@ -9,6 +9,7 @@
 #include "services/UserInterface.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
+#include "CaptionBar.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -73,23 +74,7 @@ void GroupDropTree::dropEvent(QDropEvent* e) {
 
 ucrTreeView::ucrTreeView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ucrTreeView"));
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("objCaption"));
-    box->setAutoFillBackground(true);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
-    p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
-    box->setPalette(p);
-    box->setFixedHeight(25);
-    m_caption = new QLabel(QStringLiteral("Rechteverwaltung"), box);
-    m_caption->setObjectName(QStringLiteral("lblCaption"));
-    QFont f(QStringLiteral("Arial"), 9);
-    f.setBold(true);
-    f.setItalic(true);
-    m_caption->setFont(f);
-    auto* bl = new QVBoxLayout(box);
-    bl->setContentsMargins(6, 0, 6, 0);
-    bl->addWidget(m_caption);
+    QWidget* box = CaptionBar("objCaption", QStringLiteral("Rechteverwaltung"), this, &m_caption);
     m_tree = new GroupDropTree(this);
     m_tree->setObjectName(QStringLiteral("objTreeView"));
     m_tree->setHeaderHidden(true);
