@@ -517,6 +517,9 @@ TEST(AboutDialog, NamesTheRunningProgram) {
     frmAbout about;
     EXPECT_TRUE(about.windowTitle().endsWith(QStringLiteral(" Horaflux v1.72")));
     EXPECT_TRUE(about.mailLink()->text().contains(ProductMail()));
+    const auto* licence = about.findChild<QLabel*>(QStringLiteral("lblLicense"));
+    ASSERT_NE(licence, nullptr);
+    EXPECT_TRUE(licence->text().contains(QStringLiteral("GPL-3.0-or-later")));
 }
 
 } // namespace

@@ -74,7 +74,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 8, 16, 0);
     body->addWidget(heading("Nutzungsbedingungen", this, "lblTermsHead"));
-    for (const char* name : {"lblTerms1", "lblTerms2", "lblTerms3"}) {
+    for (const char* name : {"lblTerms1", "lblTerms2", "lblTerms3", "lblLicense"}) {
         auto* t = new QLabel(this);
         t->setObjectName(QString::fromLatin1(name));
         t->setWordWrap(true);
@@ -116,7 +116,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     band->setText(AboutProductText());
     const QString head = m_loc.getRegisteredString(1);
     setWindowTitle((head.isEmpty() ? QStringLiteral("Über") : head) + QLatin1Char(' ') + AboutProductText());
-    for (const char* name : {"lblTerms1", "lblTerms2", "lblTerms3"})
+    for (const char* name : {"lblTerms1", "lblTerms2", "lblTerms3", "lblLicense"})
         if (auto* t = findChild<QLabel*>(QString::fromLatin1(name)))
             t->setMinimumWidth(360);
     layout->setSizeConstraint(QLayout::SetFixedSize);
