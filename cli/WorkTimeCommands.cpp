@@ -208,10 +208,10 @@ void cmdCheck(CliContext& ctx, const QStringList& raw) {
     if (check.findings.isEmpty())
         lines << t(NothingFound);
     const QJsonObject doc{{QStringLiteral("Anwender"), user},
-                            {QStringLiteral("Country"), check.rules.country},
-                            {QStringLiteral("From"), from.toString(Qt::ISODate)},
-                            {QStringLiteral("To"), to.toString(Qt::ISODate)},
-                            {QStringLiteral("Off"), keysJson(check.off)},
+                          {QStringLiteral("Country"), check.rules.country},
+                          {QStringLiteral("From"), from.toString(Qt::ISODate)},
+                          {QStringLiteral("To"), to.toString(Qt::ISODate)},
+                          {QStringLiteral("Off"), keysJson(check.off)},
                           {QStringLiteral("Findings"), findings}};
     // --json after the command words does what the global option does.
     if (ctx.json())
