@@ -126,7 +126,7 @@ int Run(const QStringList& arguments) {
         ctx->flush();
         for (const QString& m : ctx->ui().takeMessages())
             err << "hfctl: " << MaskSecrets(m) << '\n';
-        return 0;
+        return ctx->exitCode();
     } catch (const CliError& e) {
         if (ctx)
             for (const QString& m : ctx->ui().takeMessages())

@@ -65,6 +65,9 @@ public:
     void setJson(const QJsonValue& doc) { m_doc = doc; }
     void line(const QString& text);
     void flush();
+    // A command that ran fully but reports a finding ends with this status (default 0).
+    void setExitCode(int code) { m_exitCode = code; }
+    int exitCode() const { return m_exitCode; }
 
 private:
     // SetDatabasePath without moving the programs' remembered location.
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<clsDatabase> m_db;
     QJsonValue m_doc;
     QStringList m_lines;
+    int m_exitCode = 0;
 };
 
 // Where the programs find their database: the setting, else the default file.

@@ -534,6 +534,19 @@ const QList<Command>& Commands() {
                         "  --today               the balance up to today instead of a month's end\n"
                         "  --uncut               the balance before the profile's overtime cap"),
          cmdBalance, true},
+        {QStringLiteral("check"), QStringLiteral("check USER (YYYY-MM | --from DATE --to DATE) [--json]"),
+         QStringLiteral("where the days break the working-time rules of the law (exit 1 when any do)"),
+         QStringLiteral("Options:\n"
+                        "  --from DATE           first day to check (YYYY-MM-DD), with --to, instead of a month\n"
+                        "  --to DATE             last day to check\n"
+                        "  --json                the findings as one JSON document"),
+         cmdCheck, true},
+        {QStringLiteral("worktime"), QStringLiteral("worktime USER [--off RULES] [--on RULES]"),
+         QStringLiteral("the working-time rules of a profile's country; turn single rules off or on"),
+         QStringLiteral("Options:\n"
+                        "  --off RULES           turn rules off (break,daily,average,rest,sunday,holiday or all)\n"
+                        "  --on RULES            turn rules on again"),
+         cmdUserWorktime, true},
         {QStringLiteral("holidays"), QStringLiteral("holidays STATE_ID YEAR"),
          QStringLiteral("the public holidays of a country or state in a year"), {}, cmdHolidays, true},
         {QStringLiteral("states"), QStringLiteral("states"), QStringLiteral("the countries and states with their ids"), {}, cmdStates, true},

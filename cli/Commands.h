@@ -25,5 +25,8 @@ QList<Command> AccountCommands();
 QList<Command> AdminCommands();
 // Checks of the database itself (cli/DbCommands.cpp).
 QList<Command> DbCommands();
+// The working-time rules of the law (cli/WorkTimeCommands.cpp).
+void cmdCheck(CliContext& ctx, const QStringList& args);
+void cmdUserWorktime(CliContext& ctx, const QStringList& args);
 
 } // namespace hf::cli

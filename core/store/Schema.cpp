@@ -28,7 +28,9 @@ std::vector<Table> makeTables() {
     t.push_back({QStringLiteral("Regeln"),
                  {txt("Anwender", 50), col("Wochenstunden", T::Double), col("Wochentage", T::Long),
                   col("Fahrtzeitanrechung", T::Double), col("Jahresurlaub", T::Long), col("Bundesland", T::Long),
-                  col("Selbststaendig", T::YesNo), col("MaxUeberstunden", T::Double), txt("KeyUeberstunden", 1)},
+                  col("Selbststaendig", T::YesNo), col("MaxUeberstunden", T::Double), txt("KeyUeberstunden", 1),
+                  // Working-time rules turned off for the profile ("rest,sunday"); NULL: none.
+                  txt("ArbeitszeitAus", 64)},
                  {QStringLiteral("Anwender")},
                  {}});
     // Version is wider than the historical 16 characters: "ZU-Vuvaduza v1.30" has 17.
