@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         for (const QString& n : a.accounts)
             names << DirectoryProfileName(s.logonDomain(), n);
         QList<AccountRow> rows;
-        SyncAccounts(*db, names, QString(), rows);
+        SyncAccounts(*db, names, QString(), db->NewProfilesRights(), rows);
         std::vector<double> match;
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer t;

@@ -18,8 +18,9 @@ namespace hf::cli {
 namespace {
 
 struct SourcedNames {
-    QStringList names;     // profile names
-    QStringList sources;   // "local" or "directory", per name
+    QStringList names;          // account names (domain form for the directory), not cut
+    QStringList sources;        // "local" or "directory", per name
+    QStringList displayNames;   // the directory's display name, per name
 };
 
 // The accounts of the chosen sources (both by default; the directory only when one is
@@ -33,8 +34,9 @@ SourcedNames collectAccounts(const Args& a) {
     if (local) {
         try {
             for (const QString& n : clsLocalUserInfo().EnumUsers()) {
-                out.names << n.left(50);
+                out.names << n;
                 out.sources << QStringLiteral("local");
+                out.displayNames << QString();
             }
         } catch (const IdentityError& e) {
             Failure(QStringLiteral("the local accounts cannot be listed: %1").arg(e.description));
@@ -49,25 +51,42 @@ SourcedNames collectAccounts(const Args& a) {
         }
         const DirectoryAnswer answer = AskDirectory(s, true);
         if (!answer.ok)
-            Failure(QStringLiteral("the directory %1 did not answer: %2").arg(s.uri, answer.error));
+            Failure(QStringLiteral("the directory %1 did not answer: %2").arg(s.uri, DirectoryFailureText(answer)));
         const QString domain = s.logonDomain();
-        for (const QString& account : answer.accounts) {
-            out.names << DirectoryProfileName(domain, account);
+        for (qsizetype i = 0; i < answer.accounts.size(); ++i) {
+            out.names << DirectoryAccountName(domain, answer.accounts.at(i));
             out.sources << QStringLiteral("directory");
+            out.displayNames << answer.displayNames.value(i);
         }
     }
     return out;
 }
 
+QString sourceOf(const SourcedNames& accounts, const QString& account) {
+    const qsizetype i = accounts.names.indexOf(account);
+    return accounts.sources.value(i);
+}
+
+// One line per account refused for a name that only fits cut to another account's.
+QString collisionText(const AccountRow& r) {
+    return QStringLiteral("account '%1' skipped: cut to %2 characters its profile name '%3' is the same as that of '%4'")
+        .arg(r.account)
+        .arg(kProfileNameLength)
+        .arg(r.profile, r.collidesWith);
+}
+
 void printRows(CliContext& ctx, const Args& a, const SourcedNames& accounts, const QList<AccountRow>& rows) {
     QJsonArray arr;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const AccountRow& r = rows.at(i);
-        arr.append(QJsonObject{{QStringLiteral("source"), accounts.sources.value(i)},
-                               {QStringLiteral("profile"), r.profile},
-                               {QStringLiteral("name"), r.displayName},
-                               {QStringLiteral("hasProfile"), r.hasProfile},
-                               {QStringLiteral("rights"), r.hasProfile ? QJsonValue(r.rights) : QJsonValue()}});
+    for (const AccountRow& r : rows) {
+        QJsonObject o{{QStringLiteral("source"), sourceOf(accounts, r.account)},
+                      {QStringLiteral("account"), r.account},
+                      {QStringLiteral("profile"), r.profile},
+                      {QStringLiteral("name"), r.displayName},
+                      {QStringLiteral("hasProfile"), r.hasProfile},
+                      {QStringLiteral("rights"), r.hasProfile ? QJsonValue(r.rights) : QJsonValue()}};
+        if (r.refused())
+            o.insert(QStringLiteral("collidesWith"), r.collidesWith);
+        arr.append(o);
     }
     if (ctx.json()) {
         ctx.setJson(arr);
@@ -77,12 +96,13 @@ void printRows(CliContext& ctx, const Args& a, const SourcedNames& accounts, con
         ctx.line(QString::fromUtf8(QJsonDocument(arr).toJson(QJsonDocument::Indented)).trimmed());
         return;
     }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const AccountRow& r = rows.at(i);
+    for (const AccountRow& r : rows) {
+        const QString state = r.refused()      ? QStringLiteral("skipped: same profile name as %1").arg(r.collidesWith)
+                              : r.hasProfile ? QStringLiteral("rights %1").arg(r.rights)
+                                             : QStringLiteral("no profile");
         ctx.line(QStringLiteral("%1  %2  %3  %4")
-                     .arg(accounts.sources.value(i).leftJustified(9), r.profile.leftJustified(28),
-                          r.displayName.leftJustified(24),
-                          r.hasProfile ? QStringLiteral("rights %1").arg(r.rights) : QStringLiteral("no profile")));
+                     .arg(sourceOf(accounts, r.account).leftJustified(9), (r.refused() ? r.account : r.profile).leftJustified(28),
+                          r.displayName.leftJustified(24), state));
     }
 }
 
@@ -90,29 +110,42 @@ void cmdAccountList(CliContext& ctx, const QStringList& raw) {
     const Args a(raw, {}, {QStringLiteral("local"), QStringLiteral("directory"), QStringLiteral("json")});
     a.expectPositionals(0, 0);
     const SourcedNames accounts = collectAccounts(a);
-    printRows(ctx, a, accounts, MatchAccounts(ctx.store(), accounts.names));
+    printRows(ctx, a, accounts, MatchAccounts(ctx.store(), accounts.names, accounts.displayNames));
 }
 
 void cmdAccountSync(CliContext& ctx, const QStringList& raw) {
-    const Args a(raw, {}, {QStringLiteral("local"), QStringLiteral("directory")});
+    const Args a(raw, {QStringLiteral("level")}, {QStringLiteral("local"), QStringLiteral("directory")});
     a.expectPositionals(0, 0);
-    const SourcedNames accounts = collectAccounts(a);
     clsDatabase& db = ctx.store();
-    const QList<AccountRow> before = MatchAccounts(db, accounts.names);
-    qsizetype missing = 0;
-    for (const AccountRow& r : before)
-        missing += r.hasProfile ? 0 : 1;
-    QList<AccountRow> rows;
-    if (!SyncAccounts(db, accounts.names, GetWinBenutzer(), rows))
+    // Bulk creation makes nobody an administrator unasked: a default of 3 has to be
+    // confirmed with --level 3 on the command line.
+    const int defaultLevel = db.NewProfilesRights();
+    const int level = a.has(QStringLiteral("level")) ? a.integer(QStringLiteral("level"), -1, 3) : defaultLevel;
+    const SourcedNames accounts = collectAccounts(a);
+    QList<AccountRow> rows = MatchAccounts(db, accounts.names, accounts.displayNames);
+    const qsizetype missing = MissingProfiles(rows);
+    if (level == 3 && !a.has(QStringLiteral("level")) && missing > 0)
+        Failure(QStringLiteral("the default level of new profiles is 3 (administrator): give --level 3 to make the "
+                               "%1 new profiles administrators, or --level with another level; nothing was changed")
+                    .arg(missing));
+    for (const AccountRow& r : rows)
+        if (r.refused())
+            ctx.ui().showMessage(collisionText(r), int(Msg::Information), QString());
+    const SyncResult result = SyncAccounts(db, accounts.names, GetWinBenutzer(), level, rows, accounts.displayNames);
+    if (!result.ok)
         Failure(QStringLiteral("the missing profiles could not be created; nothing was changed"));
     if (ctx.json()) {
-        ctx.setJson(QJsonObject{{QStringLiteral("accounts"), int(accounts.names.size())},
-                                {QStringLiteral("created"), int(missing)},
-                                {QStringLiteral("level"), db.NewProfilesRights()}});
+        ctx.setJson(QJsonObject{{QStringLiteral("accounts"), int(rows.size())},
+                                {QStringLiteral("created"), result.created},
+                                {QStringLiteral("skipped"), result.refused},
+                                {QStringLiteral("level"), level}});
         return;
     }
-    ctx.line(QStringLiteral("%1 accounts, %2 profiles created (level %3; the account running hfctl level 3).")
-                 .arg(accounts.names.size()).arg(missing).arg(db.NewProfilesRights()));
+    ctx.line(QStringLiteral("%1 accounts, %2 profiles created (level %3), %4 skipped.")
+                 .arg(rows.size())
+                 .arg(result.created)
+                 .arg(level)
+                 .arg(result.refused));
 }
 
 void cmdDirectorySet(CliContext& ctx, const QStringList& raw) {
@@ -165,7 +198,7 @@ void cmdDirectoryTest(CliContext& ctx, const QStringList& raw) {
         Failure(QStringLiteral("no directory is configured: this computer is outside a domain"));
     const DirectoryAnswer answer = AskDirectory(s, true);
     if (!answer.ok)
-        Failure(QStringLiteral("the directory %1 did not answer: %2").arg(s.uri, answer.error));
+        Failure(QStringLiteral("the directory %1 did not answer: %2").arg(s.uri, DirectoryFailureText(answer)));
     if (ctx.json()) {
         ctx.setJson(QJsonObject{{QStringLiteral("uri"), s.uri},
                                 {QStringLiteral("server"), answer.server},
@@ -192,11 +225,13 @@ QList<Command> AccountCommands() {
                         "  --directory    only the accounts of the directory\n"
                         "  --json         the list as JSON"),
          cmdAccountList, true},
-        {QStringLiteral("account sync"), QStringLiteral("account sync [--local | --directory]"),
+        {QStringLiteral("account sync"), QStringLiteral("account sync [--local | --directory] [--level L]"),
          QStringLiteral("create the missing profiles with the default level (one transaction)"),
          QStringLiteral("Options:\n"
                         "  --local        only the accounts of this computer\n"
-                        "  --directory    only the accounts of the directory"),
+                        "  --directory    only the accounts of the directory\n"
+                        "  --level L      level of the new profiles, -1 to 3 (default: the database's\n"
+                        "                 level of new profiles; a default of 3 must be given as --level 3)"),
          cmdAccountSync, true},
         {QStringLiteral("directory set"),
          QStringLiteral("directory set [--uri URI] [--base DN] [--bind-dn DN] [--password-stdin] [options]"),

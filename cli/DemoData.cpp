@@ -3,6 +3,7 @@
 #include "accounting/clsCurUser.h"
 #include "holidays/clsHolidays.h"
 #include "holidays/modHolidays.h"
+#include "services/Identity.h"
 #include "store/clsDatabase.h"
 
 #include <random>
@@ -18,6 +19,9 @@ const char* const kProjects[] = {"INTERN", "P-1001", "P-1002", "P-1017", "P-2040
 const char* const kRemarks[] = {"", "", "", "Besprechung", "Review", "Doku", "Kundentermin", "Planung"};
 
 using Rng = std::mt19937;
+
+// Rights of the demo's profiles: view, add and change their own entries.
+constexpr int kDemoLevel = 1;
 
 int uniform(Rng& r, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); }
 bool chance(Rng& r, double p) { return std::uniform_real_distribution<double>(0, 1)(r) < p; }
@@ -147,9 +151,15 @@ DemoReport FillDemoData(clsDatabase& db, const DemoOptions& o, const QDate& toda
         return GetHolidayCalendar(*static_cast<HolidayCtx*>(c)->db, id, day.year())->IsHoliday(day);
     }, &hctx);
 
+    // The demo's people edit their own entries and administer nothing: the database keeps
+    // the one administrator who created it. Profiles that exist keep their rights.
+    const QStringList existing = db.GetUsers();
+    const QString running = GetWinBenutzer();
     Transaction tx(db);
     bool ok = tx.active();
     for (const DemoUser& u : plan.users) {
+        if (!existing.contains(u.login) && u.login != running)
+            ok = ok && db.SetUserRights(u.login, kDemoLevel);
         ok = ok && db.SetRegeln(u.login, u.hoursInWeek, u.daysInWeek, u.vacationDays, u.drivePercent, u.stateId);
         ok = ok && db.SetVorgaben(u.login, u.restVacation, u.restOvertime, 0);
         if (ok) {

@@ -152,7 +152,9 @@ bool readAccounts(LDAP* ld, const DirectorySettings& s, int pageSize, DirectoryA
     char uid[] = "uid";
     char sam[] = "sAMAccountName";
     char oc[] = "objectClass";
-    char* attrs[] = {uid, sam, oc, nullptr};
+    char display[] = "displayName";
+    char cn[] = "cn";
+    char* attrs[] = {uid, sam, oc, display, cn, nullptr};
     berval cookie{0, nullptr};
     struct CookieFree {
         berval* c;
@@ -184,8 +186,13 @@ bool readAccounts(LDAP* ld, const DirectorySettings& s, int pageSize, DirectoryA
             QString name = firstValue(ld, e, "sAMAccountName");
             if (name.isEmpty())
                 name = firstValue(ld, e, "uid");
-            if (!name.isEmpty() && IsPersonAccount(name, allValues(ld, e, "objectClass")))
+            if (!name.isEmpty() && IsPersonAccount(name, allValues(ld, e, "objectClass"))) {
                 answer.accounts << name;
+                QString shown = firstValue(ld, e, "displayName");
+                if (shown.isEmpty())
+                    shown = firstValue(ld, e, "cn");
+                answer.displayNames << shown;
+            }
         }
         int searchRc = LDAP_OTHER;
         LDAPControl** serverControls = nullptr;
@@ -195,6 +202,7 @@ bool readAccounts(LDAP* ld, const DirectorySettings& s, int pageSize, DirectoryA
             if (serverControls)
                 L().controls_free(serverControls);
             answer.accounts.clear();
+            answer.displayNames.clear();
             pageSize = std::max(10, pageSize / 5);
             continue;
         }
@@ -244,6 +252,45 @@ QString DomainFromBaseDn(const QString& baseDn) {
             return p.mid(3).trimmed().toUpper();
     }
     return {};
+}
+
+DirectoryFailure DirectoryFailureOf(const DirectoryAnswer& a) {
+    if (a.ok)
+        return DirectoryFailure::None;
+    switch (a.code) {
+    case LDAP_PARAM_ERROR: return DirectoryFailure::NotConfigured;
+    case LDAP_TIMEOUT:
+    case LDAP_TIMELIMIT_EXCEEDED: return DirectoryFailure::TimedOut;
+    case LDAP_SERVER_DOWN:
+    case LDAP_CONNECT_ERROR: return DirectoryFailure::Unreachable;
+    case LDAP_INVALID_CREDENTIALS:
+    case LDAP_INAPPROPRIATE_AUTH:
+    case LDAP_INSUFFICIENT_ACCESS:
+    case LDAP_UNWILLING_TO_PERFORM: return DirectoryFailure::Credentials;
+    case LDAP_NO_SUCH_OBJECT:
+    case LDAP_INVALID_DN_SYNTAX: return DirectoryFailure::NoSuchBase;
+    case LDAP_CONFIDENTIALITY_REQUIRED:
+    case LDAP_STRONG_AUTH_REQUIRED: return DirectoryFailure::Encryption;
+    case LDAP_NOT_SUPPORTED: return DirectoryFailure::ClientMissing;
+    default: break;
+    }
+    return DirectoryFailure::Other;
+}
+
+QString DirectoryFailureText(const DirectoryAnswer& a) {
+    QString why;
+    switch (DirectoryFailureOf(a)) {
+    case DirectoryFailure::None: return {};
+    case DirectoryFailure::NotConfigured: return QStringLiteral("no directory is configured");
+    case DirectoryFailure::TimedOut: why = QStringLiteral("no answer within the time-out"); break;
+    case DirectoryFailure::Unreachable: why = QStringLiteral("cannot connect"); break;
+    case DirectoryFailure::Credentials: why = QStringLiteral("the bind DN or its password was refused"); break;
+    case DirectoryFailure::NoSuchBase: why = QStringLiteral("the search base does not exist"); break;
+    case DirectoryFailure::Encryption: why = QStringLiteral("encryption failed or is required"); break;
+    case DirectoryFailure::ClientMissing: why = QStringLiteral("the directory client cannot be loaded"); break;
+    case DirectoryFailure::Other: return a.error;
+    }
+    return a.error.isEmpty() ? why : why + QStringLiteral(" (") + a.error + QLatin1Char(')');
 }
 
 bool IsPersonAccount(const QString& name, const QStringList& objectClasses) {
@@ -301,6 +348,7 @@ DirectoryAnswer AskDirectory(const DirectorySettings& settings, bool withAccount
     answer.server = kBackslashes + settings.host();
     if (withAccounts && !readAccounts(ld.get(), settings, pageSize > 0 ? pageSize : 1000, answer)) {
         answer.accounts.clear();
+        answer.displayNames.clear();
         return answer;
     }
     answer.ok = true;

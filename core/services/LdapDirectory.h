@@ -37,8 +37,25 @@ struct DirectoryAnswer {
     QString server;         // "\\host" that answered
     QString vendor;         // vendorName / vendorVersion of the root DSE when given
     QStringList accounts;   // person accounts, in the directory's order
+    QStringList displayNames; // per account: displayName, else cn (may be empty)
     int pages = 0;          // pages of results read
 };
+
+// Why a visit to the directory failed, in the terms an administrator acts on.
+enum class DirectoryFailure {
+    None,
+    NotConfigured,
+    TimedOut,        // connected, but no answer within the time-out
+    Unreachable,     // no connection (server down, wrong address or port)
+    Credentials,     // bind DN or password refused, or anonymous reading not allowed
+    NoSuchBase,      // the search base does not exist
+    Encryption,      // StartTLS or TLS failed, or the server wants encryption
+    ClientMissing,   // the directory client library could not be loaded
+    Other
+};
+DirectoryFailure DirectoryFailureOf(const DirectoryAnswer& answer);
+// A short English reason with libldap's own text, for hfctl and the trace.
+QString DirectoryFailureText(const DirectoryAnswer& answer);
 
 // Connects (StartTLS when asked), binds and gives up after the settings' timeout.
 // withAccounts: also reads every person account by paged search; computer accounts and

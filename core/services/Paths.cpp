@@ -45,4 +45,19 @@ QString DataFilePath(const QString& relative) { return findDataPath(relative, fa
 
 QString DataFolderPath(const QString& relative) { return findDataPath(relative, true); }
 
+QString CompleteDatabaseLocation(const QString& location) {
+    if (location.isEmpty() || location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive)
+        || location.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        return location;
+    const QFileInfo info(location);
+    const bool folder = info.isDir() || location.endsWith(QLatin1Char('/'))
+                        || (!info.exists() && info.suffix().isEmpty());
+    if (!folder)
+        return location;
+    QString path = location;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path + QStringLiteral("/Horaflux.mdb");
+}
+
 } // namespace hf

@@ -97,6 +97,13 @@ bool IsSecretSetting(const QString& key) {
 QString ReadKey(const QString& key, const QString& fallback) {
     const SettingKey* k = FindSettingKey(key);
     const QString def = !k || k->defaultKind == DefaultKind::CurrentValue ? fallback : SettingDefault(key);
+    // A key written to the program's own section is read back from there first: Profiles
+    // finds the database its wizard chose; the shared one is what the time sheet uses.
+    if (k && k->section == SettingSection::SharedReadProgramWrite && ProgramName() != kSharedSection) {
+        const QString own = ReadSetting(kApplication, ProgramName(), key);
+        if (!own.isEmpty())
+            return own;
+    }
     return ReadSetting(kApplication, SettingReadSection(key), key, def);
 }
 

@@ -5,8 +5,9 @@
 namespace hf {
 
 // Where a key lives: the program's own section (ProgramName()) or the shared section
-// "Horaflux". Datenbank and DatabasePwd are read from the shared section but written to
-// the program section.
+// "Horaflux". Datenbank and DatabasePwd are written to the program section and read from
+// there, else from the shared section (the same for the watcher and the time sheet,
+// whose program section is the shared one).
 enum class SettingSection { Program, Shared, SharedReadProgramWrite };
 
 // How the table names a key: the whole key, its beginning (ShowTip_<hint>,

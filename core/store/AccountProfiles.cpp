@@ -5,15 +5,59 @@
 #include "services/Trace.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace hf {
 
-QString DirectoryProfileName(const QString& domain, const QString& account) {
-    return (domain.isEmpty() ? account : domain + QLatin1Char('\\') + account).left(50);
+int NewProfilesLevelOf(const QString& value) {
+    static const QStringList levels{QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("1"),
+                                    QStringLiteral("2"), QStringLiteral("3")};
+    const QString v = value.trimmed();
+    return levels.contains(v) ? v.toInt() : kDefaultNewProfilesLevel;
 }
 
-QList<AccountRow> MatchAccounts(clsDatabase& db, const QStringList& profileNames) {
-    FuncTrace trace("MatchAccounts", QString::number(profileNames.size()));
+QString DirectoryAccountName(const QString& domain, const QString& account) {
+    return domain.isEmpty() ? account : domain + QLatin1Char('\\') + account;
+}
+
+QString DirectoryProfileName(const QString& domain, const QString& account) {
+    return DirectoryAccountName(domain, account).left(kProfileNameLength);
+}
+
+QList<AccountRow> PlanAccountRows(const QStringList& accounts, const QStringList& displayNames) {
+    QList<AccountRow> rows;
+    rows.reserve(accounts.size());
+    QSet<QString> seen;
+    // Profile name -> the distinct accounts that give it, in order.
+    QHash<QString, QStringList> byProfile;
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const QString account = accounts.at(i).trimmed();
+        if (account.isEmpty() || seen.contains(account))
+            continue;
+        seen.insert(account);
+        AccountRow row;
+        row.account = account;
+        row.profile = account.left(kProfileNameLength);
+        row.displayName = displayNames.value(i);
+        byProfile[row.profile].append(account);
+        rows.append(row);
+    }
+    for (AccountRow& row : rows) {
+        const QStringList& same = byProfile.value(row.profile);
+        // Only a name that was cut is refused: one that fits is exactly its account.
+        if (same.size() < 2 || row.account.size() <= kProfileNameLength)
+            continue;
+        for (const QString& other : same)
+            if (other != row.account) {
+                row.collidesWith = other;
+                break;
+            }
+    }
+    return rows;
+}
+
+QList<AccountRow> MatchAccounts(clsDatabase& db, const QStringList& accounts, const QStringList& displayNames) {
+    FuncTrace trace("MatchAccounts", QString::number(accounts.size()));
     // Only the three columns shown, not the whole view: thousands of accounts are common.
     struct Known {
         QString name;
@@ -31,42 +75,58 @@ QList<AccountRow> MatchAccounts(clsDatabase& db, const QStringList& profileNames
                         {clsDatabase::deQuote(rs->Fields(QStringLiteral("Name"))),
                          storevalues::isNull(r) ? defaultLevel : r.toInt()});
     }
-    QList<AccountRow> rows;
-    rows.reserve(profileNames.size());
-    for (const QString& name : profileNames) {
-        AccountRow row;
-        row.profile = name;
-        const auto it = profiles.constFind(name);
-        if (it != profiles.constEnd()) {
-            row.hasProfile = true;
+    QList<AccountRow> rows = PlanAccountRows(accounts, displayNames);
+    for (AccountRow& row : rows) {
+        if (row.refused())
+            continue;
+        const auto it = profiles.constFind(row.profile);
+        if (it == profiles.constEnd())
+            continue;
+        row.hasProfile = true;
+        if (!it->name.isEmpty())
             row.displayName = it->name;
-            row.rights = it->rights;
-        }
-        rows.append(row);
+        row.rights = it->rights;
     }
     return rows;
 }
 
-bool SyncAccounts(clsDatabase& db, const QStringList& profileNames, const QString& runningUser,
-                  QList<AccountRow>& rows) {
-    FuncTrace trace("SyncAccounts", QString::number(profileNames.size()));
-    rows = MatchAccounts(db, profileNames);
-    const int level = db.NewProfilesRights();
+qsizetype MissingProfiles(const QList<AccountRow>& rows) {
+    qsizetype n = 0;
+    for (const AccountRow& r : rows)
+        n += !r.hasProfile && !r.refused() ? 1 : 0;
+    return n;
+}
+
+qsizetype RefusedAccounts(const QList<AccountRow>& rows) {
+    qsizetype n = 0;
+    for (const AccountRow& r : rows)
+        n += r.refused() ? 1 : 0;
+    return n;
+}
+
+SyncResult SyncAccounts(clsDatabase& db, const QStringList& accounts, const QString& runningUser, int level,
+                        QList<AccountRow>& rows, const QStringList& displayNames) {
+    FuncTrace trace("SyncAccounts", QString::number(accounts.size()));
+    SyncResult result;
+    rows = MatchAccounts(db, accounts, displayNames);
+    result.refused = int(RefusedAccounts(rows));
+    // The running account keeps what it holds: a sync grants it nothing.
+    const int ownLevel = runningUser.isEmpty() ? level : db.GetUserRights(runningUser);
     QList<clsDatabase::NewProfile> missing;
     for (const AccountRow& r : rows)
-        if (!r.hasProfile)
-            missing.append({r.profile, r.profile == runningUser ? 3 : level});
-    if (missing.isEmpty())
-        return true;
-    if (!db.CreateProfiles(missing))
-        return false;
-    // The new profiles are known without asking again: no name yet, the level just given.
+        if (!r.hasProfile && !r.refused())
+            missing.append({r.profile, r.profile == runningUser ? ownLevel : level});
+    if (!missing.isEmpty() && !db.CreateProfiles(missing))
+        return result;
+    result.ok = true;
+    result.created = int(missing.size());
+    // The new profiles are known without asking again: the level just given.
     for (AccountRow& r : rows)
-        if (!r.hasProfile) {
+        if (!r.hasProfile && !r.refused()) {
             r.hasProfile = true;
-            r.rights = r.profile == runningUser ? 3 : level;
+            r.rights = r.profile == runningUser ? ownLevel : level;
         }
-    return true;
+    return result;
 }
 
 } // namespace hf

@@ -1,6 +1,7 @@
 #include "clsDatabase_p.h"
 #include "modDAO.h"
 #include "holidays/modHolidays.h"
+#include "services/Paths.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
@@ -231,8 +232,8 @@ bool clsDatabase::ExistsDatabase(QString& location) {
     if (location.toUpper().contains(QLatin1String("ODBC;")))
         return true;
     location.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!location.isEmpty() && !location.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
-        location += location.endsWith(QLatin1Char('/')) ? QStringLiteral("Horaflux.mdb") : QStringLiteral("/Horaflux.mdb");
+    // A folder names its Horaflux.mdb; a file (also one not ending in ".mdb") itself.
+    location = CompleteDatabaseLocation(location);
     if (location.isEmpty())
         return false;
     QFile f(location);

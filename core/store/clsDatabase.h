@@ -277,8 +277,9 @@ public:
     int GetUserRights(const QString& user);
     bool SetUserRights(const QString& user, int level);
     int NewProfilesRights();
-    // Profiles (rules row, rights) for every local account that lacks one; the account
-    // running the program gets level 3, the others the default level. False on failure.
+    // Profiles (rules row, rights) for every local account that lacks one, with the default
+    // level; the account running the program keeps its level, and an account whose name
+    // only fits cut to the same name as another's is left out. False on failure.
     bool CheckUserRightsAgainstDatabase();
     // The same for a given list of account names and the account running the program.
     bool CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser);
@@ -304,7 +305,7 @@ public:
     // Deletes the user with all data (deleteUser); refused for the last level-3 account.
     ProfileChange DeleteProfile(const QString& user);
     // Level-3 accounts other than those named (users without rights row count when the
-    // default level is 3); -1 when the count fails.
+    // default level was set to 3); -1 when the count fails.
     int CountAdministrators(const QStringList& excluding = {});
     bool RenameUser(const QString& oldName, const QString& newName);
     bool SetChange(const QString& user);

@@ -2,6 +2,7 @@
 #include "clsDatabase.h"
 #include "StoreValues_p.h"
 #include "clsParameter.h"
+#include "AccountProfiles.h"
 
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
@@ -149,13 +150,12 @@ int clsDatabase::NewProfilesRights() {
     parameter.Init(*this, QStringLiteral("NewProfiles"));
     if (parameter.failed())
         return 0;
-    static const QStringList levels{QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("1"),
-                                    QStringLiteral("2"), QStringLiteral("3")};
-    return levels.contains(parameter.Value()) ? parameter.Value().toInt() : 3;
+    return NewProfilesLevelOf(parameter.Value());
 }
 
 // The accounts of this computer, then those of the directory's primary controller in the
-// form logon domain + "\" + account. False when an account list cannot be read.
+// form logon domain + "\" + account (not cut: a name that only fits cut is refused by the
+// check). False when an account list cannot be read.
 bool clsDatabase::AccountNames(QStringList& names) {
     FuncTrace trace("AccountNames");
     try {
@@ -170,7 +170,7 @@ bool clsDatabase::AccountNames(QStringList& names) {
             return false;
         }
         for (const QString& account : *directory)
-            names << (info.LogonDomain() + QLatin1Char('\\') + account).left(50);
+            names << DirectoryAccountName(info.LogonDomain(), account);
         return true;
     } catch (const IdentityError& e) {
         trace.error(QStringLiteral("Information: ") + e.description + QStringLiteral(" Source : ") + e.source);
@@ -200,6 +200,7 @@ bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, co
     } hide{splash ? ui : nullptr};
 
     const int level = NewProfilesRights();
+    const int ownLevel = GetUserRights(runningUser);
     // A profile is known once it has rules; an account with rights but no rules is new.
     QSet<QString> known;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln"));
@@ -210,12 +211,17 @@ bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, co
     for (; !rs->isEOF(); rs->MoveNext())
         known.insert(deQuote(rs->Fields(QStringLiteral("Anwender"))));
     QList<NewProfile> missing;
-    for (const QString& account : accounts) {
-        const QString name = account.trimmed().left(50);
-        if (name.isEmpty() || known.contains(name))
+    for (const AccountRow& row : PlanAccountRows(accounts)) {
+        if (row.refused()) {
+            trace.error(QStringLiteral("Information: ") + row.account + QStringLiteral(" skipped, its profile name is ")
+                        + QStringLiteral("the same as that of ") + row.collidesWith);
             continue;
-        known.insert(name);
-        missing.append({name, name == runningUser ? 3 : level});
+        }
+        if (known.contains(row.profile))
+            continue;
+        known.insert(row.profile);
+        // The running account keeps its level: the check grants nobody more.
+        missing.append({row.profile, row.profile == runningUser ? ownLevel : level});
     }
     return CreateProfiles(missing);
 }

@@ -2,6 +2,7 @@
 #include "WizardStore.h"
 #include "services/Crypt.h"
 #include "services/Paths.h"
+#include "services/SettingKeys.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
 
@@ -63,15 +64,7 @@ void informationBox(const QString& text) {
 
 // ---- helpers ---------------------------------------------------------------------------
 
-QString CompleteLocation(const QString& location) {
-    if (location.isEmpty() || location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive)
-        || location.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
-        return location;
-    QString folder = location;
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder + QStringLiteral("/Horaflux.mdb");
-}
+QString CompleteLocation(const QString& location) { return CompleteDatabaseLocation(location); }
 
 bool ParseNumber(const QString& text, double& value) {
     const QString t = text.trimmed();
@@ -302,7 +295,11 @@ LocationPage::LocationPage(const QString& typeName, QWidget* parent) : StepPage(
     auto* lblLocation = makeLabel(QStringLiteral("lblLocation"), QStringLiteral("Speicherort der Datenbank"), this);
     m_objDatabase = new QLineEdit(this);
     m_objDatabase->setObjectName(QStringLiteral("objDatabase"));
-    m_objDatabase->setReadOnly(true);
+    // Typed as well as chosen: a path or a connect string can be pasted.
+    connect(m_objDatabase, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const bool server = text.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive);
+        (server ? m_optServer : m_optFile)->setChecked(true);
+    });
     lblLocation->setBuddy(m_objDatabase);
     auto* cmdAuswahl = new QPushButton(QStringLiteral("Auswahl"), this);
     cmdAuswahl->setObjectName(QStringLiteral("cmdAuswahl"));
@@ -336,9 +333,9 @@ QString LocationPage::GetDatabase() const { return m_objDatabase->text(); }
 void LocationPage::firstInitialize() {
     clsCrypt crypt;
     const QString key = SettingsCipherKey();
-    const QString stored = ReadSetting(kApplication, kSharedSection, QStringLiteral("Datenbank"),
-                                       crypt.Crypt(key, DefaultDatabaseLocation()));
-    SetDatabase(CompleteLocation(crypt.DeCrypt(key, stored)));
+    // Where this program's start reads it.
+    const QString stored = ReadKey(QString::fromLatin1(Key::Datenbank));
+    SetDatabase(CompleteLocation(stored.isEmpty() ? DefaultDatabaseLocation() : crypt.DeCrypt(key, stored)));
 }
 
 void LocationPage::choose() {

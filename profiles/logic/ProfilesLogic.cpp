@@ -1,5 +1,6 @@
 #include "ProfilesLogic.h"
 
+#include "store/AccountProfiles.h"
 #include "store/clsDatabase.h"
 
 #include <QDir>
@@ -91,12 +92,7 @@ int AtLeastOne(double width) {
     return r > 0 ? int(r) : 1;
 }
 
-int NewProfilesPosition(const QString& value) {
-    static const QStringList values{QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("1"),
-                                    QStringLiteral("2"), QStringLiteral("3")};
-    const qsizetype i = values.indexOf(value.trimmed());
-    return i >= 0 ? int(i) : 4;
-}
+int NewProfilesPosition(const QString& value) { return NewProfilesLevelOf(value) + 1; }
 
 QString NewProfilesValue(int position) {
     return position >= 0 && position <= 4 ? QString::number(position - 1) : QString();
@@ -124,6 +120,10 @@ DropPlan PlanDrop(const QStringList& names, const QList<bool>& hasProfile, const
         const QString& name = names.at(i);
         if (name.isEmpty())
             continue;
+        if (name.size() > kProfileNameLength) {
+            plan.tooLong << name;
+            continue;
+        }
         if (!hasProfile.value(i, true))
             plan.needRules << name;
         if (name == ownUser) {

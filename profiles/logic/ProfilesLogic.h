@@ -54,8 +54,8 @@ int ListStyleOf(ViewMode mode);
 int AtLeastOne(double width);
 
 // ---- default level of new profiles ------------------------------------------------------
-// Position 0..4 of the level list for the stored "NewProfiles" value ("-1".."3"; any
-// other text, or none, position 4).
+// Position 0..4 of the level list for the stored "NewProfiles" value: the level that
+// value gives (any other text, or none, the effective default, level 1).
 int NewProfilesPosition(const QString& value);
 // The value stored for a position; empty for no selection.
 QString NewProfilesValue(int position);
@@ -75,6 +75,7 @@ struct DropPlan {
     QStringList needRules;   // names without profile: the rules dialog first
     QStringList toLevel;     // names that take the group's level, in order
     bool ownRefused = false; // one's own name was among them
+    QStringList tooLong;     // names that fit a profile only cut: never given one
 };
 // hasProfile tells, per name, whether it has a profile (clsCurUser::Init).
 DropPlan PlanDrop(const QStringList& names, const QList<bool>& hasProfile, const QString& ownUser, int level);

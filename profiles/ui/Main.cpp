@@ -6,6 +6,7 @@
 #include "ucrRightViewRessource.h"
 #include "ucrTreeView.h"
 #include "Seams.h"
+#include "BulkCreation.h"
 
 #include "store/AccountProfiles.h"
 
@@ -147,6 +148,10 @@ void Main::buildMenus() {
     QAction* del = act(edit, "menuDeleteProfil", "Profil &löschen");
     edit->addSeparator()->setObjectName(QStringLiteral("menuLine03"));
     QAction* start = act(edit, "menuStartHoraflux", "Horaflux mit Profil-Account starten");
+    // Rights without a mouse: the same submenu as the list's context menu, with its keys.
+    edit->addSeparator()->setObjectName(QStringLiteral("menuLine04"));
+    edit->addMenu(m_userMenu->rightsMenu());
+    addActions(m_userMenu->rightsMenu()->actions());   // their keys work wherever the focus is
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     view->setObjectName(QStringLiteral("menuView"));
     m_menuSymbols = act(view, "menuSymbols", "&Symbole");
@@ -200,6 +205,8 @@ void Main::buildMenus() {
     for (QAction* a : {start, tbStart})
         connect(a, &QAction::triggered, m_userMenu.get(), &frmUserContextMenu::StartHoraflux);
     m_userMenu->BindActions({props, tbProps}, {del, tbDelete}, {start, tbStart});
+    connect(m_userMenu.get(), &frmUserContextMenu::rightsRequested, this,
+            [this](const QStringList& names, int level) { m_tree->DropNames(NodeKeyOfLevel(level), DragText(names)); });
     connect(m_menuSymbols, &QAction::triggered, this, [this] { SetViewMode(ViewMode::Symbols); });
     connect(m_menuList, &QAction::triggered, this, [this] { SetViewMode(ViewMode::List); });
     connect(m_menuDetails, &QAction::triggered, this, [this] { SetViewMode(ViewMode::Details); });
@@ -228,6 +235,7 @@ std::shared_ptr<clsDatabase> Main::runDatabaseWizard() {
 bool Main::Load() {
     FuncTrace trace("Form_Load");
     m_localize.ImportStrings();
+    // HORAFLUX_DB for a run, else where the last opening (and the wizard) remembered it.
     QString location = qEnvironmentVariable("HORAFLUX_DB");
     if (location.isEmpty()) {
         const QString stored = ReadKey(QString::fromLatin1(Key::Datenbank));
@@ -254,10 +262,11 @@ bool Main::Load() {
     m_group->Initialize(this, m_userMenu.get());
     m_tree->Initialize(this);
     const std::shared_ptr<clsCurUser> user = CurrentUser();
-    if (!user || user->Rechte() != 3) {
-        // Nothing is written for a user who may not administer.
-        ShowMessage(text(3, "Profiles ist nur für Administratoren (Rechtestufe 3) bestimmt. Das Programm wird beendet."),
-                    Msg::Information, QStringLiteral("Information"));
+    const int level = user ? user->Rechte() : db->GetUserRights(GetWinBenutzer());
+    if (level != 3) {
+        // Nothing is written for a user who may not administer; the message says how to
+        // become one.
+        ShowMessage(RefusalText(*db, GetWinBenutzer(), level), Msg::Information, QStringLiteral("Information"));
         return false;
     }
     CreateMissingProfiles(*db);
@@ -402,31 +411,63 @@ void Main::menuOpen_Click() {
         return;
     SetCurrentDatabase(db);
     InitCurrentUser(GetWinBenutzer());
-    CreateMissingProfiles(*db);
+    // The other database gets profiles only from one of its own administrators.
+    if (db->GetUserRights(GetWinBenutzer()) == 3)
+        CreateMissingProfiles(*db);
 }
 
-// Every account of this computer and of the directory gets a profile: the running one
-// level 3, the others the default level. Before the window shows, so the directory is
-// asked here directly; it gives up after its timeout, and a failure is remembered.
+// The refusal of an account below level 3, with the way to become an administrator.
+QString Main::RefusalText(clsDatabase& db, const QString& user, int level) const {
+    QString t = text(3, "Horaflux Profiles ist den Administratoren (Rechtestufe 3) vorbehalten. Das Programm wird beendet, "
+                        "ohne etwas zu ändern.");
+    t += QStringLiteral("\n\n")
+         + text(8, "Ihr Konto %1 hat in der Datenbank %2 die Rechtestufe %3. Ein Administrator kann Ihnen die Stufe 3 "
+                   "geben: in Horaflux Profiles, indem er Ihr Konto auf die Gruppe \"Administratoren\" zieht, oder mit "
+                   "dem Befehl: hfctl user rights %1 3")
+               .arg(user, db.GetDatabasePath())
+               .arg(level);
+    if (db.CountAdministrators() == 0)
+        t += QStringLiteral("\n\n")
+             + text(9, "Diese Datenbank hat noch keinen Administrator. Wer sie angelegt hat, wird es mit: "
+                       "hfctl user rights %1 3")
+                   .arg(user);
+    return t;
+}
+
+// Every account of this computer and of the directory gets a profile with the level of
+// bulk creation (a default of 3 only when confirmed); the running one keeps its level.
+// Before the window shows, so the directory is asked here directly; it gives up after
+// its timeout, and the next click on "Net" asks again.
 void Main::CreateMissingProfiles(clsDatabase& db) {
     FuncTrace trace("Main.CreateMissingProfiles");
     QStringList accounts;
+    QStringList displayNames;
     try {
         accounts = LocalAccounts();
     } catch (const IdentityError& e) {
         trace.error(QStringLiteral("Information: ") + e.description + QStringLiteral(" Source : ") + e.source);
     }
+    displayNames.resize(accounts.size());
     const DirectorySettings settings = ReadDirectorySettings();
-    if (settings.configured() && !PDCFailed()) {
+    if (settings.configured()) {
         const DirectoryAnswer answer = DirectoryAccounts(settings);
         if (answer.ok) {
-            for (const QString& account : answer.accounts)
-                accounts << DirectoryProfileName(settings.logonDomain(), account);
+            for (qsizetype i = 0; i < answer.accounts.size(); ++i) {
+                accounts << DirectoryAccountName(settings.logonDomain(), answer.accounts.at(i));
+                displayNames << answer.displayNames.value(i);
+            }
         } else {
-            RememberPDCFailure();
+            LogInfo(QStringLiteral("Directory ") + settings.uri + QStringLiteral(": ") + DirectoryFailureText(answer));
         }
     }
-    db.CheckUserRightsAgainstDatabase(accounts, GetWinBenutzer());
+    QList<AccountRow> rows = MatchAccounts(db, accounts, displayNames);
+    const qsizetype missing = MissingProfiles(rows);
+    ReportRefusedAccounts(rows);
+    if (missing == 0)
+        return;
+    const int level = BulkCreationLevel(db, missing);
+    if (!SyncAccounts(db, accounts, GetWinBenutzer(), level, rows, displayNames).ok)
+        trace.error(QStringLiteral("Information: the missing profiles were not created"));
 }
 
 void Main::menuOptions_Click() {

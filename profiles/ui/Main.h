@@ -77,6 +77,7 @@ private:
     void layoutFrames();
     std::shared_ptr<clsDatabase> runDatabaseWizard();
     void CreateMissingProfiles(clsDatabase& db);
+    QString RefusalText(clsDatabase& db, const QString& user, int level) const;
     void applyViewMode(ViewMode mode);
 
     QToolBar* m_toolBar = nullptr;

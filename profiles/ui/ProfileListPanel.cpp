@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QSortFilterProxyModel>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QStyle>
@@ -54,6 +56,18 @@ ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& c
     : QWidget(parent), m_columns(columns), m_dragAction(dragAction), m_widthKey(widthKey) {
     setObjectName(typeName);
     QWidget* box = CaptionBar("objPictureBox", QString(), this, &m_caption);
+    // Thousands of accounts: the filter keeps the rows whose any column holds the text.
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("txtFilter"));
+    m_filter->setClearButtonEnabled(true);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setFilterKeyColumn(-1);
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_proxy->setFilterFixedString(t);
+        // Rows filtered away leave the selection without a signal.
+        selectionChanged();
+    });
 
     m_details = new QTreeView(this);
     m_details->setObjectName(QStringLiteral("objUserList"));
@@ -70,9 +84,15 @@ ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& c
                 [this, v](const QPoint& pos) { contextMenuAt(v->viewport()->mapToGlobal(pos)); });
         connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (index.isValid())
-                doubleClicked(m_model->item(index.row(), 0)->text());
+                doubleClicked(index.sibling(index.row(), 0).data().toString());
         });
     }
+    m_details->setModel(m_proxy);
+    m_icons->setModel(m_proxy);
+    QItemSelectionModel* own = m_icons->selectionModel();
+    m_icons->setSelectionModel(m_details->selectionModel());
+    delete own;
+    connect(m_details->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     m_details->setRootIsDecorated(false);
     m_details->setUniformRowHeights(true);
     m_details->setSortingEnabled(true);
@@ -93,6 +113,7 @@ ProfileListPanel::ProfileListPanel(const QString& typeName, const QStringList& c
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(box);
+    layout->addWidget(m_filter);
     layout->addWidget(m_stack, 1);
 }
 
@@ -101,6 +122,13 @@ void ProfileListPanel::Initialize(ProfilesHost* host, frmUserContextMenu* menu) 
     m_menu = menu;
     m_localize.Init(ProgramName(), this);
     m_localize.ImportStrings();
+    m_filter->setPlaceholderText(text(30, "Filter: Profil oder Name"));
+}
+
+void ProfileListPanel::selectionChanged() {
+    if (m_menu)
+        m_menu->SetSelectedNames(SelectedNames());
+    CollectSelection();
 }
 
 QString ProfileListPanel::text(int n, const char* designed) const {
@@ -129,8 +157,11 @@ QString ProfileListPanel::Caption() const { return m_caption->text(); }
 
 void ProfileListPanel::clearRows() {
     m_model->removeRows(0, m_model->rowCount());
-    if (m_menu)
+    if (m_menu) {
         m_menu->ClearProfils();
+        m_menu->SetSelectedNames({});
+        m_menu->EnableMenus();
+    }
 }
 
 void ProfileListPanel::addRow(const QStringList& values) {
@@ -147,19 +178,13 @@ void ProfileListPanel::attachModel(ProfileListModel* model) {
     if (m_model)
         for (int c = 0; c < m_model->columnCount(); ++c)
             widths << m_details->columnWidth(c);
-    QItemSelectionModel* oldDetails = m_details->selectionModel();
-    QItemSelectionModel* oldIcons = m_icons->selectionModel();
     ProfileListModel* old = m_model;
     m_model = model;
-    m_details->setModel(model);
-    m_icons->setModel(model);
-    m_icons->setSelectionModel(m_details->selectionModel());
-    connect(m_details->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CollectSelection(); });
+    m_proxy->setSourceModel(model);
     for (int c = 0; c < widths.size(); ++c)
         m_details->setColumnWidth(c, widths.at(c));
-    for (QObject* o : {static_cast<QObject*>(oldDetails), static_cast<QObject*>(oldIcons), static_cast<QObject*>(old)})
-        if (o && o != m_details->selectionModel())
-            o->deleteLater();
+    if (old)
+        old->deleteLater();
 }
 
 void ProfileListPanel::setRows(const QList<QStringList>& rows) {
@@ -179,32 +204,38 @@ void ProfileListPanel::setRows(const QList<QStringList>& rows) {
             model->setItem(r, c, item);
         }
     }
-    if (m_menu)
-        m_menu->ClearProfils();
     attachModel(model);
+    if (m_menu) {
+        m_menu->ClearProfils();
+        m_menu->SetSelectedNames({});
+        m_menu->EnableMenus();
+    }
 }
 
 QStringList ProfileListPanel::SelectedNames() const {
+    // Any selected cell counts for its row: the icon view selects only the first column.
     QList<int> rows;
-    for (const QModelIndex& i : m_details->selectionModel()->selectedRows())
-        rows << i.row();
+    for (const QModelIndex& i : m_details->selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row()))
+            rows << i.row();
     std::sort(rows.begin(), rows.end());
     QStringList names;
     for (int r : rows)
-        names << m_model->item(r, 0)->text();
+        names << m_proxy->index(r, 0).data().toString();
     return names;
 }
 
 void ProfileListPanel::SelectNames(const QStringList& names) {
     QItemSelection selection;
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        if (names.contains(m_model->item(r, 0)->text()))
-            selection.select(m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
+    const int last = m_proxy->columnCount() - 1;
+    for (int r = 0; r < m_proxy->rowCount(); ++r)
+        if (names.contains(m_proxy->index(r, 0).data().toString()))
+            selection.select(m_proxy->index(r, 0), m_proxy->index(r, last));
     m_details->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void ProfileListPanel::contextMenuAt(const QPoint& globalPos) {
-    CollectSelection();
+    selectionChanged();
     if (!m_host || !m_menu)
         return;
     m_host->PopupContextMenu(globalPos);

@@ -5,7 +5,9 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QListView;
+class QSortFilterProxyModel;
 class QStackedWidget;
 class QTreeView;
 
@@ -45,7 +47,11 @@ public:
     QTreeView* details() const { return m_details; }
     QListView* icons() const { return m_icons; }
     ProfileListModel* model() const { return m_model; }
-    // First-column texts of the selected rows, in list order.
+    // What the views show: the rows that pass the filter, sorted.
+    QSortFilterProxyModel* shown() const { return m_proxy; }
+    QLineEdit* filter() const { return m_filter; }
+    // First-column texts of the selected rows, in list order (whatever the view: an icon
+    // selects one cell of its row, the report the whole row).
     QStringList SelectedNames() const;
     // Selects the rows of these names (tests, and selections kept across a refill).
     void SelectNames(const QStringList& names);
@@ -73,12 +79,15 @@ protected:
     clsLocalize m_localize;
 
 private:
+    void selectionChanged();
     void contextMenuAt(const QPoint& globalPos);
     void attachModel(ProfileListModel* model);
     QStringList m_columns;
     Qt::DropAction m_dragAction;
     QLabel* m_caption;
     ProfileListModel* m_model = nullptr;
+    QSortFilterProxyModel* m_proxy;
+    QLineEdit* m_filter;
     QStackedWidget* m_stack;
     QTreeView* m_details;
     QListView* m_icons;

@@ -36,9 +36,13 @@ ucrNewProfiles::ucrNewProfiles(QWidget* parent) : StepPage(QStringLiteral("ucrNe
     m_cboUserRights = new QComboBox(frame);
     m_cboUserRights->setObjectName(QStringLiteral("cboUserRights"));
     m_cboUserRights->setEditable(false);
+    m_note = new QLabel(frame);
+    m_note->setObjectName(QStringLiteral("lblEffective"));
+    m_note->setWordWrap(true);
     auto* fl = new QFormLayout(frame);
     fl->addRow(intro);
     fl->addRow(label, m_cboUserRights);
+    fl->addRow(m_note);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
@@ -53,12 +57,17 @@ void ucrNewProfiles::firstInitialize() {
         m_cboUserRights->addItem(t.isEmpty() ? QString::fromUtf8(designed[level + 1]) : t);
     }
     QString value;
+    bool stored = false;
     if (std::shared_ptr<clsDatabase> db = CurrentDatabase()) {
         clsParameter parameter;
-        parameter.Init(*db, QStringLiteral("NewProfiles"));
+        stored = parameter.Init(*db, QStringLiteral("NewProfiles"));
         value = parameter.Value();
     }
+    // The list shows the level that applies, also when the database names none.
     m_cboUserRights->setCurrentIndex(NewProfilesPosition(value));
+    const bool valid = stored && NewProfilesValue(NewProfilesPosition(value)) == value.trimmed();
+    m_note->setText(valid ? QString() : msg(10).arg(m_cboUserRights->currentText()));
+    m_note->setVisible(!valid);
 }
 
 bool ucrNewProfiles::Save() {

@@ -18,12 +18,15 @@ public:
     explicit ucrNewProfiles(QWidget* parent = nullptr);
     bool Save() override;
     QComboBox* levels() const { return m_cboUserRights; }
+    // Says which level applies while the database names none.
+    QLabel* note() const { return m_note; }
 
 protected:
     void firstInitialize() override;
 
 private:
     QComboBox* m_cboUserRights;
+    QLabel* m_note;
 };
 
 // Where the company directory is: URI, base DN, bind DN and password, StartTLS.

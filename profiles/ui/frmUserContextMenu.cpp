@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 
@@ -40,6 +41,18 @@ frmUserContextMenu::frmUserContextMenu(QWidget* owner) : QObject(owner), m_owner
     m_menu->addSeparator()->setObjectName(QStringLiteral("menuLine01"));
     m_start = m_menu->addAction(QStringLiteral("&Horaflux mit Profil-Account starten"));
     m_start->setObjectName(QStringLiteral("menuStartHoraflux"));
+    m_menu->addSeparator()->setObjectName(QStringLiteral("menuLine02"));
+    m_rightsMenu = new QMenu(owner);
+    m_rightsMenu->setObjectName(QStringLiteral("menuRights"));
+    m_menu->addMenu(m_rightsMenu);
+    static const char* const keys[] = {"Ctrl+-", "Ctrl+0", "Ctrl+1", "Ctrl+2", "Ctrl+3"};
+    for (int level = -1; level <= 3; ++level) {
+        QAction* a = m_rightsMenu->addAction(QString());
+        a->setObjectName(QStringLiteral("menuRights_") + NodeKeyOfLevel(level));
+        a->setShortcut(QKeySequence(QString::fromLatin1(keys[level + 1])));
+        connect(a, &QAction::triggered, this, [this, level] { SetRights(level); });
+        m_rights << a;
+    }
     connect(m_properties, &QAction::triggered, this, &frmUserContextMenu::Properties);
     connect(m_delete, &QAction::triggered, this, &frmUserContextMenu::DeleteProfil);
     connect(m_start, &QAction::triggered, this, &frmUserContextMenu::StartHoraflux);
@@ -59,6 +72,21 @@ void frmUserContextMenu::ChangeLanguage() {
     m_properties->setText(text(10, "&Eigenschaften"));
     m_delete->setText(text(11, "&Profil löschen"));
     m_start->setText(text(12, "&Horaflux mit Profil-Account starten"));
+    m_rightsMenu->setTitle(text(13, "&Rechte geben"));
+    static const char* const designed[] = {"&Keine Rechte", "&Nur ansehen", "&Bearbeiten", "&Volle Rechte", "&Administrator"};
+    for (int level = -1; level <= 3; ++level)
+        m_rights.at(level + 1)->setText(text(20 + level + 1, designed[level + 1]));
+}
+
+QAction* frmUserContextMenu::rightsAction(int level) const { return m_rights.value(level + 1); }
+
+void frmUserContextMenu::SetRights(int level) {
+    FuncTrace trace("frmUserContextMenu.SetRights", QString::number(level));
+    if (m_names.isEmpty())
+        return;
+    // The tree's drop does the rest (rules first for an account without profile, never
+    // one's own level, never the last administrator) and refreshes the list.
+    emit rightsRequested(m_names, level);
 }
 
 void frmUserContextMenu::BindActions(const QList<QAction*>& properties, const QList<QAction*>& remove,
@@ -87,6 +115,9 @@ void frmUserContextMenu::EnableMenus() {
     apply(m_properties, m_boundProperties, s.properties);
     apply(m_delete, m_boundDelete, s.remove);
     apply(m_start, m_boundStart, s.start);
+    m_rightsMenu->setEnabled(!m_names.isEmpty());
+    for (QAction* a : m_rights)
+        a->setEnabled(!m_names.isEmpty());
 }
 
 void frmUserContextMenu::Properties() {
@@ -103,7 +134,10 @@ void frmUserContextMenu::DeleteProfil() {
         return;
     const QString question = m_profiles.size() == 1 ? fill(text(1, "Soll das Profil %s mit allen Daten gelöscht werden?"), m_profiles.first())
                                                     : fill(text(2, "Sollen die %d gewählten Profile mit allen Daten gelöscht werden?"), int(m_profiles.size()));
-    if (ShowMessage(question, int(Msg::YesNoCancel) + int(Msg::Question), text(3, "Profil löschen")) != Msg::Yes)
+    // Deleting is for good: Enter answers "No".
+    if (ShowMessage(question, int(Msg::YesNoCancel) + int(Msg::Question) + int(Msg::DefaultButton2),
+                    text(3, "Profil löschen"))
+        != Msg::Yes)
         return;
     const QStringList users = m_profiles;
     std::shared_ptr<clsDatabase> db = CurrentDatabase();

@@ -27,14 +27,27 @@ public:
 
     void ClearProfils();
     void AddUserProfil(const QString& user);
+    // Every selected row's name, with or without profile or rights: what a rights command
+    // applies to, as a drop onto a group would.
+    void SetSelectedNames(const QStringList& names) { m_names = names; }
+    const QStringList& SelectedNames() const { return m_names; }
     void EnableMenus();
     const QStringList& Profiles() const { return m_profiles; }
     bool HasToUpdate() const { return m_hasToUpdate; }
+    // The submenu giving the selection a rights level (Ctrl+- and Ctrl+0 to Ctrl+3); the
+    // main window's Edit menu shows it too.
+    QMenu* rightsMenu() const { return m_rightsMenu; }
+    QAction* rightsAction(int level) const;
+
+signals:
+    // The names are to take the level, as if dropped onto that group.
+    void rightsRequested(const QStringList& names, int level);
 
 public slots:
     void Properties();
     void DeleteProfil();
     void StartHoraflux();
+    void SetRights(int level);
     void ChangeLanguage();
 
 private:
@@ -44,8 +57,11 @@ private:
     QAction* m_properties;
     QAction* m_delete;
     QAction* m_start;
+    QMenu* m_rightsMenu;
+    QList<QAction*> m_rights;   // levels -1 to 3
     QList<QPointer<QAction>> m_boundProperties, m_boundDelete, m_boundStart;
     QStringList m_profiles;
+    QStringList m_names;
     bool m_hasToUpdate = false;
     clsLocalize m_localize;
 };

@@ -1,6 +1,7 @@
 #include "ucrRightViewRessource.h"
 #include "Seams.h"
 #include "frmUserContextMenu.h"
+#include "BulkCreation.h"
 
 #include "services/Identity.h"
 #include "services/LdapDirectory.h"
@@ -46,9 +47,8 @@ void ucrRightViewRessource::ShowNetworkRessources() {
     m_rights.clear();
     const quint64 generation = ++m_generation;
     const DirectorySettings settings = ReadDirectorySettings();
-    if (!settings.configured() || PDCFailed()) {
-        if (settings.configured())
-            RememberPDCFailure();
+    // Asked again at every click: a directory that timed out once may answer now.
+    if (!settings.configured()) {
         m_pending = 0;
         ShowStatus(text(12, "Keine Domäne erreichbar."));
         emit filled();
@@ -74,18 +74,37 @@ void ucrRightViewRessource::directoryAnswered(quint64 generation, const Director
         return;
     m_pending = 0;
     if (!answer.ok) {
-        // The controller did not answer: remembered for the process, as a failed lookup is.
-        LogInfo(QStringLiteral("Directory: ") + answer.error);
-        RememberPDCFailure();
-        ShowStatus(text(12, "Keine Domäne erreichbar."));
+        // Said why, and not remembered: the next click asks again.
+        LogInfo(QStringLiteral("Directory: ") + DirectoryFailureText(answer));
+        m_failure = FailureText(answer);
+        ShowStatus(m_failure);
+        ShowMessage(m_failure, Msg::Information, text(11, "Benutzerkonten der Domäne"));
         emit filled();
         return;
     }
+    m_failure.clear();
     ShowStatus(text(13, "Domänencontroller") + QLatin1Char(' ') + answer.server);
-    FillFromServer(answer.server, answer.accounts, domain);
+    FillFromServer(answer.server, answer.accounts, domain, answer.displayNames);
 }
 
-void ucrRightViewRessource::FillFromServer(const QString& server, const QStringList& accounts, const QString& domain) {
+QString ucrRightViewRessource::FailureText(const DirectoryAnswer& answer) const {
+    QString why;
+    switch (DirectoryFailureOf(answer)) {
+    case DirectoryFailure::None: return {};
+    case DirectoryFailure::NotConfigured: return text(12, "Keine Domäne erreichbar.");
+    case DirectoryFailure::TimedOut: why = text(20, "Der Verzeichnisdienst hat nicht innerhalb der Wartezeit geantwortet."); break;
+    case DirectoryFailure::Unreachable: why = text(21, "Der Verzeichnisdienst ist nicht erreichbar."); break;
+    case DirectoryFailure::Credentials: why = text(22, "Der Verzeichnisdienst hat die Anmeldung (Anmelde-DN oder Kennwort) abgelehnt."); break;
+    case DirectoryFailure::NoSuchBase: why = text(23, "Die Suchbasis gibt es im Verzeichnisdienst nicht."); break;
+    case DirectoryFailure::Encryption: why = text(24, "Die Verschlüsselung der Verbindung ist gescheitert oder wird verlangt."); break;
+    case DirectoryFailure::ClientMissing: why = text(25, "Die Programmbibliothek des Verzeichnisdienstes fehlt."); break;
+    case DirectoryFailure::Other: why = text(26, "Der Verzeichnisdienst meldet einen Fehler."); break;
+    }
+    return why + QStringLiteral(" (") + answer.error + QLatin1Char(')');
+}
+
+void ucrRightViewRessource::FillFromServer(const QString& server, const QStringList& accounts, const QString& domain,
+                                           const QStringList& displayNames) {
     FuncTrace trace("ucrRightViewRessource.FillFromServer", server);
     clearRows();
     m_server = server;
@@ -96,12 +115,20 @@ void ucrRightViewRessource::FillFromServer(const QString& server, const QStringL
         return;
     }
     QStringList names;
+    QStringList shownNames;
     names.reserve(accounts.size());
-    for (const QString& a : accounts)
-        if (!a.endsWith(QLatin1Char('$')))
-            names << (server.isEmpty() ? a.left(50) : DirectoryProfileName(domain, a));
-    QList<AccountRow> rows;
-    if (!SyncAccounts(*db, names, GetWinBenutzer(), rows))
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const QString& a = accounts.at(i);
+        if (a.endsWith(QLatin1Char('$')))
+            continue;
+        names << (server.isEmpty() ? a : DirectoryAccountName(domain, a));
+        shownNames << displayNames.value(i);
+    }
+    QList<AccountRow> rows = MatchAccounts(*db, names, shownNames);
+    ReportRefusedAccounts(rows);
+    const qsizetype missing = MissingProfiles(rows);
+    if (missing > 0
+        && !SyncAccounts(*db, names, GetWinBenutzer(), BulkCreationLevel(*db, missing), rows, shownNames).ok)
         ShowMessage(text(14, "Die fehlenden Profile konnten nicht angelegt werden; es wurde nichts geändert."),
                     Msg::Information, QStringLiteral("Information"));
     static const char* const levels[] = {"Keine Rechte", "Nur ansehen", "Bearbeiten", "Volle Rechte", "Administrator"};
@@ -112,6 +139,11 @@ void ucrRightViewRessource::FillFromServer(const QString& server, const QStringL
     shown.reserve(rows.size());
     m_rights.reserve(rows.size());
     for (const AccountRow& r : rows) {
+        if (r.refused()) {
+            // Listed under its full name, without profile: it takes no commands and no drop.
+            shown.append({r.account, r.displayName, text(15, "Kein Profil: gekürzt gleich %1").arg(r.collidesWith)});
+            continue;
+        }
         m_rights.insert(r.profile, r.rights);
         shown.append({r.profile, r.displayName,
                       r.hasProfile && r.rights >= -1 && r.rights <= 3 ? levelTexts.at(r.rights + 1) : QString()});

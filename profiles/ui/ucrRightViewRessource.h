@@ -21,7 +21,10 @@ public:
     void ShowNetworkRessources();
     // Fills the list from account names: server empty for this computer, else the
     // directory server ("\\host") whose accounts carry the logon domain.
-    void FillFromServer(const QString& server, const QStringList& accounts, const QString& domain = {});
+    void FillFromServer(const QString& server, const QStringList& accounts, const QString& domain = {},
+                        const QStringList& displayNames = {});
+    // Why the last visit to the directory failed; empty after an answer.
+    QString Failure() const { return m_failure; }
     QString Server() const { return m_server; }
     // True while the directory is being asked.
     bool Busy() const { return m_pending != 0; }
@@ -40,7 +43,9 @@ protected:
 
 private:
     void directoryAnswered(quint64 generation, const DirectoryAnswer& answer, const QString& domain);
+    QString FailureText(const DirectoryAnswer& answer) const;
     QString m_server;
+    QString m_failure;
     QHash<QString, int> m_rights;
     quint64 m_generation = 0;
     quint64 m_pending = 0;

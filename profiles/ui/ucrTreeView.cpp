@@ -175,6 +175,10 @@ void ucrTreeView::DropNames(const QString& targetKey, const QString& dragText) {
     // An account without profile gets its rules first; cancelled, it still takes the level.
     for (const QString& name : plan.needRules)
         RunRulesDialog(name, this);
+    if (!plan.tooLong.isEmpty())
+        ShowMessage(text(17, "Diese Benutzerkonten erhalten kein Profil, weil ihr Name nur gekürzt hineinpasst und dann "
+                             "dem eines anderen Kontos gleicht:") + QLatin1Char('\n') + plan.tooLong.join(QLatin1Char('\n')),
+                    Msg::Information, QStringLiteral("Information"));
     if (plan.ownRefused)
         ShowMessage(text(12, "Die Rechte des eigenen Profils können hier nicht geändert werden."), Msg::Information,
                     QStringLiteral("Information"));

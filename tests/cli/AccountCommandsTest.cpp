@@ -98,13 +98,37 @@ TEST(AccountCommands, ListAndSyncTheDirectory) {
         EXPECT_TRUE(profile.startsWith(QLatin1String("HORAFLUX\\person"))) << profile.toStdString();
         EXPECT_FALSE(v.toObject().value(QStringLiteral("hasProfile")).toBool());
     }
+    // The directory's display name stands beside each account.
+    EXPECT_EQ(rows.first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Person 0001"));
+    // A default of 3 makes nobody an administrator unless confirmed with --level 3.
+    ASSERT_EQ(hfctl({QStringLiteral("--db"), db, QStringLiteral("parameter"), QStringLiteral("set"), QStringLiteral("NewProfiles"),
+                     QStringLiteral("3")}).exitCode, 0);
+    const HfctlRun refused = hfctl({QStringLiteral("--db"), db, QStringLiteral("account"), QStringLiteral("sync"),
+                                    QStringLiteral("--directory")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--level 3"))) << refused.err.toStdString();
+    for (const QJsonValue& v : list())
+        EXPECT_FALSE(v.toObject().value(QStringLiteral("hasProfile")).toBool());
     const HfctlRun sync = hfctl({QStringLiteral("--db"), db, QStringLiteral("--json"), QStringLiteral("account"), QStringLiteral("sync"),
-                            QStringLiteral("--directory")});
+                            QStringLiteral("--directory"), QStringLiteral("--level"), QStringLiteral("3")});
     ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(sync.out.toUtf8()).object().value(QStringLiteral("created")).toInt(), people);
+    EXPECT_EQ(QJsonDocument::fromJson(sync.out.toUtf8()).object().value(QStringLiteral("level")).toInt(), 3);
     rows = list();
     for (const QJsonValue& v : rows) {
         EXPECT_TRUE(v.toObject().value(QStringLiteral("hasProfile")).toBool());
-        EXPECT_EQ(v.toObject().value(QStringLiteral("rights")).toInt(), 3);   // no "NewProfiles": level 3
+        EXPECT_EQ(v.toObject().value(QStringLiteral("rights")).toInt(), 3);
     }
+
+    // A database as made by init: the sync says the level it gives, and it is not 3.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.mdb"));
+    ASSERT_EQ(hfctl({QStringLiteral("--db"), fresh, QStringLiteral("init")}).exitCode, 0);
+    const HfctlRun plain = hfctl({QStringLiteral("--db"), fresh, QStringLiteral("account"), QStringLiteral("sync"),
+                                  QStringLiteral("--directory")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.contains(QStringLiteral("profiles created (level 1)"))) << plain.out.toStdString();
+    const HfctlRun after = hfctl({QStringLiteral("--db"), fresh, QStringLiteral("account"), QStringLiteral("list"),
+                                  QStringLiteral("--directory"), QStringLiteral("--json")});
+    for (const QJsonValue& v : QJsonDocument::fromJson(after.out.toUtf8()).array())
+        EXPECT_EQ(v.toObject().value(QStringLiteral("rights")).toInt(), 1);
 }

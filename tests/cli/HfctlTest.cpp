@@ -295,6 +295,15 @@ TEST_P(HfctlBackends, DemoIsDeterministicForASeed) {
     ASSERT_EQ(o[QStringLiteral("Users")].toArray().size(), 2);
     EXPECT_GT(o[QStringLiteral("Entries")].toInt(), 400);
     const QString user = o[QStringLiteral("Users")].toArray()[0].toString();
+    // The demo's people administer nothing: they edit their own entries.
+    const CliRun users = hfctl({QStringLiteral("--json"), QStringLiteral("user"), QStringLiteral("list")}, db);
+    int demoUsers = 0;
+    for (const QJsonValue& v : QJsonDocument::fromJson(users.out.toUtf8()).array())
+        if (o[QStringLiteral("Users")].toArray().contains(v.toObject()[QStringLiteral("Anwender")])) {
+            ++demoUsers;
+            EXPECT_EQ(v.toObject()[QStringLiteral("Rechte")].toInt(), 1) << v.toObject()[QStringLiteral("Anwender")].toString().toStdString();
+        }
+    EXPECT_EQ(demoUsers, 2);
     const CliRun list1 = hfctl({QStringLiteral("--json"), QStringLiteral("entry"), QStringLiteral("list"), user, QStringLiteral("2004-03")}, db);
 
     ScratchLocation other(backend());

@@ -75,7 +75,7 @@ TEST(ProfilesLogic, WidthsStayPositive) {
 
 TEST(ProfilesLogic, NewProfilesPositions) {
     const struct { const char* value; int position; } cases[] = {
-        {"-1", 0}, {"0", 1}, {"1", 2}, {"2", 3}, {"3", 4}, {"7", 4}, {"", 4}, {"abc", 4}};
+        {"-1", 0}, {"0", 1}, {"1", 2}, {"2", 3}, {"3", 4}, {"7", 2}, {"", 2}, {"abc", 2}};   // no level named: the default, 1
     for (const auto& c : cases)
         EXPECT_EQ(NewProfilesPosition(QString::fromLatin1(c.value)), c.position) << c.value;
     EXPECT_EQ(NewProfilesValue(2), QStringLiteral("1"));

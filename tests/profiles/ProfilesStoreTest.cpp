@@ -54,12 +54,14 @@ TEST_P(ProfilesStoreTest, ThousandsOfAccountsInOneTransaction) {
     for (int i = 0; i < 3000; ++i)
         accounts << QStringLiteral("FIRMA\\user%1").arg(i, 5, 10, QLatin1Char('0'));
     accounts << QStringLiteral("FIRMA\\o'neil") << QStringLiteral("FIRMA\\me");
-    // An account that has rights but no rules is new all the same.
+    // An account that has rights but no rules is new all the same; the running account
+    // (made administrator when it created the database) keeps its level.
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Anwender, Rechte) VALUES ('FIRMA\\user00007', 0)")));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Anwender, Rechte) VALUES ('FIRMA\\me', 3)")));
     QElapsedTimer t;
     t.start();
     QList<AccountRow> rows;
-    ASSERT_TRUE(SyncAccounts(db(), accounts, QStringLiteral("FIRMA\\me"), rows));
+    ASSERT_TRUE(SyncAccounts(db(), accounts, QStringLiteral("FIRMA\\me"), db().NewProfilesRights(), rows).ok);
     const qint64 ms = t.elapsed();
     EXPECT_LT(ms, 20000);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln")), 3002);
@@ -72,7 +74,7 @@ TEST_P(ProfilesStoreTest, ThousandsOfAccountsInOneTransaction) {
     for (const AccountRow& r : rows)
         EXPECT_TRUE(r.hasProfile) << r.profile.toStdString();
     // A second listing finds everything and writes nothing.
-    ASSERT_TRUE(SyncAccounts(db(), accounts, QStringLiteral("FIRMA\\me"), rows));
+    ASSERT_EQ(SyncAccounts(db(), accounts, QStringLiteral("FIRMA\\me"), 1, rows).created, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln")), 3002);
 }
 
@@ -116,13 +118,70 @@ TEST_P(ProfilesStoreTest, LastAdministratorIsKept) {
     EXPECT_EQ(db().DeleteProfile(QStringLiteral("anna")), clsDatabase::ProfileChange::LastAdministrator);
 }
 
-// Without a "NewProfiles" row the default level is 3: profiles without rights row count.
-TEST_P(ProfilesStoreTest, UsersWithoutRightsRowCountAsAdministratorsByDefault) {
+// Profiles without rights row count as administrators only where the default level was
+// set to 3; without a "NewProfiles" row they edit their own entries and nothing more.
+TEST_P(ProfilesStoreTest, UsersWithoutRightsRowAreAdministratorsOnlyByChoice) {
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='NewProfiles'")));
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ('carl')")));
     makeProfile(QStringLiteral("boss"), 3);
+    EXPECT_EQ(db().GetUserRights(QStringLiteral("carl")), 1);
+    EXPECT_EQ(db().CountAdministrators(), 1);
+    EXPECT_EQ(db().DeleteProfile(QStringLiteral("boss")), clsDatabase::ProfileChange::LastAdministrator);
+    setNewProfiles(QStringLiteral("3"));
     EXPECT_EQ(db().CountAdministrators(), 2);
     EXPECT_EQ(db().DeleteProfile(QStringLiteral("boss")), clsDatabase::ProfileChange::Done);
     EXPECT_EQ(db().DeleteProfile(QStringLiteral("carl")), clsDatabase::ProfileChange::LastAdministrator);
+}
+
+// Bulk creation without a "NewProfiles" row: nobody becomes an administrator, also not
+// the running account when it holds no level 3 (the store's own check and the sync alike).
+TEST_P(ProfilesStoreTest, BulkCreationWithoutParameterMakesNoAdministrator) {
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='NewProfiles'")));
+    makeProfile(QStringLiteral("boss"), 3);
+    QStringList accounts;
+    for (int i = 0; i < 40; ++i)
+        accounts << QStringLiteral("FIRMA\\p%1").arg(i);
+    QList<AccountRow> rows;
+    const SyncResult r = SyncAccounts(db(), accounts, QStringLiteral("FIRMA\\p3"), db().NewProfilesRights(), rows);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.created, 40);
+    ASSERT_TRUE(db().CheckUserRightsAgainstDatabase({QStringLiteral("q1"), QStringLiteral("me")}, QStringLiteral("me")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte WHERE Rechte=3")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte WHERE Rechte=1")), 42);
+    EXPECT_EQ(db().CountAdministrators(), 1);
+}
+
+// Names cut to 50 characters that would meet: both long accounts are refused, named in
+// each other's row, and counted; the one that fits keeps its own name; nothing is merged.
+TEST_P(ProfilesStoreTest, CollidingLongNamesAreRefusedNeverMerged) {
+    setNewProfiles(QStringLiteral("1"));
+    const QString alpha = QStringLiteral("FIRMA\\verylongaccountname.department.of.research.and.development.alpha");
+    const QString beta = QStringLiteral("FIRMA\\verylongaccountname.department.of.research.and.development.beta");
+    const QString fits = QStringLiteral("FIRMA\\") + QString(44, QLatin1Char('y'));   // 50 characters
+    const QString cutToFits = fits + QStringLiteral("-zwei");
+    const QString longAlone = QStringLiteral("FIRMA\\") + QString(60, QLatin1Char('z'));
+    ASSERT_EQ(fits.size(), 50);
+    const QStringList accounts{QStringLiteral("FIRMA\\anna"), alpha, beta, fits, cutToFits, longAlone, QStringLiteral("FIRMA\\anna")};
+    QList<AccountRow> rows;
+    const SyncResult r = SyncAccounts(db(), accounts, QString(), 1, rows);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.created, 3);   // anna, the one that fits, the long one that meets nobody
+    EXPECT_EQ(r.refused, 3);
+    ASSERT_EQ(rows.size(), 6);   // the same account twice is one row
+    EXPECT_EQ(rows[1].collidesWith, beta);
+    EXPECT_EQ(rows[2].collidesWith, alpha);
+    EXPECT_FALSE(rows[3].refused());
+    EXPECT_EQ(rows[4].collidesWith, fits);
+    EXPECT_FALSE(rows[5].refused());
+    EXPECT_EQ(rows[5].profile, longAlone.left(50));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln")), 3);
+    EXPECT_EQ(rowsOf(QStringLiteral("Regeln"), alpha.left(50)), 0);
+    // Listing again creates nothing and still refuses them.
+    EXPECT_EQ(SyncAccounts(db(), accounts, QString(), 1, rows).created, 0);
+    EXPECT_EQ(RefusedAccounts(MatchAccounts(db(), accounts)), 3);
+    // The store's own check refuses them as well.
+    ASSERT_TRUE(db().CheckUserRightsAgainstDatabase({alpha, beta}, QString()));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln")), 3);
 }
 
 TEST_P(ProfilesStoreTest, DeletingASelectionKeepsOwnProfile) {

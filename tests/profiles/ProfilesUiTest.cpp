@@ -12,6 +12,7 @@
 #include "services/ui/QtUserInterface.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"
+#include "ui/BulkCreation.h"
 #include "ui/Main.h"
 #include "ui/Seams.h"
 #include "ui/frmPrgOptionen.h"
@@ -23,7 +24,12 @@
 #include "wizard/frmRegeln.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QSortFilterProxyModel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -73,6 +79,7 @@ protected:
         });
     }
     void TearDown() override {
+        ForgetBulkCreationAnswer();
         SetRulesDialogRunner({});
         SetProcessStarter({});
         SetAccountSource({});
@@ -121,7 +128,12 @@ TEST_F(ProfilesUi, LevelTwoUserGetsMessageThreeAndNothingIsWritten) {
     const qlonglong rulesRows = count(QStringLiteral("SELECT count(*) FROM Regeln"));
     Main w;
     EXPECT_FALSE(w.Load());
-    EXPECT_TRUE(prompts().contains(message("Main", 3)));
+    // Message 3, and how to become an administrator: the account, its level, the command.
+    ASSERT_FALSE(ui.messages.isEmpty());
+    const QString refusal = ui.messages.last().prompt;
+    EXPECT_TRUE(refusal.startsWith(message("Main", 3))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("hfctl user rights ") + own + QStringLiteral(" 3"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(m_path)) << refusal.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte")), rightsRows);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln")), rulesRows);
     EXPECT_EQ(rights(own), 2);
@@ -406,11 +418,22 @@ TEST_F(ProfilesUi, NewProfilesPageReadsAndStoresTheLevel) {
     auto w = started();
     clsParameter p;
     p.Init(*m_db, QStringLiteral("NewProfiles"));
-    ASSERT_TRUE(p.setValue(QStringLiteral("7")));
-    {
+    // A value that names no level, and no value at all: the page shows the level that
+    // applies (1) and says that the database names none.
+    for (const char* sql : {"UPDATE Parameter SET Value='7' WHERE Parameter='NewProfiles'",
+                            "DELETE FROM Parameter WHERE Parameter='NewProfiles'"}) {
+        ASSERT_TRUE(m_db->ExecSQL(QString::fromLatin1(sql)));
         frmPrgOptionen dialog(w.get());
         EXPECT_EQ(dialog.newProfiles()->levels()->count(), 5);
+        EXPECT_EQ(dialog.newProfiles()->levels()->currentIndex(), 2) << sql;
+        EXPECT_FALSE(dialog.newProfiles()->note()->isHidden()) << sql;
+        EXPECT_EQ(m_db->NewProfilesRights(), 1);
+    }
+    ASSERT_TRUE(p.setValue(QStringLiteral("3")));
+    {
+        frmPrgOptionen dialog(w.get());
         EXPECT_EQ(dialog.newProfiles()->levels()->currentIndex(), 4);
+        EXPECT_TRUE(dialog.newProfiles()->note()->isHidden());
         dialog.newProfiles()->levels()->setCurrentIndex(2);
         dialog.OKButton_Click();
         EXPECT_TRUE(dialog.IsOK());
@@ -492,8 +515,9 @@ TEST_F(ProfilesUi, NetListsEveryPersonOfTheDirectory) {
 }
 
 // A directory that takes the connection and never answers: the window keeps working and
-// message 12 comes within seconds.
-TEST_F(ProfilesUi, SilentDirectoryGivesUpWithoutFreezing) {
+// the time-out is named within seconds. Nothing is remembered: once the directory answers,
+// the next click lists it.
+TEST_F(ProfilesUi, SilentDirectoryGivesUpWithoutFreezingAndIsAskedAgain) {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     DirectorySettings s;
@@ -504,8 +528,6 @@ TEST_F(ProfilesUi, SilentDirectoryGivesUpWithoutFreezing) {
     ResetPDCStatus();
     SetAccountSource({});
     auto w = started();
-    EXPECT_TRUE(PDCFailed());   // the start-up asked already and gave up
-    ResetPDCStatus();
     ui.statuses.clear();
     QElapsedTimer t;
     t.start();
@@ -519,9 +541,212 @@ TEST_F(ProfilesUi, SilentDirectoryGivesUpWithoutFreezing) {
     QTRY_VERIFY_WITH_TIMEOUT(!w->resourceView()->Busy(), 8000);
     EXPECT_LT(t.elapsed(), 8000);
     EXPECT_GT(ticks, 5);   // the event loop ran while the directory was asked
-    EXPECT_TRUE(ui.statuses.contains(message("ucrRightViewRessource", 12)));
+    EXPECT_TRUE(w->resourceView()->Failure().startsWith(message("ucrRightViewRessource", 20)))
+        << w->resourceView()->Failure().toStdString();
+    EXPECT_TRUE(ui.statuses.contains(w->resourceView()->Failure()));
+    EXPECT_TRUE(prompts().contains(w->resourceView()->Failure()));
     EXPECT_EQ(w->resourceView()->model()->rowCount(), 0);
-    EXPECT_TRUE(PDCFailed());
+
+    // The directory answers again: the next click asks it and lists its people.
+    const QString uri = qEnvironmentVariable("HORAFLUX_TEST_LDAP_URI");
+    if (uri.isEmpty())
+        GTEST_SKIP() << "HORAFLUX_TEST_LDAP_URI is not set: start scripts/ldap-test-server.sh";
+    s.uri = uri;
+    s.baseDn = qEnvironmentVariable("HORAFLUX_TEST_LDAP_BASE");
+    s.bindDn = qEnvironmentVariable("HORAFLUX_TEST_LDAP_BINDDN");
+    s.bindPassword = qEnvironmentVariable("HORAFLUX_TEST_LDAP_PASSWORD");
+    SaveDirectorySettings(s);
+    w->ShowNetworkRessources();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->resourceView()->Busy(), 20000);
+    EXPECT_TRUE(w->resourceView()->Failure().isEmpty()) << w->resourceView()->Failure().toStdString();
+    EXPECT_EQ(w->resourceView()->model()->rowCount(), qEnvironmentVariableIntValue("HORAFLUX_TEST_LDAP_PEOPLE"));
+    // The directory's display name fills the Name column of accounts whose profile has none.
+    EXPECT_EQ(w->resourceView()->model()->item(0, 1)->text(), QStringLiteral("Person 0001"));
+
+    // Refused credentials and a missing base are told apart.
+    const struct { const char* what; int message; } cases[] = {{"password", 22}, {"base", 23}};
+    for (const auto& c : cases) {
+        DirectorySettings wrong = s;
+        if (QByteArray(c.what) == "password")
+            wrong.bindPassword = QStringLiteral("falsch");
+        else
+            wrong.baseDn = QStringLiteral("ou=nirgends,") + s.baseDn;
+        SaveDirectorySettings(wrong);
+        w->ShowNetworkRessources();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->resourceView()->Busy(), 20000);
+        EXPECT_TRUE(w->resourceView()->Failure().startsWith(message("ucrRightViewRessource", c.message)))
+            << c.what << ": " << w->resourceView()->Failure().toStdString();
+    }
+}
+
+// ---- default level, long names, selection, filter, rights without a drag -------------------
+
+// A default of 3 is applied to many new profiles only after the administrator agreed, and
+// asked once; "No" gives no rights. Without the parameter nobody new is an administrator.
+TEST_F(ProfilesUi, BulkCreationAsksOnceBeforeMakingAdministrators) {
+    auto w = started();
+    clsParameter p;
+    p.Init(*m_db, QStringLiteral("NewProfiles"));
+    ASSERT_TRUE(p.setValue(QStringLiteral("3")));
+    SetAccountSource({[this] { return QStringList{own, QStringLiteral("neu1"), QStringLiteral("neu2")}; }, {}});
+    ui.messages.clear();
+    ui.answer(Msg::No);
+    w->ShowLocalRessources();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].flags & 7, int(Msg::YesNo));
+    EXPECT_EQ(ui.messages[0].flags & 0x300, int(Msg::DefaultButton2));
+    EXPECT_EQ(rights(QStringLiteral("neu1")), -1);
+    EXPECT_EQ(rights(own), 3);
+    // Asked once: a later fill with another new account uses the answer.
+    SetAccountSource({[] { return QStringList{QStringLiteral("neu3")}; }, {}});
+    w->ShowLocalRessources();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(rights(QStringLiteral("neu3")), -1);
+
+    ForgetBulkCreationAnswer();
+    ASSERT_TRUE(m_db->ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='NewProfiles'")));
+    SetAccountSource({[] { return QStringList{QStringLiteral("neu4")}; }, {}});
+    w->ShowLocalRessources();
+    EXPECT_EQ(ui.messages.size(), 1);   // nothing to ask
+    EXPECT_EQ(rights(QStringLiteral("neu4")), 1);
+    EXPECT_EQ(m_db->CountAdministrators(), 1);
+}
+
+TEST_F(ProfilesUi, CollidingLongNamesGetNoProfileAndAreNamed) {
+    auto w = started();
+    const QString alpha = QStringLiteral("verylongaccountname.department.of.research.and.development.alpha");
+    const QString beta = QStringLiteral("verylongaccountname.department.of.research.and.development.beta");
+    SetAccountSource({[&] { return QStringList{own, alpha, beta, QStringLiteral("neu1")}; }, {}});
+    ui.messages.clear();
+    w->ShowLocalRessources();
+    ucrRightViewRessource* r = w->resourceView();
+    ASSERT_EQ(r->model()->rowCount(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Regeln")), 2);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].prompt.contains(alpha) && ui.messages[0].prompt.contains(beta))
+        << ui.messages[0].prompt.toStdString();
+    // Their rows carry the full names and take no commands; a drop gives them nothing.
+    r->SelectNames({alpha});
+    EXPECT_FALSE(w->action(QStringLiteral("menuProperties"))->isEnabled());
+    w->treeView()->DropNames(QStringLiteral("E"), DragText({alpha}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte WHERE Anwender LIKE 'verylong%'")), 0);
+    EXPECT_TRUE(rulesDialogs.isEmpty());
+    // Shown once per run, not at every fill.
+    w->ShowLocalRessources();
+    EXPECT_EQ(ui.messages.size(), 2);   // the message of the refused drop only
+}
+
+// One rule for the commands in every view: a row selected in the icon view enables them
+// as the same row selected in the report does.
+TEST_F(ProfilesUi, CommandsFollowTheSelectionInEveryViewMode) {
+    auto w = started();
+    w->ShowGroupMembers(3);
+    ucrRightViewGroup* g = w->groupView();
+    for (ViewMode mode : {ViewMode::Symbols, ViewMode::List, ViewMode::Details}) {
+        w->SetViewMode(mode);
+        g->details()->selectionModel()->clearSelection();
+        // What a click on the first item selects in that view.
+        QAbstractItemView* view = mode == ViewMode::Details ? static_cast<QAbstractItemView*>(g->details())
+                                                            : static_cast<QAbstractItemView*>(g->icons());
+        view->selectionModel()->select(view->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect
+                                           | (mode == ViewMode::Details ? QItemSelectionModel::Rows
+                                                                        : QItemSelectionModel::NoUpdate));
+        EXPECT_EQ(g->SelectedNames(), QStringList{own}) << int(mode);
+        for (const char* name : {"menuProperties", "menuDeleteProfil", "menuStartHoraflux"})
+            EXPECT_TRUE(w->action(QString::fromLatin1(name))->isEnabled()) << name << " " << int(mode);
+        EXPECT_TRUE(w->userContextMenu()->menuContext()->actions().first()->isEnabled()) << int(mode);
+    }
+}
+
+TEST_F(ProfilesUi, FilterBoxNarrowsTheListAndTheSelection) {
+    auto w = started();
+    QStringList many;
+    for (int i = 0; i < 2000; ++i)
+        many << QStringLiteral("konto%1").arg(i, 4, 10, QLatin1Char('0'));
+    SetAccountSource({[many] { return many; }, {}});
+    w->ShowLocalRessources();
+    ucrRightViewRessource* r = w->resourceView();
+    ASSERT_EQ(r->shown()->rowCount(), 2000);
+    r->SelectNames({QStringLiteral("konto0001"), QStringLiteral("konto1999")});
+    EXPECT_EQ(w->userContextMenu()->SelectedNames().size(), 2);
+    r->filter()->setText(QStringLiteral("KONTO19"));
+    EXPECT_EQ(r->shown()->rowCount(), 100);
+    // A row filtered away leaves the selection.
+    EXPECT_EQ(w->userContextMenu()->SelectedNames(), QStringList{QStringLiteral("konto1999")});
+    r->filter()->clear();
+    EXPECT_EQ(r->shown()->rowCount(), 2000);
+}
+
+// Rights from the context menu and its keys, as a drop onto the group gives them.
+TEST_F(ProfilesUi, RightsFromTheContextMenuAndTheKeyboard) {
+    auto w = started();
+    profile(QStringLiteral("anna"), -1);
+    profile(QStringLiteral("bert"), -1);
+    w->ShowGroupMembers(-1);
+    frmUserContextMenu* menu = w->userContextMenu();
+    EXPECT_FALSE(menu->rightsAction(1)->isEnabled());
+    w->groupView()->SelectNames({QStringLiteral("anna"), QStringLiteral("bert")});
+    ASSERT_TRUE(menu->rightsAction(1)->isEnabled());
+    EXPECT_EQ(menu->rightsAction(1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+    menu->rightsAction(1)->trigger();
+    EXPECT_EQ(rights(QStringLiteral("anna")), 1);
+    EXPECT_EQ(rights(QStringLiteral("bert")), 1);
+    // The keys work from the window: Ctrl+2 on a selection in the group "E".
+    w->ShowGroupMembers(1);
+    w->groupView()->SelectNames({QStringLiteral("anna")});
+    QApplication::setActiveWindow(w.get());
+    w->groupView()->details()->setFocus();
+    QTest::keyClick(w->groupView()->details(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(rights(QStringLiteral("anna")), 2);
+    // One's own level is refused as on a drop.
+    w->ShowGroupMembers(3);
+    w->groupView()->SelectNames({own});
+    menu->rightsAction(0)->trigger();
+    EXPECT_EQ(rights(own), 3);
+    EXPECT_TRUE(prompts().contains(message("ucrTreeView", 12)));
+}
+
+// The delete question answers "No" to Enter.
+TEST_F(ProfilesUi, DeleteQuestionDefaultsToNo) {
+    auto w = started();
+    profile(QStringLiteral("anna"), 1);
+    w->ShowGroupMembers(1);
+    w->groupView()->SelectNames({QStringLiteral("anna")});
+    ui.answer(Msg::No);
+    w->action(QStringLiteral("menuDeleteProfil"))->trigger();
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages.last().flags & 0x300, int(Msg::DefaultButton2));
+}
+
+// Where the wizard stores the database is where the next start reads it, and a database
+// named by a file in HORAFLUX_DB is that file, whatever its name.
+TEST_F(ProfilesUi, SecondStartOpensWhatTheWizardChoseAndAFileInTheEnvironment) {
+    profile(own, 3);
+    qunsetenv("HORAFLUX_DB");
+    DeleteKey(QString::fromLatin1(Key::Datenbank));
+    DeleteSetting(kApplication, kSharedSection, QString::fromLatin1(Key::Datenbank));
+    int wizards = 0;
+    clsDBAssistent::SetRunner([&](clsDatabase& store, const QStringList&, int, QObject*) {
+        ++wizards;
+        store.SetDatabasePath(m_path);
+        return true;
+    });
+    for (int start = 0; start < 2; ++start) {
+        Main w;
+        EXPECT_TRUE(w.Load());
+        EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), m_path);
+        w.Unload();
+    }
+    EXPECT_EQ(wizards, 1);
+    clsDBAssistent::SetRunner({});
+
+    const QString other = m_dir.filePath(QStringLiteral("last.db"));
+    ASSERT_TRUE(QFile::copy(m_path, other));
+    qputenv("HORAFLUX_DB", other.toLocal8Bit());
+    Main w;
+    EXPECT_TRUE(w.Load());
+    EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
 }
 
 } // namespace

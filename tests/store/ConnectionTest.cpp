@@ -254,6 +254,14 @@ TEST_F(FileConnectionTest, ExistsDatabaseCompletesAFolder) {
     QString nothing;
     EXPECT_FALSE(db.ExistsDatabase(nothing));
     EXPECT_EQ(ui.messages.size(), 1);
+
+    // A file not ending in ".mdb" is that file, as hfctl takes it, not a folder.
+    QFile other(dir.filePath(QStringLiteral("last.db")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    QString file = other.fileName();
+    EXPECT_TRUE(db.ExistsDatabase(file));
+    EXPECT_EQ(file, other.fileName());
 }
 
 TEST_F(FileConnectionTest, FileHeldExclusivelyReportsMessagesTwoAndThree) {

@@ -38,11 +38,14 @@ TEST_P(Users, CreatorOfANewDatabaseIsAdministrator) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte")), 1);
 }
 
+// Without a parameter, or with one that names no level, new profiles edit their own
+// entries: administration is never a default.
 TEST_P(Users, DefaultLevelOfNewProfiles) {
-    EXPECT_EQ(db().NewProfilesRights(), 3);   // no parameter
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='NewProfiles'")));
+    EXPECT_EQ(db().NewProfilesRights(), 1);   // no parameter
     addProfile(kUser);
-    EXPECT_EQ(db().GetUserRights(kUser), 3);
-    struct { const char* value; int level; } cases[] = {{"1", 1}, {"-1", -1}, {"0", 0}, {"2", 2}, {"3", 3}, {"7", 3}, {"x", 3}, {"", 3}};
+    EXPECT_EQ(db().GetUserRights(kUser), 1);
+    struct { const char* value; int level; } cases[] = {{"3", 3}, {"-1", -1}, {"0", 0}, {"2", 2}, {"1", 1}, {"7", 1}, {"x", 1}, {"", 1}};
     for (const auto& c : cases) {
         setNewProfiles(QString::fromLatin1(c.value));
         EXPECT_EQ(db().NewProfilesRights(), c.level) << c.value;
@@ -59,6 +62,7 @@ TEST_P(Users, UsersByRightIncludeThoseWithoutRightsForTheDefaultLevel) {
     addProfile(kUser);          // no rights row
     addProfile(QStringLiteral("admin"), 3);
     addProfile(QStringLiteral("viewer"), 0);
+    setNewProfiles(QStringLiteral("3"));
     EXPECT_EQ(names(db().GetUsersByRight(3)), (QStringList{"O'Neil", "admin"}));
     EXPECT_EQ(names(db().GetUsersByRight(0)), QStringList{"viewer"});
     setNewProfiles(QStringLiteral("0"));
@@ -190,6 +194,8 @@ TEST_P(Users, ProfilesForEveryAccount) {
     // Rights but no rules: treated as new, its rights overwritten.
     ASSERT_TRUE(db().SetUserRights(QStringLiteral("half"), 0));
     setNewProfiles(QStringLiteral("1"));
+    // The account running Profiles is an administrator and stays one.
+    ASSERT_TRUE(db().SetUserRights(QStringLiteral("me"), 3));
     ASSERT_TRUE(db().CheckUserRightsAgainstDatabase({QStringLiteral("known"), QStringLiteral("half"), kUser, QStringLiteral("me")},
                                                     QStringLiteral("me")));
     EXPECT_EQ(names(db().GetUserObjets()), (QStringList{"O'Neil", "half", "known", "me"}));

@@ -8,6 +8,7 @@
 #include "wizard/WizardPages.h"
 
 #include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +51,7 @@ TEST(WizardText, CompleteLocation) {
         {"/home/anna/Daten", "/home/anna/Daten/Horaflux.mdb"},
         {"/home/anna/Daten/", "/home/anna/Daten/Horaflux.mdb"},
         {"/srv/zeit.MDB", "/srv/zeit.MDB"},
+        {"/srv/last.db", "/srv/last.db"},   // a file, whatever its suffix
         {"odbc;DSN=zeit", "odbc;DSN=zeit"},
         {"ODBC;DRIVER={PostgreSQL Unicode};SERVER=db", "ODBC;DRIVER={PostgreSQL Unicode};SERVER=db"},
         {"", ""},
@@ -235,7 +237,13 @@ TEST(ucrSettings, ShowsTheSavedLocationCompletedAndItsKind) {
         auto page = open<ucrSettings>(store, host);
         EXPECT_EQ(page->GetDatabase(), QString::fromUtf8(c.shown));
         EXPECT_TRUE(child<QRadioButton>(page.get(), c.option)->isChecked()) << c.saved;
-        EXPECT_TRUE(child<QLineEdit>(page.get(), "objDatabase")->isReadOnly());
+        // Typed as well as chosen; what is typed sets the kind.
+        QLineEdit* field = child<QLineEdit>(page.get(), "objDatabase");
+        EXPECT_FALSE(field->isReadOnly());
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("ODBC;DSN=Andere"));
+        EXPECT_EQ(page->GetDatabase(), QStringLiteral("ODBC;DSN=Andere"));
+        EXPECT_TRUE(child<QRadioButton>(page.get(), "optDatabase_1")->isChecked());
     }
     // Without a saved location the default file in the user's data folder is proposed.
     DeleteSetting(kApplication, kSharedSection, "Datenbank");
