@@ -1,5 +1,7 @@
 // hfctl export: every format from the command line, the same bytes for the same data and
 // clock, no file on failure, and no widget library in hfctl.
+#include "store/clsDatabase.h"
+
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
@@ -162,6 +164,23 @@ TEST_F(ExportCli, LinkTargetsRefusedAndFormulasWrittenAsText) {
     const QString text = QString::fromUtf8(contents(csv));
     EXPECT_TRUE(text.contains(QStringLiteral(" ; \"'=1+1\" ; "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral(" ; =1+1")));
+}
+
+// A remark longer than any export takes, stored before texts were bounded (or by another
+// program): every format still writes the month.
+TEST_F(ExportCli, EveryFormatTakesWhatTheStoreHolds) {
+    {
+        hf::clsDatabase store;
+        store.SetDatabasePathInSecure(db);
+        ASSERT_TRUE(store.isConnected());
+        ASSERT_TRUE(store.ExecSQL(QStringLiteral("UPDATE Status SET Bemerkung='%1'").arg(QString(40000, QLatin1Char('r')))));
+    }
+    for (const QString& format : {QStringLiteral("csv"), QStringLiteral("html"), QStringLiteral("xlsx"), QStringLiteral("pdf")}) {
+        const QString out = dir.filePath(QStringLiteral("long.") + format);
+        const CliResult r = exportTo(format, out);
+        EXPECT_EQ(r.exitCode, 0) << format.toStdString() << ' ' << r.err.toStdString();
+        EXPECT_GT(QFileInfo(out).size(), 0) << format.toStdString();
+    }
 }
 
 TEST(ExportCliBinary, LinksNoWidgetLibrary) {
