@@ -3,6 +3,7 @@
 #include "services/Trace.h"
 #include "store/clsDatabase.h"
 
+#include "ExportFile.h"
 #include "ReportModel.h"
 
 #include <QFileInfo>
@@ -15,7 +16,8 @@ bool CanExchangeProfiles(clsDatabase& db) { return db.isConnected() && db.dialec
 
 bool ExportProfile(clsDatabase& db, const QString& targetFile, const QString& user) {
     FuncTrace t("ExportProfile");
-    if (!CanExchangeProfiles(db) || SameDatabaseFile(db.GetDatabasePath(), targetFile))
+    // The copy writes into the file it is given; through a link that could be any file.
+    if (!CanExchangeProfiles(db) || SameDatabaseFile(db.GetDatabasePath(), targetFile) || IsSymbolicLink(targetFile))
         return false;
     return db.CopyTo(targetFile, user);
 }

@@ -85,6 +85,23 @@ TEST_P(ProfileExchangeTest, AnnasDataImportedAsBertsReplaceHisAndKeepHisRights) 
     EXPECT_TRUE(ProfilesIn(empty).isEmpty());
 }
 
+// The profile export writes into the file it is given: never through a link.
+TEST_P(ProfileExchangeTest, ExportRefusesALinkAsTarget) {
+    if (backend() != Backend::File)
+        GTEST_SKIP() << "the export is offered for file stores only";
+    const QString victim = file(QStringLiteral("own.txt"));
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly) && v.write("mine") == 4);
+    }
+    const QString link = file(QStringLiteral("plant.mdb"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    EXPECT_FALSE(ExportProfile(db(), link, QStringLiteral("Anna")));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("mine"));
+}
+
 TEST_P(ProfileExchangeTest, AFailingImportLeavesTheProfileAsItWas) {
     if (backend() != Backend::File)
         GTEST_SKIP() << "the import is offered for file stores only (see the test above)";
