@@ -12,6 +12,7 @@
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
 #include "store/EntryRules.h"
+#include "store/ProfileImport.h"
 #include "store/Schema.h"
 #include "store/StoreValues_p.h"
 #include "store/clsDatabase.h"
@@ -86,7 +87,7 @@ void cmdEntrySeries(CliContext& ctx, const QStringList& raw) {
     const QString pause = a.has(QStringLiteral("pause")) ? PauseOf(a.value(QStringLiteral("pause"))) : QString();
     const QString kind = a.has(QStringLiteral("kind")) ? KindOf(a.value(QStringLiteral("kind"))) : QString();
     const QString project = ProjectOf(a.value(QStringLiteral("project")));
-    const QString remark = a.value(QStringLiteral("remark"));
+    const QString remark = RemarkOf(a.value(QStringLiteral("remark")));
     const QTime startTime = a.has(QStringLiteral("start")) ? parseTime(QStringLiteral("start"), a.value(QStringLiteral("start")))
                                                           : QTime(8, 0);
 
@@ -197,7 +198,7 @@ void cmdEntryModify(CliContext& ctx, const QStringList& raw) {
     if (a.has(QStringLiteral("project")))
         project = ProjectOf(a.value(QStringLiteral("project")));
     if (a.has(QStringLiteral("remark")))
-        remark = a.value(QStringLiteral("remark"));
+        remark = RemarkOf(a.value(QStringLiteral("remark")));
     if (a.has(QStringLiteral("pause")))
         pause = PauseOf(a.value(QStringLiteral("pause")));
     if (a.has(QStringLiteral("kind"))) {
@@ -291,100 +292,15 @@ void cmdUserRights(CliContext& ctx, const QStringList& raw) {
 
 // ---- user copy ------------------------------------------------------------------------------
 
-// The tables that hold a user's data, as a copy carries them.
-const QStringList& userTables() {
-    static const QStringList t = {QStringLiteral("Status"), QStringLiteral("Regeln"), QStringLiteral("Vorgaben"),
-                                  QStringLiteral("Zusammenfassung"), QStringLiteral("AnwenderRechte"),
-                                  QStringLiteral("GesperrteAnwender")};
-    return t;
-}
-
-QString literal(clsDatabase& db, const QVariant& v, schema::Type type) {
-    if (storevalues::isNull(v))
-        return QStringLiteral("NULL");
-    switch (type) {
-    case schema::Type::Text:
-    case schema::Type::Memo:
-        return QLatin1Char('\'') + clsDatabase::quote(v.toString()) + QLatin1Char('\'');
-    case schema::Type::Long:
-    case schema::Type::AutoNumber:
-        return QString::number(v.toLongLong());
-    case schema::Type::Double:
-        return clsDatabase::replaceSeperator(v.toDouble());
-    case schema::Type::DateTime:
-        return db.formatDate(storevalues::toDateTime(v));
-    case schema::Type::YesNo: {
-        const QString t = v.toString().trimmed().toLower();
-        return db.cast(t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("-1")
-                           ? QStringLiteral("True") : QStringLiteral("False"), 1);
-    }
-    }
-    return QStringLiteral("NULL");
-}
-
 // Copies user's rows from the plain file into this store as newUser, replacing what this
-// store holds under that name, in one transaction. Entries outside the years the
-// accounting serves are refused before anything is written.
+// store holds under that name, in one transaction; the file is only read, and one row that
+// no entry command would store refuses the whole file.
 void importUser(clsDatabase& db, const QString& file, const QString& user, const QString& newUser) {
     if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0)
         Failure(QStringLiteral("no database at %1").arg(file));
-    clsDatabase source;
-    source.SetDatabasePathInSecure(file);
-    if (!source.isConnected())
-        Failure(QStringLiteral("%1 cannot be opened as a plain database file").arg(file));
-    if (!userExists(source, user))
-        Failure(QStringLiteral("%1 holds no user '%2'").arg(file, user));
-    QList<std::pair<QString, QStringList>> inserts;   // table, rows of values
-    QList<std::pair<QString, QStringList>> columnsOf;
-    for (const QString& table : userTables()) {
-        const schema::Table* t = schema::FindTable(table);
-        QStringList columns;
-        for (const schema::Column& c : t->columns)
-            if (c.type != schema::Type::AutoNumber)
-                columns << c.name;
-        ResultSetPtr rs = source.QuerySQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE Anwender='")
-                                          + clsDatabase::quote(user) + QLatin1Char('\''));
-        if (!rs)
-            Failure(QStringLiteral("%1 could not be read").arg(file));
-        QStringList rows;
-        for (; !rs->isEOF(); rs->MoveNext()) {
-            if (table == QLatin1String("Status")
-                && !entryrules::InRange(storevalues::toDateTime(rs->Fields(QStringLiteral("Angemeldet"))),
-                                        storevalues::toDateTime(rs->Fields(QStringLiteral("Abgemeldet")))))
-                Failure(QStringLiteral("%1 holds entries of '%2' outside the years %3 to %4; nothing was changed")
-                            .arg(file, user).arg(entryrules::kFirstYear).arg(entryrules::kLastYear));
-            QStringList values;
-            for (const schema::Column& c : t->columns) {
-                if (c.type == schema::Type::AutoNumber)
-                    continue;
-                values << (c.name == QLatin1String("Anwender")
-                               ? QLatin1Char('\'') + clsDatabase::quote(newUser) + QLatin1Char('\'')
-                               : rs->hasColumn(c.name) ? literal(db, rs->Fields(c.name), c.type) : QStringLiteral("NULL"));
-            }
-            rows << values.join(QLatin1Char(','));
-        }
-        inserts.append({table, rows});
-        columnsOf.append({table, columns});
-    }
-    source.CloseDatabase();
-
-    Transaction tx(db);
-    bool ok = tx.active();
-    for (const QString& table : userTables())
-        ok = ok && db.ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Anwender='")
-                              + clsDatabase::quote(newUser) + QLatin1Char('\''));
-    constexpr qsizetype kChunk = 100;
-    for (qsizetype i = 0; ok && i < inserts.size(); ++i) {
-        const QStringList& rows = inserts[i].second;
-        for (qsizetype j = 0; ok && j < rows.size(); j += kChunk)
-            ok = db.ExecSQL(QStringLiteral("INSERT INTO ") + inserts[i].first + QStringLiteral(" (")
-                            + columnsOf[i].second.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                            + rows.mid(j, kChunk).join(QStringLiteral("),(")) + QLatin1Char(')'));
-    }
-    ok = ok && db.SetChange(newUser) && tx.commit();
-    db.ClearSummary();
-    if (!ok)
-        Failure(QStringLiteral("'%1' could not be copied from %2; nothing was changed").arg(user, file));
+    const profileimport::Result r = profileimport::Import(db, file, user, newUser);
+    if (!r.ok())
+        Failure(profileimport::Describe(r, file, user) + QStringLiteral("; nothing was changed"));
 }
 
 void cmdUserCopy(CliContext& ctx, const QStringList& raw) {
@@ -409,6 +325,8 @@ void cmdUserCopy(CliContext& ctx, const QStringList& raw) {
             Failure(QStringLiteral("copying into a file works from a database file; this database is on a server"));
         if (!userExists(db, user))
             Failure(QStringLiteral("unknown user '%1'").arg(user));
+        if (QFileInfo(file).isSymLink())
+            Failure(QStringLiteral("%1 is a symbolic link; name the file itself").arg(file));
         const bool ok = as == user ? db.CopyTo(file, user) : db.CopyToAndRename(file, user, as);
         if (!ok)
             Failure(QStringLiteral("'%1' could not be copied into %2; the file is unchanged").arg(user, file));

@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "CliContext.h"
 #include "Commands.h"
+#include "TerminalText.h"
 
 #include "services/Localize.h"
 #include "services/Trace.h"
@@ -131,7 +132,7 @@ int Run(const QStringList& arguments) {
         if (ctx)
             for (const QString& m : ctx->ui().takeMessages())
                 err << "hfctl: " << MaskSecrets(m) << '\n';
-        err << "hfctl: " << MaskSecrets(e.message) << '\n';
+        err << "hfctl: " << TerminalText(MaskSecrets(e.message), true) << '\n';
         if (e.exitCode == 2)
             err << "Try 'hfctl --help' or 'hfctl COMMAND --help'.\n";
         return e.exitCode;

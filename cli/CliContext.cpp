@@ -1,4 +1,5 @@
 #include "CliContext.h"
+#include "TerminalText.h"
 
 #include "services/Crypt.h"
 #include "services/Paths.h"
@@ -143,9 +144,13 @@ clsDatabase& CliContext::store(bool create) {
         if (!create && (!fi.exists() || fi.size() == 0))
             Failure(QStringLiteral("no database at %1 (create one with: hfctl init)").arg(m_location));
         if (create && !fi.exists())
-            QDir().mkpath(fi.absolutePath());
+            MakePrivateFolder(fi.absolutePath());
     }
     auto db = std::make_shared<clsDatabase>();
+    // A password given for a file still to be made enciphers it from its first byte.
+    const QString password = qEnvironmentVariable("HORAFLUX_PASSWORD");
+    if (create && !server && !password.isEmpty() && QFileInfo(m_location).size() == 0)
+        db->SetPasswordForNextCycle(password);
     openKeepingSettings(*db);
     if (!db->isConnected()) {
         // The store repeats its "cannot be opened" with the reason at the end of a failed
@@ -192,8 +197,10 @@ void CliContext::flush() {
         const QJsonDocument doc = m_doc.isArray() ? QJsonDocument(m_doc.toArray()) : QJsonDocument(m_doc.toObject());
         out << doc.toJson(QJsonDocument::Indented);
     } else {
+        // Lines carry names and remarks from the database: no control character of theirs
+        // reaches the terminal.
         for (const QString& l : m_lines)
-            out << l << '\n';
+            out << TerminalText(l, true) << '\n';
     }
     out.flush();
 }

@@ -12,6 +12,7 @@
 
 #include "DemoData.h"
 #include "EntryInput.h"
+#include "TerminalText.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -218,7 +219,7 @@ void cmdUserList(CliContext& ctx, const QStringList& raw) {
     for (const auto& r : users) {
         arr.append(userJson(r));
         ctx.line(QStringLiteral("%1  %2  %3 h/%4 d  rights %5  %6 %7")
-                     .arg(r.Anwender.leftJustified(20), r.Name.leftJustified(24))
+                     .arg(TerminalText(r.Anwender).leftJustified(20), TerminalText(r.Name).leftJustified(24))
                      .arg(r.Wochenstunden).arg(r.Wochentage)
                      .arg(r.Rechte == clsDatabase::kNoRightsRow ? db.NewProfilesRights() : r.Rechte)
                      .arg(r.Land, r.Bundesland == QLatin1String("-") ? QString() : r.Bundesland));
@@ -258,6 +259,7 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     noEdgeBlanks(user, QStringLiteral("USER"));
     noEdgeBlanks(a.value(QStringLiteral("project")), QStringLiteral("--project"));
     noEdgeBlanks(a.value(QStringLiteral("remark")), QStringLiteral("--remark"));
+    RemarkOf(a.value(QStringLiteral("remark")));
     const QString project = ProjectOf(a.value(QStringLiteral("project")));
     clsDatabase& db = ctx.store();
     LoadUser(db, user);
@@ -317,8 +319,9 @@ void cmdEntryList(CliContext& ctx, const QStringList& raw) {
         ctx.line(QStringLiteral("%1  %2 - %3  pause %4  %5 %6 %7")
                      .arg(o[QStringLiteral("ID")].toInteger(), 6)
                      .arg(from.toString(QStringLiteral("yyyy-MM-dd HH:mm")), to.toString(QStringLiteral("HH:mm")), pauseText,
-                          kind.isEmpty() ? QStringLiteral(" ") : kind, o[QStringLiteral("Projekt")].toString().leftJustified(12),
-                          o[QStringLiteral("Bemerkung")].toString()));
+                          TerminalText(kind.isEmpty() ? QStringLiteral(" ") : kind),
+                          TerminalText(o[QStringLiteral("Projekt")].toString()).leftJustified(12),
+                          TerminalText(o[QStringLiteral("Bemerkung")].toString())));
     }
     ctx.setJson(arr);
 }

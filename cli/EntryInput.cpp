@@ -49,9 +49,19 @@ int EntryIdOf(const QString& text) {
 
 QString ProjectOf(const QString& text) {
     const QString project = text.trimmed();
-    if (project.size() > 32)
-        UsageError(QStringLiteral("--project takes at most 32 characters"));
+    if (project.size() > entryrules::kProjectMaxLength)
+        UsageError(QStringLiteral("--project takes at most %1 characters (this one has %2)")
+                       .arg(entryrules::kProjectMaxLength)
+                       .arg(project.size()));
     return project.isEmpty() ? QStringLiteral("NN") : project;
+}
+
+QString RemarkOf(const QString& text) {
+    if (text.size() > entryrules::kRemarkMaxLength)
+        UsageError(QStringLiteral("--remark takes at most %1 characters (this one has %2)")
+                       .arg(entryrules::kRemarkMaxLength)
+                       .arg(text.size()));
+    return text;
 }
 
 namespace {

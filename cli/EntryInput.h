@@ -20,6 +20,8 @@ QString KindOf(const QString& option);   // --kind K|U|F|Ü|UE|B
 QString PauseOf(const QString& text);    // --pause H:MM[:SS] as "HH:mm:ss"
 // Project as stored: trimmed, "NN" when empty, at most 32 characters.
 QString ProjectOf(const QString& text);
+// A remark as typed, refused when longer than the store takes.
+QString RemarkOf(const QString& text);
 int EntryIdOf(const QString& text);       // an entry's ID: a positive whole number
 
 // Refuses an interval that breaks a rule of the store (dates outside 1900-2099, an

@@ -5,6 +5,7 @@
 #include "accounting/clsCurUser.h"
 #include "exports/PrintedReport.h"
 #include "exports/ReportSource.h"
+#include "exports/ExportFile.h"
 #include "exports/clsCSVExport.h"
 #include "exports/clsExcelExport.h"
 #include "exports/clsHTMLExport.h"
@@ -94,6 +95,10 @@ void cmdExport(CliContext& ctx, const QStringList& raw) {
     const QString out = a.value(QStringLiteral("out"));
     if (out.isEmpty())
         UsageError(QStringLiteral("--out FILE is required"));
+    // A link at the target may lead to any file of the user's, put there by anyone who can
+    // write the folder (a shared /tmp).
+    if (exports::IsSymbolicLink(out))
+        Failure(QStringLiteral("'%1' is a symbolic link; nothing was written (name the file itself)").arg(out));
     if ((!projects.isEmpty() || a.has(QStringLiteral("title"))) && !range)
         UsageError(QStringLiteral("--project and --title belong to --filter FROM TO"));
     exports::ReportFilter filter;

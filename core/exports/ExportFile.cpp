@@ -2,44 +2,73 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hf::exports {
 
+bool IsSymbolicLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool WriteFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {
-    QSaveFile file(target);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    TempBeside tmp(target);
+    if (!tmp.valid()) {
+        if (error) *error = tmp.errorString();
+        return false;
+    }
+    return tmp.write(bytes, error) && tmp.commit(error);
 }
 
 TempBeside::TempBeside(const QString& target) : m_target(target) {
-    const QFileInfo info(target);
-    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(false);
-    if (tmp.open()) {
-        m_path = tmp.fileName();
-        // An export is an ordinary document, not a private temporary file.
-        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (IsSymbolicLink(target)) {
+        m_error = target + QStringLiteral(" is a symbolic link; an export replaces only a file itself");
+        return;
     }
+    const QFileInfo info(target);
+    m_file = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                              + QStringLiteral(".XXXXXX"));
+    m_file->setAutoRemove(false);
+    if (!m_file->open()) {
+        m_error = QStringLiteral("cannot write beside ") + target + QStringLiteral(": ") + m_file->errorString();
+        m_file.reset();
+        return;
+    }
+    m_path = m_file->fileName();
+    // A file replaced keeps its permissions; a new export is an ordinary document.
+    m_file->setPermissions(info.exists() ? info.permissions()
+                                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                               | QFileDevice::ReadOther);
 }
 
 TempBeside::~TempBeside() {
+    if (m_file)
+        m_file->close();
     if (!m_committed && !m_path.isEmpty())
         QFile::remove(m_path);
 }
 
-bool TempBeside::commit(QString* error) {
-    if (m_path.isEmpty()) {
-        if (error) *error = QStringLiteral("no temporary file beside ") + m_target;
+bool TempBeside::write(const QByteArray& bytes, QString* error) {
+    if (!m_file || m_file->write(bytes) != bytes.size() || !m_file->flush() || ::fsync(m_file->handle()) != 0) {
+        if (error) *error = m_file ? m_file->errorString() : m_error;
         return false;
     }
-    // rename(2) replaces the target in one step.
+    return true;
+}
+
+bool TempBeside::commit(QString* error) {
+    if (m_path.isEmpty()) {
+        if (error) *error = m_error.isEmpty() ? QStringLiteral("no temporary file beside ") + m_target : m_error;
+        return false;
+    }
+    m_file->close();
+    // rename(2) replaces the target in one step; a link planted meanwhile is replaced
+    // itself, never the file it leads to.
     if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -1,17 +1,25 @@
 #pragma once
 // An export never leaves a half-written file under the target's name: it is written to a
-// temporary file beside the target and renamed over it when complete.
+// temporary file beside the target and renamed over it when complete. A target that is a
+// symbolic link is refused: the link may lead anywhere, and who planted it is unknown.
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+class QTemporaryFile;
 
 namespace hf::exports {
+
+// Whether the path itself is a symbolic link (whether or not it leads anywhere).
+bool IsSymbolicLink(const QString& path);
 
 // False (with the reason in *error) when the file could not be written; the target is
 // then as it was.
 bool WriteFileAtomically(const QString& target, const QByteArray& bytes, QString* error = nullptr);
 
-// For writers that make the file themselves: a fresh path beside the target; commit()
-// renames it over the target, and an uncommitted file is removed.
+// For writers that make the file themselves: a fresh file beside the target, made with an
+// unpredictable name and exclusive create; commit() renames it over the target, and an
+// uncommitted file is removed.
 class TempBeside {
 public:
     explicit TempBeside(const QString& target);
@@ -20,12 +28,18 @@ public:
     TempBeside& operator=(const TempBeside&) = delete;
 
     bool valid() const { return !m_path.isEmpty(); }
+    // Why no temporary file could be made.
+    const QString& errorString() const { return m_error; }
     const QString& path() const { return m_path; }
+    // Writes bytes into the temporary file (for writers that hand over all bytes at once).
+    bool write(const QByteArray& bytes, QString* error = nullptr);
     bool commit(QString* error = nullptr);
 
 private:
     QString m_target;
     QString m_path;
+    QString m_error;
+    std::unique_ptr<QTemporaryFile> m_file;
     bool m_committed = false;
 };
 

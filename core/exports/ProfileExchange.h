@@ -1,6 +1,8 @@
 #pragma once
 // Carrying one profile's data between the file store and an unprotected database file.
 // Only file stores take part; a server store offers neither direction.
+#include "store/ProfileImport.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,10 +22,15 @@ bool ExportProfile(clsDatabase& db, const QString& targetFile, const QString& us
 // Whether two locations name the same file.
 bool SameDatabaseFile(const QString& a, const QString& b);
 // The profile names in a plain database file (empty when it has none or cannot be read).
+// The file is only read.
 QStringList ProfilesIn(const QString& sourceFile);
 // The chosen profile's data from the file replace the current profile's, stored under the
-// current profile's name; in one transaction, so a failure leaves them as they were.
-bool ImportProfile(clsDatabase& db, const QString& sourceFile, const QString& chosen, const QString& current);
+// current profile's name; in one transaction, so a failure leaves them as they were. A file
+// that breaks a rule of the entries is refused whole; *why says what.
+bool ImportProfile(clsDatabase& db, const QString& sourceFile, const QString& chosen, const QString& current,
+                   profileimport::Result* why = nullptr);
+// Why an import was refused, in the current language (empty for a success).
+QString ImportProblemText(const profileimport::Result& why);
 
 // The import command after the file was chosen: the window shows its message for SameFile
 // and Failed, and refreshes its list after Imported and Failed.
@@ -31,6 +38,7 @@ enum class ImportOutcome { NotOffered, SameFile, NoProfiles, Cancelled, Failed, 
 // choose(profiles, current) asks which profile to import (the import dialog); it is not
 // called when the file has no profiles.
 using ChooseProfile = std::function<std::optional<QString>(const QStringList& profiles, const QString& current)>;
-ImportOutcome RunImport(clsDatabase& db, const QString& sourceFile, const QString& current, const ChooseProfile& choose);
+ImportOutcome RunImport(clsDatabase& db, const QString& sourceFile, const QString& current, const ChooseProfile& choose,
+                        profileimport::Result* why = nullptr);
 
 } // namespace hf::exports

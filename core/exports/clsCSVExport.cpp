@@ -3,6 +3,8 @@
 #include "ExportFile.h"
 #include "services/Trace.h"
 
+#include <QRegularExpression>
+
 namespace hf::exports {
 namespace {
 const QString kSeparator = QStringLiteral(" ; ");
@@ -11,11 +13,23 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 clsCSVExport::clsCSVExport() : m_msg(SectionMessages(QStringLiteral("clsCSVExport"))) {}
 
+bool clsCSVExport::LooksLikeFormula(const QString& text) {
+    if (text.isEmpty() || !QStringLiteral("=+-@\t\r").contains(text.front()))
+        return false;
+    // A signed figure ("-1,50", "-01:30") is read as the number it is, never as a formula.
+    static const QRegularExpression figure(QStringLiteral("^[-+]?[0-9]+([.,:][0-9]+)*$"));
+    return !figure.match(text).hasMatch();
+}
+
 QString clsCSVExport::Field(const QString& text) {
     QString t = text;
+    // Spreadsheets evaluate a field that begins like a formula; the apostrophe makes it text.
+    const bool formula = LooksLikeFormula(t);
+    if (formula)
+        t.prepend(QLatin1Char('\''));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (!t.contains(QLatin1Char(';')) && !t.contains(QLatin1Char('"')))
+    if (!formula && !t.contains(QLatin1Char(';')) && !t.contains(QLatin1Char('"')))
         return t;
     t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + t + QLatin1Char('"');

@@ -394,6 +394,18 @@ private:
     QList<QPair<CellStyle, lxw_format*>> m_formats;
 };
 
+// A cell holds at most 32,767 characters; a longer text (stored before texts were bounded)
+// is cut there with an ellipsis rather than failing the whole workbook.
+QByteArray CellText(const QString& text) {
+    constexpr qsizetype kCellMax = 32767;
+    if (text.size() <= kCellMax)
+        return text.toUtf8();
+    QString cut = text.left(kCellMax - 1);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return (cut + QChar(0x2026)).toUtf8();
+}
+
 } // namespace
 
 bool clsExcelExport::Write(const WorkbookModel& model, const QString& path, QString* error) {
@@ -426,7 +438,7 @@ bool clsExcelExport::Write(const WorkbookModel& model, const QString& path, QStr
         QSet<QPair<int, int>> mergedCells;
         for (const auto& mr : s.merges) {
             const SheetCell* first = s.find(mr.first.first, mr.first.second);
-            const QByteArray txt = first ? first->text.toUtf8() : QByteArray();
+            const QByteArray txt = first ? CellText(first->text) : QByteArray();
             ok = ok && worksheet_merge_range(ws, lxw_row_t(mr.first.first - 1), lxw_col_t(mr.first.second - 1),
                                              lxw_row_t(mr.second.first - 1), lxw_col_t(mr.second.second - 1), txt.constData(),
                                              formats.get(first ? first->style : CellStyle())) == LXW_NO_ERROR;
@@ -447,7 +459,7 @@ bool clsExcelExport::Write(const WorkbookModel& model, const QString& path, QStr
                 if (f) e = worksheet_write_blank(ws, r, c, f);
                 break;
             case SheetCell::Type::Text:
-                e = worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), f);
+                e = worksheet_write_string(ws, r, c, CellText(cell.text).constData(), f);
                 break;
             case SheetCell::Type::Number:
                 e = worksheet_write_number(ws, r, c, cell.number, f);
@@ -483,7 +495,7 @@ bool clsExcelExport::ExportWorkbook(const WorkbookModel& wb, const QString& path
     const QString target = TargetName(path);
     TempBeside tmp(target);
     if (!tmp.valid()) {
-        if (error) *error = QStringLiteral("cannot write beside ") + target;
+        if (error) *error = tmp.errorString();
         return false;
     }
     if (!Write(wb, tmp.path(), error) || !tmp.commit(error))

@@ -4,7 +4,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace hf {
 namespace {
@@ -39,6 +43,22 @@ QString findDataPath(const QString& relative, bool folder) {
 QString DefaultDatabaseLocation() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
          + QStringLiteral("/horaflux/Horaflux.mdb");
+}
+
+bool MakePrivateFolder(const QString& path) {
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    const int slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && !MakePrivateFolder(clean.left(slash)))
+        return false;
+    // mkdir(2) with 0700 leaves no moment in which the folder is open to others.
+    return ::mkdir(QFile::encodeName(clean).constData(), S_IRWXU) == 0 || (errno == EEXIST && QFileInfo(clean).isDir());
+}
+
+bool ReadableByOthers(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
 }
 
 QString DataFilePath(const QString& relative) { return findDataPath(relative, false); }

@@ -13,6 +13,14 @@ QString DefaultDatabaseLocation();
 // existing "last.db" stays that file.
 QString CompleteDatabaseLocation(const QString& location);
 
+// Makes the folder and any missing parent with mode 0700: the data folder holds the
+// owner's times. Folders that exist keep their mode. False when the folder is not there
+// afterwards.
+bool MakePrivateFolder(const QString& path);
+
+// Whether a file (a database) can be read by accounts other than its owner.
+bool ReadableByOthers(const QString& path);
+
 // A data file shipped with the programs ("holidays/holidays.properties"): beside the
 // executable, else in ../share/horaflux/. Returns the first candidate when neither exists.
 QString DataFilePath(const QString& relative);

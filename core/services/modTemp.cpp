@@ -33,11 +33,11 @@ QString TempFolder() {
     return dir;
 }
 
-QString TempFileName() {
+QString TempFileName(const QString& suffix) {
     QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     if (base.isEmpty())
         base = QStringLiteral("horaflux");
-    QTemporaryFile file(TempFolder() + base + QStringLiteral("-XXXXXX.tmp"));
+    QTemporaryFile file(TempFolder() + base + QStringLiteral("-XXXXXX") + suffix);
     file.setAutoRemove(false);
     if (!file.open())
         return {};

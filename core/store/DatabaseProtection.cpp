@@ -153,48 +153,6 @@ bool clsDatabase::CopyToAndRename(const QString& targetFile, const QString& user
     return copyUser(*this, targetFile, user, newUser, true);
 }
 
-bool clsDatabase::CopyFrom(const QString& sourceFile, const QString& user, const QString& newUser) {
-    FuncTrace t("CopyFrom", QStringLiteral("strUser->") + user);
-    if (!isConnected() || dialect() != Dialect::File || inTransaction())
-        return false;
-    {
-        // The source gets the current layout, so every column named below is there.
-        clsDatabase source;
-        source.SetDatabasePathInSecure(sourceFile);
-        if (!source.isConnected())
-            return false;
-    }
-    if (!ExecSQL(QStringLiteral("ATTACH DATABASE '") + sqlPath(sourceFile) + QStringLiteral("' AS hfimport KEY ''")))
-        return false;
-    const QString u = quote(user);
-    const QString n = quote(newUser);
-    bool ok = false;
-    {
-        Transaction tx(*this);
-        ok = tx.active();
-        for (const QString& table : renamedTables())
-            ok = ok && ExecSQL(QStringLiteral("DELETE FROM main.") + table + QStringLiteral(" WHERE Anwender='") + n + QLatin1Char('\''));
-        for (const QString& table : renamedTables()) {
-            QStringList into, from;
-            for (const schema::Column& c : schema::FindTable(table)->columns) {
-                if (c.type == schema::Type::AutoNumber)
-                    continue;
-                into << c.name;
-                from << (c.name == QLatin1String("Anwender") ? QLatin1Char('\'') + n + QLatin1Char('\'') : c.name);
-            }
-            ok = ok && ExecSQL(QStringLiteral("INSERT INTO main.") + table + QStringLiteral(" (") + into.join(QLatin1Char(','))
-                               + QStringLiteral(") SELECT ") + from.join(QLatin1Char(',')) + QStringLiteral(" FROM hfimport.")
-                               + table + QStringLiteral(" WHERE Anwender='") + u + QLatin1Char('\''));
-        }
-        ok = ok && tx.commit();
-    }
-    ExecSQL(QStringLiteral("DETACH DATABASE hfimport"));
-    ClearSummary();
-    if (!ok)
-        LogFunc(1, QStringLiteral("CopyFrom"), QStringLiteral("Information: import failed, the data are unchanged"));
-    return ok;
-}
-
 QString clsDatabase::HelperGetHolidayImportString() const { return msg(11); }
 
 } // namespace hf

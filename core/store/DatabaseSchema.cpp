@@ -4,6 +4,7 @@
 #include "Schema.h"
 #include "clsParameter.h"
 #include "modDAO.h"
+#include "services/Paths.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
@@ -289,7 +290,7 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
         ShowMessage(msg(4), Msg::Critical);
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    MakePrivateFolder(QFileInfo(path).absolutePath());
     d->engine = GetDBEngine(path);
     if (const DbError err = d->engine->create(path, password)) {
         if (err.number == DbErr::DatabaseExists)

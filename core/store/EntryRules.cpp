@@ -30,4 +30,25 @@ bool AbsenceTooLong(const QString& kind, const QDateTime& start, const QDateTime
     return start.secsTo(end) > std::llround(workdayHours * 3600.0);
 }
 
+bool IsKnownKind(const QString& kind) {
+    return kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("B") || IsDayAbsence(kind);
+}
+
+TextField TextTooLong(const QString& project, const QString& remark) {
+    if (project.size() > kProjectMaxLength)
+        return TextField::Project;
+    if (remark.size() > kRemarkMaxLength)
+        return TextField::Remark;
+    return TextField::None;
+}
+
+int MaxLength(TextField field) {
+    switch (field) {
+    case TextField::Project: return kProjectMaxLength;
+    case TextField::Remark: return kRemarkMaxLength;
+    case TextField::None: break;
+    }
+    return 0;
+}
+
 } // namespace hf::entryrules

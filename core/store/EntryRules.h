@@ -25,4 +25,17 @@ double WorkdayHours(double hoursInWeek, double daysInWeek);
 // True when an absence of this kind lasts longer than a working day of workdayHours.
 bool AbsenceTooLong(const QString& kind, const QDateTime& start, const QDateTime& end, double workdayHours);
 
+// The kinds an entry may carry: "" work, "K", "U", "F", "Ü", "B".
+bool IsKnownKind(const QString& kind);
+
+// Texts of an entry. The project column holds 32 characters; a remark is bounded so every
+// export can carry it whole (a workbook cell takes 32,767 characters, and a page of the
+// printed month should not be taken by one remark).
+constexpr int kProjectMaxLength = 32;
+constexpr int kRemarkMaxLength = 2000;
+enum class TextField { None, Project, Remark };
+// The first text that is too long, None when both fit.
+TextField TextTooLong(const QString& project, const QString& remark);
+int MaxLength(TextField field);
+
 } // namespace hf::entryrules

@@ -90,11 +90,7 @@ public:
     bool CopyTo(const QString& targetFile, const QString& user);
     // The same, the copied rows carrying newUser in the target. The source is not touched.
     bool CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser);
-    // The reverse, for the import: user's entries, rules, balances and summaries from the
-    // plain file sourceFile replace those of newUser in this file database, in one
-    // transaction. newUser's rights and exclusion stay as they are here. False (and nothing
-    // changed) on failure.
-    bool CopyFrom(const QString& sourceFile, const QString& user, const QString& newUser);
+    // The reverse direction is profileimport::Import (ProfileImport.h).
     QString HelperGetHolidayImportString() const;
 
     // ---- transactions ----------------------------------------------------------------

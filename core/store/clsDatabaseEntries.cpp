@@ -241,7 +241,8 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
         trace.error(QStringLiteral("Information: no time: ") + pause);
         return EntryResult::Failed;
     }
-    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok) {
+    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok
+        || entryrules::TextTooLong(project, remark) != entryrules::TextField::None) {
         trace.error(QStringLiteral("Information: entry refused by the entry rules"));
         return EntryResult::Refused;
     }
@@ -296,7 +297,8 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
         trace.error(QStringLiteral("Information: no time: ") + pause);
         return EntryResult::Failed;
     }
-    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok) {
+    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok
+        || entryrules::TextTooLong(project, remark) != entryrules::TextField::None) {
         trace.error(QStringLiteral("Information: entry refused by the entry rules"));
         return EntryResult::Refused;
     }

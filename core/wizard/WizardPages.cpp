@@ -363,7 +363,7 @@ bool LocationPage::openShownLocation() {
     const QString location = GetDatabase();
     if (!s->GetNextPassword().isEmpty() || !s->isConnected() || s->GetDatabasePath() != location) {
         if (!location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive))
-            QDir().mkpath(QFileInfo(location).absolutePath());
+            MakePrivateFolder(QFileInfo(location).absolutePath());
         s->SetDatabasePath(location);
     }
     return s->isConnected();

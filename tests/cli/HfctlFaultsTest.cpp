@@ -3,9 +3,12 @@
 #include "StoreFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace hf::test;
 
@@ -125,6 +128,80 @@ TEST(HfctlLocations, NoDatabaseLeavesNoLockFile) {
     const CliRun r = hfctl({QStringLiteral("states")}, notDb);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.mdb")});
+}
+
+// Remarks and names reach an administrator's terminal with their control characters shown,
+// never raw; texts longer than the store takes are refused where they are typed.
+TEST_P(HfctlFaults, TextsAreBoundedAndShownEscaped) {
+    ASSERT_EQ(run({QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("anna")}).exitCode, 0);
+    const QString remark = QStringLiteral("\x1b]0;owned\x07\x1b[31mrot\rfalsch\nzweite");
+    const CliRun add = run({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), QStringLiteral("2004-06-02 08:00"),
+                            QStringLiteral("2004-06-02 12:00"), QStringLiteral("--remark"), remark});
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    const CliRun list = run({QStringLiteral("entry"), QStringLiteral("list"), QStringLiteral("anna"), QStringLiteral("2004-06")});
+    ASSERT_EQ(list.exitCode, 0);
+    EXPECT_FALSE(list.out.contains(QChar(0x1b)));
+    EXPECT_FALSE(list.out.contains(QLatin1Char('\r')));
+    EXPECT_FALSE(list.out.contains(QChar(0x07)));
+    EXPECT_TRUE(list.out.contains(QStringLiteral("\\e]0;owned\\x07\\e[31mrot\\rfalsch\\nzweite"))) << list.out.toStdString();
+    EXPECT_EQ(list.out.count(QLatin1Char('\n')), 1);   // one entry, one line
+    // JSON keeps the text as stored, escaped by JSON itself.
+    const CliRun json = run({QStringLiteral("--json"), QStringLiteral("entry"), QStringLiteral("list"), QStringLiteral("anna"),
+                             QStringLiteral("2004-06")});
+    EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).array()[0][QStringLiteral("Bemerkung")].toString(), remark);
+
+    const CliRun tooLong = run({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), QStringLiteral("2004-06-03 08:00"),
+                                QStringLiteral("2004-06-03 12:00"), QStringLiteral("--remark"), QString(40000, QLatin1Char('x'))});
+    EXPECT_EQ(tooLong.exitCode, 2);
+    EXPECT_TRUE(tooLong.err.contains(QLatin1String("2000"))) << tooLong.err.toStdString();
+    const CliRun project = run({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), QStringLiteral("2004-06-03 08:00"),
+                                QStringLiteral("2004-06-03 12:00"), QStringLiteral("--project"), QString(33, QLatin1Char('p'))});
+    EXPECT_EQ(project.exitCode, 2);
+    EXPECT_TRUE(project.err.contains(QLatin1String("32"))) << project.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(run({QStringLiteral("--json"), QStringLiteral("entry"), QStringLiteral("list"), QStringLiteral("anna"),
+                                           QStringLiteral("2004-06")}).out.toUtf8()).array().size(), 1);
+}
+
+// The data folder and every database file made are the owner's alone; a password given at
+// creation enciphers the file from its first byte; older open files are reported.
+TEST(HfctlFiles, MadePrivateAndEncipheredFromTheStart) {
+    QTemporaryDir home;
+    const QList<std::pair<QString, QString>> env = {{QStringLiteral("HOME"), home.path()},
+                                                   {QStringLiteral("XDG_DATA_HOME"), QString()},
+                                                   {QStringLiteral("XDG_CONFIG_HOME"), QString()}};
+    const CliRun init = hfctl({QStringLiteral("init")}, {}, {}, {}, QStringLiteral("2004-07-01T09:00:00"), env);
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    const QString folder = home.filePath(QStringLiteral(".local/share/horaflux"));
+    const QString file = folder + QStringLiteral("/Horaflux.mdb");
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(mode(folder), 0700);
+    EXPECT_EQ(mode(file), 0600);
+
+    const QString secret = home.filePath(QStringLiteral("secret.mdb"));
+    ASSERT_EQ(hfctl({QStringLiteral("init")}, secret, {}, QStringLiteral("geheim")).exitCode, 0);
+    QFile f(secret);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    f.close();
+    EXPECT_EQ(hfctl({QStringLiteral("states")}, secret).exitCode, 1);
+    EXPECT_EQ(hfctl({QStringLiteral("states")}, secret, {}, QStringLiteral("geheim")).exitCode, 0);
+
+    // A file readable by others keeps its mode and is named by the check.
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    const CliRun check = hfctl({QStringLiteral("db"), QStringLiteral("check")}, file);
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_TRUE(check.out.contains(QLatin1String("Warning"))) << check.out.toStdString();
+    EXPECT_EQ(mode(file), 0644);
+    const CliRun quiet = hfctl({QStringLiteral("db"), QStringLiteral("check")}, secret, {}, QStringLiteral("geheim"));
+    EXPECT_FALSE(quiet.out.contains(QLatin1String("Warning"))) << quiet.out.toStdString();
+    // A password change copies the file; the copy keeps the mode the owner gave it.
+    const CliRun pwd = hfctl({QStringLiteral("db"), QStringLiteral("password")}, file, {}, {}, QStringLiteral("2004-07-01T09:00:00"),
+                             {{QStringLiteral("HORAFLUX_NEW_PASSWORD"), QStringLiteral("neu")}});
+    ASSERT_EQ(pwd.exitCode, 0) << pwd.err.toStdString();
+    EXPECT_EQ(mode(file), 0644);
 }
 
 } // namespace

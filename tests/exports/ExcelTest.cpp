@@ -209,3 +209,37 @@ TEST(ExcelExport, SameMonthSameBytesAndFailuresLeaveTheTargetAlone) {
     EXPECT_EQ(entriesOf(dir.path()).size(), 3);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("c.xlsx"))).isDir());
 }
+
+namespace {
+
+// A remark stored before texts were bounded (40,000 characters) is more than a cell takes;
+// the month still exports, the cell cut with an ellipsis.
+TEST(ExcelExport, ATextLongerThanACellStillGivesTheWorkbook) {
+    QTemporaryDir dir;
+    WorkbookModel wb = clsExcelExport(NumberedMessages()).Build(SampleMonth(false));
+    SheetCell& remark = wb.sheets[0].at(40, 3);
+    remark.type = SheetCell::Type::Text;
+    remark.text = QString(40000, QLatin1Char('x'));
+    QString error;
+    EXPECT_TRUE(clsExcelExport::ExportWorkbook(wb, dir.filePath(QStringLiteral("long.xlsx")), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("long.xlsx"))).size() > 0);
+}
+
+// A link at the target is refused; the file it leads to stays as it was.
+TEST(ExcelExport, ATargetThatIsALinkIsRefused) {
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("own.txt"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly) && v.write("mine") == 4);
+    v.close();
+    const QString link = dir.filePath(QStringLiteral("plant.xlsx"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    QString error;
+    EXPECT_FALSE(clsExcelExport(NumberedMessages()).ExportMonthTo(link, SampleMonth(false), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("symbolic link"))) << error.toStdString();
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+} // namespace

@@ -1,9 +1,12 @@
 // hfctl export: every format from the command line, the same bytes for the same data and
 // clock, no file on failure, and no widget library in hfctl.
+#include "store/clsDatabase.h"
+
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -132,6 +135,52 @@ TEST_F(ExportCli, FilterAndFailures) {
         EXPECT_EQ(f.exitCode, c.exitCode) << c.format.toStdString() << ' ' << f.err.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+}
+
+// A link planted at the target (another account's, in a shared folder) is refused in every
+// format; the file it leads to stays as it was. A remark that looks like a formula reaches a
+// spreadsheet as text.
+TEST_F(ExportCli, LinkTargetsRefusedAndFormulasWrittenAsText) {
+    const QString victim = dir.filePath(QStringLiteral("own.txt"));
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly) && v.write("mine") == 4);
+    }
+    for (const QString& format : {QStringLiteral("csv"), QStringLiteral("html"), QStringLiteral("xlsx"), QStringLiteral("pdf")}) {
+        const QString link = dir.filePath(QStringLiteral("plant.") + format);
+        ASSERT_TRUE(QFile::link(victim, link));
+        const CliResult r = exportTo(format, link);
+        EXPECT_EQ(r.exitCode, 1) << format.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("symbolic link"))) << r.err.toStdString();
+        EXPECT_EQ(contents(victim), QByteArray("mine")) << format.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+
+    const CliResult add = hfctl(db, {QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("o'neil"), QStringLiteral("2004-06-03 08:00"),
+                                     QStringLiteral("2004-06-03 09:00"), QStringLiteral("--remark"), QStringLiteral("=1+1")});
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    const QString csv = dir.filePath(QStringLiteral("f.csv"));
+    ASSERT_EQ(exportTo(QStringLiteral("csv"), csv).exitCode, 0);
+    const QString text = QString::fromUtf8(contents(csv));
+    EXPECT_TRUE(text.contains(QStringLiteral(" ; \"'=1+1\" ; "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(" ; =1+1")));
+}
+
+// A remark longer than any export takes, stored before texts were bounded (or by another
+// program): every format still writes the month.
+TEST_F(ExportCli, EveryFormatTakesWhatTheStoreHolds) {
+    {
+        hf::clsDatabase store;
+        store.SetDatabasePathInSecure(db);
+        ASSERT_TRUE(store.isConnected());
+        ASSERT_TRUE(store.ExecSQL(QStringLiteral("UPDATE Status SET Bemerkung='%1'").arg(QString(40000, QLatin1Char('r')))));
+    }
+    for (const QString& format : {QStringLiteral("csv"), QStringLiteral("html"), QStringLiteral("xlsx"), QStringLiteral("pdf")}) {
+        const QString out = dir.filePath(QStringLiteral("long.") + format);
+        const CliResult r = exportTo(format, out);
+        EXPECT_EQ(r.exitCode, 0) << format.toStdString() << ' ' << r.err.toStdString();
+        EXPECT_GT(QFileInfo(out).size(), 0) << format.toStdString();
+    }
 }
 
 TEST(ExportCliBinary, LinksNoWidgetLibrary) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace hf::exports;
@@ -211,3 +212,48 @@ TEST(CsvExport, FileIsUtf8WithByteOrderMark) {
     EXPECT_TRUE(bytes.contains("\xC3\x84rger"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no temporary file left
 }
+
+namespace {
+
+// Fields a spreadsheet would evaluate are written as text; figures stay figures.
+TEST(CsvExport, FormulaLikeFieldsAreWrittenAsText) {
+    struct Case {
+        const char* name;
+        QString text;
+        QString written;
+    };
+    const Case cases[] = {
+        {"sum", QStringLiteral("=1+1"), QStringLiteral("\"'=1+1\"")},
+        {"link", QStringLiteral("=HYPERLINK(\"http://x\";\"y\")"), QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"")},
+        {"plus", QStringLiteral("+cmd"), QStringLiteral("\"'+cmd\"")},
+        {"minus", QStringLiteral("-2+3"), QStringLiteral("\"'-2+3\"")},
+        {"at", QStringLiteral("@SUM(A1)"), QStringLiteral("\"'@SUM(A1)\"")},
+        {"tab", QStringLiteral("\t=1"), QStringLiteral("\"'\t=1\"")},
+        {"carriage return", QStringLiteral("\r=1"), QStringLiteral("\"' =1\"")},
+        {"negative hours", QStringLiteral("-1,50"), QStringLiteral("-1,50")},
+        {"negative clock", QStringLiteral("-01:30"), QStringLiteral("-01:30")},
+        {"plain", QStringLiteral("a=b"), QStringLiteral("a=b")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clsCSVExport::Field(c.text), c.written) << c.name;
+}
+
+// A link at the target is refused, whoever planted it; the file it leads to is untouched.
+TEST(CsvExport, ATargetThatIsALinkIsRefused) {
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("own.txt"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly) && v.write("mine") == 4);
+    v.close();
+    const QString link = dir.filePath(QStringLiteral("plant.csv"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    QString error;
+    EXPECT_FALSE(clsCSVExport(NumberedMessages()).ExportMonthTo(link, SampleTable(false), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("symbolic link"))) << error.toStdString();
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);   // no temporary left
+}
+
+} // namespace

@@ -66,9 +66,13 @@ TEST(Util, CollectionsAndTables) {
 
 TEST(TempFiles, NamedAfterTheProgramAndDeleted) {
     const QString a = TempFileName();
-    const QString b = TempFileName();
+    const QString b = TempFileName(QStringLiteral(".xlsx"));
     ASSERT_FALSE(a.isEmpty());
     EXPECT_NE(a, b);
+    // The file with the extension is itself made, not a name derived from another one.
+    EXPECT_TRUE(b.endsWith(QLatin1String(".xlsx")));
+    EXPECT_TRUE(QFileInfo(b).isFile());
+    EXPECT_FALSE(QFileInfo::exists(b.chopped(5)));
     EXPECT_TRUE(QFileInfo::exists(a));
     EXPECT_EQ(QFileInfo(a).size(), 0);
     EXPECT_TRUE(QFileInfo(a).fileName().startsWith(QStringLiteral("services_tests")));

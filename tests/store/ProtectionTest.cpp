@@ -3,7 +3,9 @@
 #include "services/Crypt.h"
 #include "services/modConst.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 using namespace hf;
 using hf::test::StoreHelperProcess;
@@ -97,6 +99,31 @@ TEST_F(PasswordTest, NextCyclePasswordAndNewDatabases) {
     db.CloseDatabase();
     EXPECT_TRUE(opensWith(fresh, QStringLiteral("Start")));
     EXPECT_FALSE(opensWith(fresh, QString()));
+}
+
+// Every database file the store makes, and the folders it makes for one, are the owner's
+// alone (the wizard and hfctl init both come here); a folder that exists keeps its mode.
+TEST_F(PasswordTest, NewFilesAndFoldersArePrivate) {
+    const auto mode = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString fresh = dir.filePath(QStringLiteral("a/b/Horaflux.mdb"));
+    {
+        clsDatabase db;
+        db.SetDatabasePath(fresh);
+        ASSERT_TRUE(db.isConnected());
+        // The exchange file of a profile export, too.
+        clsDatabase plain;
+        plain.SetDatabasePathInSecure(dir.filePath(QStringLiteral("a/Austausch.mdb")));
+        ASSERT_TRUE(plain.isConnected());
+    }
+    EXPECT_EQ(mode(dir.filePath(QStringLiteral("a"))), 0700);
+    EXPECT_EQ(mode(dir.filePath(QStringLiteral("a/b"))), 0700);
+    EXPECT_EQ(mode(fresh), 0600);
+    EXPECT_EQ(mode(dir.filePath(QStringLiteral("a/Austausch.mdb"))), 0600);
+    EXPECT_EQ(mode(dir.path()), 0755);
 }
 
 // ---- copying one user's data into another file ----------------------------------------------

@@ -310,6 +310,25 @@ TEST_P(Entries, DatesOutside1900To2099AreRefused) {
     EXPECT_EQ(entriesOf(db(), kUser).size(), 3);
 }
 
+// Texts longer than every export can carry are refused by the store, for every front end.
+TEST_P(Entries, OverlongTextsAreRefused) {
+    put(db(), kUser, apr(5, 8), apr(5, 12));
+    const int id = entriesOf(db(), kUser).first().id;
+    struct Case { const char* name; QString project, remark; R expected; } cases[] = {
+        {"remark of 40,000", {}, QString(40000, QLatin1Char('r')), R::Refused},
+        {"remark of 2,001", {}, QString(2001, QLatin1Char('r')), R::Refused},
+        {"project of 33", QString(33, QLatin1Char('p')), {}, R::Refused},
+        {"at both limits", QString(32, QLatin1Char('p')), QString(2000, QLatin1Char('r')), R::Stored},
+    };
+    for (const Case& c : cases) {
+        QString pause;
+        EXPECT_EQ(db().AddNewEntry(kUser, apr(6, 8), apr(6, 9), c.project, c.remark, pause, {}, false, false), c.expected) << c.name;
+    }
+    QString pause;
+    EXPECT_EQ(db().ModifyEntry(id, kUser, apr(5, 8), apr(5, 12), {}, QString(2001, QLatin1Char('r')), pause, {}, false), R::Refused);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Status WHERE Bemerkung IS NOT NULL")), 1);
+}
+
 // Vacation, sick leave and overtime off last one working day at most (40 h in 5 days:
 // 8 h; 38.5 h: 7:42 h). Longer ones, split at midnight, used to count as many days.
 TEST_P(Entries, AbsencesLongerThanAWorkingDayAreRefused) {

@@ -206,6 +206,29 @@ TEST_F(Editor, ChecksAtOk) {
     }
 }
 
+// Texts longer than the store takes are refused at OK, with the limit, and stay in the window.
+TEST_F(Editor, OverlongTextsAreRefusedWithTheLimit) {
+    frmItem d;
+    d.Load(context());
+    const QString remark(40000, QLatin1Char('r'));
+    d.objBeschreibung->setPlainText(remark);
+    d.cmdOK_Click();
+    EXPECT_FALSE(d.IsOK());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].prompt.contains(QStringLiteral("2000"))) << ui.messages[0].prompt.toStdString();
+    EXPECT_TRUE(ui.messages[0].prompt.contains(QStringLiteral("40000"))) << ui.messages[0].prompt.toStdString();
+    EXPECT_EQ(d.Beschreibung(), remark);
+    d.objBeschreibung->setPlainText(QString(2000, QLatin1Char('r')));
+    d.objProject0->setEditText(QString(33, QLatin1Char('p')));
+    d.cmdOK_Click();
+    EXPECT_FALSE(d.IsOK());
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages[1].prompt.contains(QStringLiteral("32"))) << ui.messages[1].prompt.toStdString();
+    d.objProject0->setEditText(QString(32, QLatin1Char('p')));
+    d.cmdOK_Click();
+    EXPECT_TRUE(d.IsOK());
+}
+
 TEST_F(Editor, EqualStartAndEndRefillsTheDialogAsAnEdit) {
     frmItem d;
     d.Load(context());

@@ -517,10 +517,70 @@ TEST_F(MainWindowExports, FailedImportSaysSoAndKeepsMyData) {
     w.setExportDialogs(d);
     w.runCommand(QStringLiteral("menuImportFromAccess"));
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(23));
+    // Message 23, and why: the file is no longer there to be read.
+    clsLocalize reasons;
+    reasons.Init(ProgramName(), QStringLiteral("ProfileImport"));
+    EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(23) + QStringLiteral("\n\n") + reasons.getRegisteredString(1));
     const QString html = exports::clsHTMLExport().Build(marchReport(w));
     EXPECT_TRUE(html.contains(QStringLiteral("Meins")));
     EXPECT_FALSE(html.contains(QStringLiteral("Annas Arbeit")));
+}
+
+// A save dialog's answer that is a link is refused with a message; what it leads to stays.
+TEST_F(MainWindowExports, ALinkAsTargetIsRefused) {
+    store(path, me, 3);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    const QString victim = dir.filePath(QStringLiteral("own.txt"));
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly) && v.write("mine") == 4);
+    }
+    const QString link = dir.filePath(QStringLiteral("plant.out"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    answerFiles(w, link);
+    for (const char* c : {"menuExportToHTML", "menuExportToCSV", "menuExportToXLSFile", "menuExportToAccess"}) {
+        SCOPED_TRACE(c);
+        w.runCommand(QString::fromLatin1(c));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].prompt.startsWith(hfMainMessage(142).left(hfMainMessage(142).indexOf(QLatin1Char('%')))));
+        EXPECT_TRUE(ui.messages[0].prompt.contains(link));
+        ui.messages.clear();
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+        EXPECT_EQ(v.readAll(), QByteArray("mine"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
+// A file whose entries no entry command would store is refused whole, naming why.
+TEST_F(MainWindowExports, ACraftedImportIsRefusedWithItsReason) {
+    auto db = store(path, me, 2);
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 16), QStringLiteral("Meins"));
+    const QString crafted = dir.filePath(QStringLiteral("Anna.mdb"));
+    {
+        clsDatabase plain;
+        plain.SetDatabasePathInSecure(crafted);
+        for (const char* sql : {"INSERT INTO Regeln (Anwender, Wochenstunden, Wochentage) VALUES ('Anna', 40, 5)",
+                                "INSERT INTO Status (Anwender, Angemeldet, Abgemeldet) VALUES ('Anna', '2024-03-06 08:00:00', '2024-03-06 12:00:00')",
+                                "INSERT INTO Status (Anwender, Angemeldet, Abgemeldet) VALUES ('Anna', '2024-03-06 10:00:00', '2024-03-06 14:00:00')"})
+            ASSERT_TRUE(plain.ExecSQL(QString::fromLatin1(sql)));
+    }
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    HFMain::ExportDialogs d;
+    d.chooseFile = [&](const QString&, const QString&, const QString&, bool) { return crafted; };
+    d.chooseProfile = [&](const QStringList&, const QString&) -> std::optional<QString> { return QStringLiteral("Anna"); };
+    w.setExportDialogs(d);
+    w.runCommand(QStringLiteral("menuImportFromAccess"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(hfMainMessage(23)));
+    clsLocalize reasons;
+    reasons.Init(ProgramName(), QStringLiteral("ProfileImport"));
+    EXPECT_FALSE(reasons.getRegisteredString(10).isEmpty());
+    EXPECT_TRUE(ui.messages[0].prompt.contains(reasons.getRegisteredString(10))) << ui.messages[0].prompt.toStdString();
+    const QString html = exports::clsHTMLExport().Build(marchReport(w));
+    EXPECT_TRUE(html.contains(QStringLiteral("Meins")));
 }
 
 TEST_F(MainWindowExports, EveryTextOfTheseCommandsIsInBothLanguages) {
@@ -528,7 +588,7 @@ TEST_F(MainWindowExports, EveryTextOfTheseCommandsIsInBothLanguages) {
         clsLocalize l;
         l.Init(ProgramName(), QStringLiteral("HFMain"));
         l.SetLanguage(language);
-        for (int n : {21, 22, 23, 44, 45, 46, 47, 48, 50, 51, 52, 53, 54, 140, 141})
+        for (int n : {21, 22, 23, 44, 45, 46, 47, 48, 50, 51, 52, 53, 54, 140, 141, 142})
             EXPECT_FALSE(l.getRegisteredString(n).isEmpty()) << language << " " << n;
         // The dialogs' filters name the extension written.
         EXPECT_TRUE(l.getRegisteredString(50).contains(QStringLiteral("*.xlsx")));

@@ -737,3 +737,28 @@ TEST(Options, TabsInTheirOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// The dialogs take no more text than the store keeps: the interval is written after the
+// dialog has closed, when a refusal could no longer be answered.
+TEST(WatcherDialogs, TextsStopAtWhatTheStoreTakes) {
+    const QString remark(40000, QLatin1Char('r'));
+    const QString project(40, QLatin1Char('p'));
+    auto check = [&](QLineEdit* work, hf::watcher::ProjectBoxes* boxes, const char* name) {
+        work->setText(remark);
+        EXPECT_EQ(work->text().size(), 2000) << name;
+        boxes->editable()->setEditText(project);
+        EXPECT_EQ(boxes->editable()->currentText().size(), 32) << name;
+    };
+    hf::watcher::frmAfterStart start;
+    check(start.objWork, start.projects(), "greeting");
+    hf::watcher::frmChangeProject change;
+    check(change.objWork, change.projects(), "project");
+    hf::watcher::frmAway away;
+    check(away.objWork, away.projects(), "away");
+    hf::watcher::frmItem item;
+    check(item.objBeschreibung, item.projects(), "entry");
+}
+
+} // namespace

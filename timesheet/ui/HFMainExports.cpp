@@ -3,6 +3,7 @@
 #include "HFMain.h"
 
 #include "accounting/clsCurUser.h"
+#include "exports/ExportFile.h"
 #include "exports/ProfileExchange.h"
 #include "exports/ReportSource.h"
 #include "exports/clsCSVExport.h"
@@ -109,9 +110,16 @@ QString HFMain::chooseExportFile(const char* name, int title, const char* design
     const QString objectName = QString::fromLatin1(name);
     const QString caption = msg(title, designTitle);
     const QString filters = QtFilter(msg(filter, designFilter));
-    if (m_exportDialogs.chooseFile)
-        return m_exportDialogs.chooseFile(objectName, caption, filters, save);
-    return AskFile(this, objectName, caption, filters, save);
+    const QString file = m_exportDialogs.chooseFile ? m_exportDialogs.chooseFile(objectName, caption, filters, save)
+                                                    : AskFile(this, objectName, caption, filters, save);
+    // An export replaces the file it is given; through a link that could be any file.
+    if (save && exports::IsSymbolicLink(file)) {
+        ShowMessage(msg(142, "Die gewählte Datei ist ein symbolischer Verweis; bitte wählen Sie die Datei selbst.")
+                        .replace(QStringLiteral("%s"), file),
+                    Msg::Information, QStringLiteral("Information"));
+        return {};
+    }
+    return file;
 }
 
 namespace {
@@ -324,7 +332,8 @@ void HFMain::ImportProfileFile() {
         choose = [this](const QStringList& profiles, const QString& current) {
             return exports::ChooseImportProfile(profiles, current, this);
         };
-    const exports::ImportOutcome outcome = exports::RunImport(*db, file, CurrentUserName(), choose);
+    profileimport::Result why;
+    const exports::ImportOutcome outcome = exports::RunImport(*db, file, CurrentUserName(), choose, &why);
     switch (outcome) {
     case exports::ImportOutcome::SameFile:
         ShowMessage(msg(22, "Die Daten können nicht aus der geöffneten Datenbank selbst importiert werden."),
@@ -338,8 +347,13 @@ void HFMain::ImportProfileFile() {
     case exports::ImportOutcome::Cancelled:
         return;
     case exports::ImportOutcome::Failed:
-        ShowMessage(msg(23, "Der Import ist fehlgeschlagen; Ihre Daten sind unverändert."), Msg::Information,
-                    QStringLiteral("Information"));
+    {
+        // The first row the file breaks a rule with, so it can be mended.
+        const QString detail = exports::ImportProblemText(why);
+        ShowMessage(msg(23, "Der Import ist fehlgeschlagen; Ihre Daten sind unverändert.")
+                        + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail),
+                    Msg::Information, QStringLiteral("Information"));
+    }
         break;
     case exports::ImportOutcome::Imported:
         break;

@@ -1,5 +1,6 @@
 #include "timesheet/ui/frmItem.h"
 #include "timesheet/entries/EntryRules.h"
+#include "store/EntryRules.h"
 
 #include "services/Clock.h"
 #include "services/UserInterface.h"
@@ -365,6 +366,24 @@ void frmItem::cmdOK_Click() {
     m_projekt = visibleProjectBox()->currentText().trimmed();
     if (m_projekt.isEmpty())
         m_projekt = QStringLiteral("NN");
+    // The store refuses longer texts; saying so here keeps what was typed in the window.
+    const QString remark = Beschreibung();
+    switch (entryrules::TextTooLong(m_projekt, remark)) {
+    case entryrules::TextField::Project:
+        ShowMessage(message(10, "Die Projekt-ID darf höchstens %1 Zeichen lang sein; sie hat %2. Bitte kürzen Sie sie.")
+                        .arg(entryrules::kProjectMaxLength)
+                        .arg(m_projekt.size()),
+                    Msg::Information, info);
+        return;
+    case entryrules::TextField::Remark:
+        ShowMessage(message(9, "Die Tätigkeit darf höchstens %1 Zeichen lang sein; sie hat %2. Bitte kürzen Sie sie.")
+                        .arg(entryrules::kRemarkMaxLength)
+                        .arg(remark.size()),
+                    Msg::Information, info);
+        return;
+    case entryrules::TextField::None:
+        break;
+    }
     const qint64 from = seconds(objVon, objVon100);
     const qint64 to = seconds(objBis, objBis100);
     const qint64 pauseSecs = seconds(objPause, objPause100);

@@ -1,4 +1,5 @@
 #include "ProjectBoxes.h"
+#include "store/EntryRules.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -30,6 +31,7 @@ ProjectBoxes::ProjectBoxes(QWidget* parent) : m_edit(new QComboBox(parent)), m_l
     m_edit->setEditable(true);
     m_edit->setInsertPolicy(QComboBox::NoInsert);
     new SelectOnFocus(m_edit->lineEdit());
+    m_edit->lineEdit()->setMaxLength(entryrules::kProjectMaxLength);
     m_list->setObjectName(QStringLiteral("objProject_1"));
     m_list->setEditable(false);
     m_list->hide();

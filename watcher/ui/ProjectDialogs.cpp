@@ -1,4 +1,5 @@
 #include "ProjectDialogs.h"
+#include "store/EntryRules.h"
 
 #include "Centre.h"
 #include "Message.h"
@@ -39,6 +40,8 @@ QGridLayout* choiceGrid(QWidget* parent, ProjectBoxes& boxes, QLineEdit*& work) 
     grid->addWidget(label("lblWork", "Tätigkeit:", parent), 1, 0);
     work = new QLineEdit(parent);
     work->setObjectName(QStringLiteral("objWork"));
+    // What the store takes: the interval is written long after the dialog has closed.
+    work->setMaxLength(entryrules::kRemarkMaxLength);
     grid->addWidget(work, 1, 1);
     QLabel* hint = label("lblHint",
                          "Bitte wählen Sie die Tätigkeit aus der Liste aus, oder geben Sie selbst eine Bezeichnung ein ...",

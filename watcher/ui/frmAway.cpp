@@ -1,4 +1,5 @@
 #include "frmAway.h"
+#include "store/EntryRules.h"
 
 #include "Centre.h"
 #include "Message.h"
@@ -38,6 +39,7 @@ frmAway::frmAway(QWidget* parent) : QDialog(parent), m_boxes(this) {
     lblWork->setObjectName(QStringLiteral("lblWork"));
     objWork = new QLineEdit(this);
     objWork->setObjectName(QStringLiteral("objWork"));
+    objWork->setMaxLength(entryrules::kRemarkMaxLength);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(24, 0, 0, 0);
     grid->addWidget(lblProject, 0, 0);

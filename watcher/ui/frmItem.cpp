@@ -1,4 +1,5 @@
 #include "Centre.h"
+#include "store/EntryRules.h"
 #include "frmItem.h"
 
 #include "Message.h"
@@ -90,6 +91,7 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent), m_boxes(this) {
     auto* workLayout = new QVBoxLayout(work);
     objBeschreibung = new QLineEdit(work);
     objBeschreibung->setObjectName(QStringLiteral("objBeschreibung"));
+    objBeschreibung->setMaxLength(entryrules::kRemarkMaxLength);
     workLayout->addWidget(objBeschreibung);
 
     const DialogButtons buttons = OkCancelButtons(this);

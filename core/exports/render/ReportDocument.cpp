@@ -411,7 +411,7 @@ void PrintReport(const PrintedReport& report, QPagedPaintDevice& device) {
 bool WritePdf(const PrintedReport& report, const QString& path, QString* error) {
     TempBeside tmp(path);
     if (!tmp.valid()) {
-        if (error) *error = QStringLiteral("cannot write beside ") + path;
+        if (error) *error = tmp.errorString();
         return false;
     }
     {

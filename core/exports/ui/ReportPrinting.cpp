@@ -53,9 +53,14 @@ bool AnalyseInSpreadsheet(const WorkbookModel& workbook, QString* error) {
         return true;
     }();
     Q_UNUSED(cleanUpAtExit);
-    // A name of our own beside the remembered temporary file, with the extension the
-    // desktop needs to choose the spreadsheet program.
-    const QString path = TempFileName() + QStringLiteral(".xlsx");
+    // Made by us before the workbook is written into it, with the extension the desktop
+    // needs to choose the spreadsheet program: a name derived from another file could be
+    // taken first by a link in a shared temporary folder.
+    const QString path = TempFileName(QStringLiteral(".xlsx"));
+    if (path.isEmpty()) {
+        if (error) *error = QStringLiteral("no temporary file could be made in ") + TempFolder();
+        return false;
+    }
     analysisFiles() << path;
     if (!clsExcelExport::Write(workbook, path, error))
         return false;

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hf {
@@ -170,6 +172,16 @@ DbError SqlCipherEngine::open(const QString& location, const QString& password, 
     return e;
 }
 
+DbError SqlCipherEngine::openReadOnly(const QString& path) {
+    close();
+    if (!QFileInfo(path).isFile())
+        return {DbErr::FileNotFound, QStringLiteral("Could not find the database file ") + path, kSource};
+    DbError e = connect(path, QString(), SQLITE_OPEN_READONLY);
+    if (!e) e = checkPages(false);
+    if (e) close();
+    return e;
+}
+
 // Before anything is written: a file another program made is refused untouched, and a
 // damaged one is reported as damaged rather than read as empty tables.
 DbError SqlCipherEngine::recognise(const QString& location) {
@@ -226,6 +238,13 @@ DbError SqlCipherEngine::create(const QString& path, const QString& password) {
     const QFileInfo info(path);
     if (info.exists() && info.size() > 0)
         return {DbErr::DatabaseExists, QStringLiteral("The database already exists: ") + path, kSource};
+    // The file is made here, private to its owner, before SQLite opens it (SQLite would make
+    // it readable by everyone); its journals take its mode. One made a moment ago by another
+    // program stays as it is.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
     m_lock.acquire(path, FileLock::Mode::Shared, kLockWaitMs);
     DbError e = connect(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!e) e = execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
@@ -306,6 +325,14 @@ DbError SqlCipherEngine::rollback() {
 
 DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassword) {
     QFile::remove(target);
+    // The copy replaces the database file: it takes that file's mode, not SQLite's default.
+    struct stat st {};
+    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &st) == 0 ? (st.st_mode & 07777) : (S_IRUSR | S_IWUSR);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return {DbErr::Failed, QStringLiteral("Could not create ") + target, kSource};
+    ::fchmod(fd, mode);   // past the umask
+    ::close(fd);
     DbError e = execute(QStringLiteral("ATTACH DATABASE %1 AS hf_rekey KEY %2").arg(Literal(target), Literal(newPassword)));
     if (e) return e;
     QVariant userVersion;

@@ -15,6 +15,9 @@ public:
 
     DbError open(const QString& location, const QString& password, bool exclusive) override;
     DbError create(const QString& path, const QString& password) override;
+    // A plain file only read, never written: no lock file, no mark, no schema update, so a
+    // file handed in for an import stays byte for byte as it was.
+    DbError openReadOnly(const QString& path);
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
 
