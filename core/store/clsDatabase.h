@@ -284,6 +284,22 @@ public:
     bool CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser);
     void GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state);
     bool SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state);
+    // Every working rule of a profile, as one write.
+    struct WorkingRules {
+        double hours = 40;
+        int days = 5;
+        int vacation = 30;
+        double drive = 0;
+        int state = 0;
+        bool selfEmployed = false;
+        double maxOvertime = 0;
+        QChar overtimeKey = QLatin1Char('-');
+    };
+    // The rules of Regeln with the defaults of GetRegeln where there is no row or a NULL.
+    WorkingRules GetRules(const QString& user);
+    // Writes all rules in one statement, then recalculates the current month: every month
+    // that recalculation reaches sees the whole new profile. False when nothing was written.
+    bool SetRules(const QString& user, const WorkingRules& rules);
     // Outputs left as passed where the column is NULL; without a row the remaining vacation
     // is the annual vacation of the rules and the remaining overtime 0.
     void GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank);
