@@ -104,7 +104,7 @@ bool clsSummary::LoadSummary() {
 
 void clsSummary::SaveSummary() {
     FuncTrace trace("clsSummary.SaveSummary");
-    if (!m_changed || !connected())
+    if (!m_changed || !connected() || m_db->inCarryOver())   // stays marked: stored when calculated for itself
         return;
     if (m_entriesInMonth < 0)
         m_entriesInMonth = FetchSummaryInputs(*m_db, User(), m_month, m_year).month.entries;
@@ -182,6 +182,11 @@ void clsSummary::Calculate() {
         if (!pre && connected() && !m_db->summaryPrefetch() && !m_db->isSummaryCached(User(), 12, m_year - 1))
             years = SummaryPrefetch::Fetch(*m_db, User(), MonthIndex(1, in.firstEntry.year()), MonthIndex(12, m_year - 1));
         PrefetchScope scope(*m_db, std::move(years));
+        struct CarryOver {
+            clsDatabase& db;
+            explicit CarryOver(clsDatabase& d) : db(d) { db.enterCarryOver(); }
+            ~CarryOver() { db.leaveCarryOver(); }
+        } carryOver(*m_db);
         // Each December carries the one before it. Made from the oldest missing one
         // upwards, every December finds its predecessor in the cache: a loop rather than a
         // recursion one level per year, which far-apart entries would drive off the stack.

@@ -359,11 +359,18 @@ public:
     SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
     void setSummaryPrefetch(std::shared_ptr<SummaryPrefetch> p) { m_summaryPrefetch = std::move(p); }
     bool isSummaryCached(const QString& user, int month, int year) const;
+    // While a month fetches earlier Decembers for their vacation rest, those Decembers are
+    // calculated but not stored: a month is frozen when it is calculated for itself, never
+    // as a side effect, or its rules would differ from the unstored months around it.
+    void enterCarryOver() { ++m_carryOverDepth; }
+    void leaveCarryOver() { --m_carryOverDepth; }
+    bool inCarryOver() const { return m_carryOverDepth > 0; }
 
 private:
     double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
     std::shared_ptr<colSummary> m_summaryCache;          // made on first use
     std::shared_ptr<SummaryPrefetch> m_summaryPrefetch;
+    int m_carryOverDepth = 0;
 
 public:
 

@@ -110,6 +110,7 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     months.reserve(std::size_t(last - first + 1));
     for (int i = first; i <= last; ++i) {
         const std::shared_ptr<clsSummary> s = GetSummary(user, MonthOfIndex(i), YearOfIndex(i));
+        s->SaveSummary();   // a December made earlier only for its vacation rest is stored now
         const double over = untilToday && i == current ? s->OverHoursCurrent() : s->OverHours();
         months.push_back({over, s->OvertimeKey(), s->MaximumOvertime()});
     }

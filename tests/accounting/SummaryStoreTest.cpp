@@ -401,7 +401,6 @@ TEST_P(SummaryRecalcTest, CapSetAfterTwoYearsReachesEveryMonth) {
     r.maxOvertime = 10;
     r.overtimeKey = QLatin1Char('C');
     ASSERT_TRUE(db().SetRules(user, r));
-    EXPECT_GE(storedMonths(user), 2);   // the two Decembers at least
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='emma' AND "
                                    "(KeyUeberstunden <> 'C' OR MaxUeberstunden < 9.9)")), 0);
     db().ClearSummary();   // as the next program sees it
@@ -419,23 +418,22 @@ TEST_P(SummaryRecalcTest, CapSetAfterTwoYearsReachesEveryMonth) {
 }
 
 // A database written before rules were one write: each December stored without the cap
-// between months that have it. The check finds exactly those months and mends them.
+// between months that have it (the first step's recalculation stored them with the profile
+// before the cap). The check finds exactly those months and mends them.
 TEST_P(SummaryRecalcTest, StrayDecembersAreFoundAndMended) {
     Clock::setNow(QDateTime(QDate(2005, 3, 10), QTime(12, 0)));
     const QString user = QStringLiteral("O'Hara");
-    rules(user, 40, 5);
+    rules(user, 40, 5, 30, 0, 0, 10, QStringLiteral("C"));
     {
         Transaction tx(db());
         for (int i = MonthIndex(10, 2003); i <= MonthIndex(2, 2005); ++i)
             fullMonth(user, MonthOfIndex(i), YearOfIndex(i), 8);
+        for (int year : {2003, 2004})
+            exec(QStringLiteral("INSERT INTO Zusammenfassung (Anwender, Monat, Jahr, Wochenstunden, Wochentage, Jahresurlaub, "
+                                "Fahrtzeitanrechung, Ueberstunden, MaxUeberstunden, KeyUeberstunden, Bundesland) VALUES "
+                                "('O''Hara', 12, %1, 40, 5, 30, 0, 8, 0, '-', 0)").arg(year));
         ASSERT_TRUE(tx.commit());
     }
-    // The old way: the hours first (which walks and stores the Decembers), then the cap.
-    ASSERT_TRUE(db().SetRegeln(user, 40, 5, 30, 0, 0));
-    clsCurUser writer = profile(user);
-    ASSERT_TRUE(writer.setMaximumOvertime(10));
-    ASSERT_TRUE(writer.setOvertimeKey('C'));
-    db().ClearSummary();
     const QList<StrayMonth> stray = FindStrayMonths(db());
     ASSERT_EQ(stray.size(), 2);
     for (int i = 0; i < 2; ++i) {
