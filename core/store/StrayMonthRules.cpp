@@ -1,5 +1,4 @@
 #include "StrayMonthRules.h"
-#include "StoreValues_p.h"
 #include "clsDatabase.h"
 
 #include "accounting/SummarySource.h"
