@@ -156,26 +156,26 @@ void cmdUserSet(CliContext& ctx, const QStringList& raw) {
     Transaction tx(db);
     clsCurUser u;
     u.Init(db, user);
-    u.Update();
-    double h = 0, dr = 0;
-    int d = 0, v = 0, st = 0;
-    db.GetRegeln(user, h, d, v, dr, st);
-    if (hours >= 0) h = hours;
-    if (days >= 0) d = days;
-    if (vacation >= 0) v = vacation;
-    if (drive >= 0) dr = drive;
-    if (state >= 0) st = state;
-    bool ok = db.SetRegeln(user, h <= 0 ? 40 : h, d <= 0 ? 5 : d, v, dr, st);
+    // All rules in one write: every month the recalculation reaches sees the whole new profile.
+    clsDatabase::WorkingRules r = db.GetRules(user);
+    if (hours >= 0) r.hours = hours;
+    if (days >= 0) r.days = days;
+    if (vacation >= 0) r.vacation = vacation;
+    if (drive >= 0) r.drive = drive;
+    if (state >= 0) r.state = state;
+    if (r.hours <= 0) r.hours = 40;
+    if (r.days <= 0) r.days = 5;
+    if (a.has(QStringLiteral("self-employed")) || a.has(QStringLiteral("employee")))
+        r.selfEmployed = a.has(QStringLiteral("self-employed"));
+    if (maxOvertime >= 0)
+        r.maxOvertime = maxOvertime;
+    if (!key.isNull())
+        r.overtimeKey = key;
+    bool ok = db.SetRules(user, r);
     if (a.has(QStringLiteral("name")))
         ok = u.setUserName(a.value(QStringLiteral("name"))) && ok;
-    if (a.has(QStringLiteral("self-employed")) || a.has(QStringLiteral("employee")))
-        ok = u.setSelbststaendig(a.has(QStringLiteral("self-employed"))) && ok;
-    if (maxOvertime >= 0)
-        ok = u.setMaximumOvertime(maxOvertime) && ok;
-    if (!key.isNull())
-        ok = u.setOvertimeKey(key.unicode()) && ok;
     if (a.has(QStringLiteral("rest-vacation")) || a.has(QStringLiteral("rest-overtime")) || a.has(QStringLiteral("sick"))) {
-        double restV = v, restO = 0, sick = 0;
+        double restV = r.vacation, restO = 0, sick = 0;
         db.GetVorgaben(user, restV, restO, sick);
         if (a.has(QStringLiteral("rest-vacation"))) restV = a.number(QStringLiteral("rest-vacation"), -1000, 1000);
         if (a.has(QStringLiteral("rest-overtime"))) restO = a.number(QStringLiteral("rest-overtime"), -100000, 100000);

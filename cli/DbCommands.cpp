@@ -3,6 +3,7 @@
 
 #include "services/Paths.h"
 #include "services/Trace.h"
+#include "store/StrayMonthRules.h"
 #include "store/clsDatabase.h"
 
 #include <QJsonArray>
@@ -11,10 +12,27 @@
 namespace hf::cli {
 namespace {
 
+QString rulesText(const SummaryRules& r) {
+    return QStringLiteral("%1 h/%2 d, vacation %3, drive %4 %, state %5, cap %6 %7")
+        .arg(r.hoursInWeek).arg(r.daysInWeek).arg(r.holiday).arg(r.driveTimeSetting).arg(r.bundesland)
+        .arg(r.maximumOvertime).arg(r.overtimeKey);
+}
+
+QJsonObject rulesJson(const SummaryRules& r) {
+    return QJsonObject{{QStringLiteral("Wochenstunden"), r.hoursInWeek}, {QStringLiteral("Wochentage"), r.daysInWeek},
+                       {QStringLiteral("Jahresurlaub"), r.holiday}, {QStringLiteral("Fahrtzeitanrechung"), r.driveTimeSetting},
+                       {QStringLiteral("Bundesland"), r.bundesland}, {QStringLiteral("MaxUeberstunden"), r.maximumOvertime},
+                       {QStringLiteral("KeyUeberstunden"), QString(r.overtimeKey)}};
+}
+
 // A damaged file is refused at its opening, which reports the damage; an opened one gets
-// the full check, which also cross-checks every index against its table.
+// the full check, which also cross-checks every index against its table. Then the stored
+// months: one whose frozen rules disagree with both its neighbours is listed, and with
+// --recalculate given its neighbours' rules.
 void cmdDbCheck(CliContext& ctx, const QStringList& raw) {
-    Args(raw, {}, {}).expectPositionals(0, 0);
+    Args a(raw, {}, {QStringLiteral("recalculate")});
+    a.expectPositionals(0, 0);
+    const bool recalculate = a.has(QStringLiteral("recalculate"));
     clsDatabase& db = ctx.store();
     const QString problems = db.CheckDatabase();
     if (!problems.isEmpty())
@@ -24,23 +42,43 @@ void cmdDbCheck(CliContext& ctx, const QStringList& raw) {
     if (db.dialect() == Dialect::File && ReadableByOthers(db.GetDatabasePath()))
         warnings << QStringLiteral("%1 can be read by other accounts of this computer (make it private with: chmod 600 '%1')")
                         .arg(db.GetDatabasePath());
-    if (ctx.json()) {
-        ctx.setJson(QJsonObject{{QStringLiteral("Check"), QStringLiteral("ok")},
-                                {QStringLiteral("Warnings"), QJsonArray::fromStringList(warnings)}});
-    } else {
+    const QList<StrayMonth> stray = FindStrayMonths(db);
+    QJsonArray months;
+    if (!ctx.json()) {
         ctx.line(QStringLiteral("The database is sound."));
         for (const QString& w : warnings)
             ctx.line(QStringLiteral("Warning: ") + w);
     }
+    for (const StrayMonth& m : stray) {
+        const QString month = QStringLiteral("%1-%2").arg(m.year).arg(m.month, 2, 10, QLatin1Char('0'));
+        if (recalculate && !MendStrayMonth(db, m))
+            Failure(QStringLiteral("%1 %2 could not be recalculated; it was left as it was").arg(m.user, month));
+        months.append(QJsonObject{{QStringLiteral("Anwender"), m.user}, {QStringLiteral("Month"), month},
+                                  {QStringLiteral("Stored"), rulesJson(m.stored)},
+                                  {QStringLiteral("Neighbours"), rulesJson(m.neighbours)},
+                                  {QStringLiteral("Recalculated"), recalculate}});
+        ctx.line(QStringLiteral("%1 %2: stored with %3, the months around it with %4%5")
+                     .arg(m.user, month, rulesText(m.stored), rulesText(m.neighbours),
+                          recalculate ? QStringLiteral(" - recalculated with these") : QString()));
+    }
+    if (!stray.isEmpty() && !recalculate)
+        ctx.line(QStringLiteral("These months keep rules that held for no month around them (a rule change written in "
+                                "steps). 'hfctl db check --recalculate' recalculates them with their neighbours' rules."));
+    if (ctx.json())
+        ctx.setJson(QJsonObject{{QStringLiteral("Check"), QStringLiteral("ok")},
+                                {QStringLiteral("Warnings"), QJsonArray::fromStringList(warnings)},
+                                {QStringLiteral("StrayMonths"), months}});
 }
 
 } // namespace
 
 QList<Command> DbCommands() {
     return {
-        {QStringLiteral("db check"), QStringLiteral("db check"),
-         QStringLiteral("check the whole database file for damage (every opening makes a quicker check)"), {}, cmdDbCheck,
-         true},
+        {QStringLiteral("db check"), QStringLiteral("db check [--recalculate]"),
+         QStringLiteral("check the whole database file for damage (every opening makes a quicker check), and list "
+                        "stored months whose rules disagree with the months around them"),
+         QStringLiteral("  --recalculate  recalculate the months listed with the rules of the months around them\n"),
+         cmdDbCheck, true},
     };
 }
 

@@ -4,6 +4,8 @@
 #include <QChar>
 #include <QDate>
 
+#include <vector>
+
 namespace hf {
 
 // Working rules in force for one month.
@@ -16,6 +18,14 @@ struct SummaryRules {
     double maximumOvertime = 0;
     QChar overtimeKey = QLatin1Char('-');
 };
+
+// Equal rules, numbers compared to well below a second (a server returns them through text).
+bool SameRules(const SummaryRules& a, const SummaryRules& b);
+
+// Positions of stored months whose rules differ from both neighbours while the neighbours
+// agree with each other: a month frozen with a profile that held for no other month.
+// `rules` are consecutive months; `stored` says which of them have a row.
+std::vector<std::size_t> StrayRuleMonths(const std::vector<SummaryRules>& rules, const std::vector<bool>& stored);
 
 // Everything the month's accounting needs from the store, besides the holiday calendar.
 struct SummaryInputs {

@@ -59,7 +59,9 @@ PeriodSums untilTodaySums(clsDatabase& db, const QString& user) {
     return toPeriod(db.GetMonthSumsUntil(user, Clock::today()));
 }
 
-StoredSummary readStoredRow(const ResultSet& rs) {
+} // namespace
+
+StoredSummary ReadStoredRow(const ResultSet& rs) {
     StoredSummary row;
     ReadDouble(rs.Fields(QStringLiteral("Wochenstunden")), row.rules.hoursInWeek);
     ReadInt(rs.Fields(QStringLiteral("Wochentage")), row.rules.daysInWeek);
@@ -76,7 +78,6 @@ StoredSummary readStoredRow(const ResultSet& rs) {
     return row;
 }
 
-} // namespace
 
 CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user) {
     CurrentRules r;
@@ -124,7 +125,7 @@ std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& u
     }
     if (rs->isEOF())
         return std::nullopt;
-    return readStoredRow(*rs);
+    return ReadStoredRow(*rs);
 }
 
 namespace {
@@ -191,7 +192,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
             ReadInt(rs->Fields(QStringLiteral("Jahr")), y);
             const int index = MonthIndex(m, y);
             if (m >= 1 && m <= 12 && index >= fromMonthIndex && index <= toMonthIndex)
-                p->m_rows[index] = readStoredRow(*rs);
+                p->m_rows[index] = ReadStoredRow(*rs);
         }
     }
     return p;

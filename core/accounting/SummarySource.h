@@ -12,6 +12,7 @@
 namespace hf {
 
 class clsDatabase;
+class ResultSet;
 
 // A row of Zusammenfassung: the rules frozen for a month and its stored overtime.
 struct StoredSummary {
@@ -29,6 +30,8 @@ struct CurrentRules {
     int bundesland = 0;
 };
 
+// One row of a query on Zusammenfassung.
+StoredSummary ReadStoredRow(const ResultSet& row);
 SummaryInputs FetchSummaryInputs(clsDatabase& db, const QString& user, int month, int year);
 std::optional<StoredSummary> ReadStoredSummary(clsDatabase& db, const QString& user, int month, int year);
 CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user);

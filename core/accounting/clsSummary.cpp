@@ -104,7 +104,7 @@ bool clsSummary::LoadSummary() {
 
 void clsSummary::SaveSummary() {
     FuncTrace trace("clsSummary.SaveSummary");
-    if (!m_changed || !connected())
+    if (!m_changed || !connected() || m_db->inCarryOver())   // stays marked: stored when calculated for itself
         return;
     if (m_entriesInMonth < 0)
         m_entriesInMonth = FetchSummaryInputs(*m_db, User(), m_month, m_year).month.entries;
@@ -112,13 +112,8 @@ void clsSummary::SaveSummary() {
         return;
     // Numbers come back from a server through text: equal well below a second is equal.
     const auto same = [](double a, double b) { return std::abs(a - b) < 1e-7; };
-    const auto sameRules = [&same](const SummaryRules& a, const SummaryRules& b) {
-        return same(a.hoursInWeek, b.hoursInWeek) && a.daysInWeek == b.daysInWeek && a.holiday == b.holiday &&
-               same(a.driveTimeSetting, b.driveTimeSetting) && a.bundesland == b.bundesland &&
-               same(a.maximumOvertime, b.maximumOvertime) && a.overtimeKey == b.overtimeKey;
-    };
     // A row that already holds these values needs no write.
-    if (!(m_stored && sameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
+    if (!(m_stored && SameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
         const int index = MonthIndex(m_month, m_year);
         SummaryPrefetch* pre = m_db->summaryPrefetch();
         if (pre && !pre->covers(User(), index))
@@ -174,6 +169,7 @@ void clsSummary::Calculate() {
 
     const QDate first(m_year, m_month, 1);
     const QDate today = Clock::today();
+    m_calculatedOn = today;
     const bool current = today.year() == m_year && today.month() == m_month;
     const double workdays = CountWorkdays(first, LastDayOfMonth(m_month, m_year), factors);
     const double workdaysUntilToday = current ? CountWorkdays(first, today, factors) : 0.0;
@@ -186,6 +182,11 @@ void clsSummary::Calculate() {
         if (!pre && connected() && !m_db->summaryPrefetch() && !m_db->isSummaryCached(User(), 12, m_year - 1))
             years = SummaryPrefetch::Fetch(*m_db, User(), MonthIndex(1, in.firstEntry.year()), MonthIndex(12, m_year - 1));
         PrefetchScope scope(*m_db, std::move(years));
+        struct CarryOver {
+            clsDatabase& db;
+            explicit CarryOver(clsDatabase& d) : db(d) { db.enterCarryOver(); }
+            ~CarryOver() { db.leaveCarryOver(); }
+        } carryOver(*m_db);
         // Each December carries the one before it. Made from the oldest missing one
         // upwards, every December finds its predecessor in the cache: a loop rather than a
         // recursion one level per year, which far-apart entries would drive off the stack.

@@ -74,6 +74,9 @@ public:
     double OverHoursCurrent() const { return m_res.overHoursCurrent; }
     const SummaryResults& results() const { return m_res; }
 
+    // The day the figures "up to today" were calculated for.
+    const QDate& calculatedOn() const { return m_calculatedOn; }
+
     bool isChanged() const { return m_changed; }
     bool isStored() const { return m_stored; }
 
@@ -95,6 +98,7 @@ private:
     SummaryRules m_storedRules;   // ... with these rules
     double m_storedOverHours = 0; // ... and this overtime
     qint64 m_entriesInMonth = -1; // from the last calculation; -1 not yet known
+    QDate m_calculatedOn;
     std::unique_ptr<clsLocalize> m_strings;   // section clsSummary, made on first use
 };
 

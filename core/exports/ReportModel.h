@@ -4,6 +4,7 @@
 // knows about widgets, so the command line makes the same documents as the window.
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,6 +28,8 @@ struct ReportRow {
     long tag = 0;         // Id, -1, -2
     bool red = false;     // an entry of kind "B": date, weekday and description in red
     QStringList cells;
+    QDate day;                // the date the first cell names
+    QMap<int, double> hours;  // exact hours behind the duration cells, by cell index
     // The weekday cell is black: plain entries and special kinds other than "B".
     bool weekdayBlack() const { return kind == RowKind::Entry && !red; }
 };

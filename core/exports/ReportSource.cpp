@@ -1,5 +1,6 @@
 #include "ReportSource.h"
 
+#include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
 #include "holidays/clsHolidays.h"
@@ -57,6 +58,7 @@ ReportRow markerRow(RowKind kind, const QDate& day, const QString& description, 
     r.kind = kind;
     r.tag = kind == RowKind::Holiday ? -1 : -2;
     r.key = (kind == RowKind::Holiday ? QStringLiteral("ft") : QStringLiteral("we")) + DateText(day);
+    r.day = day;
     r.cells << DateText(day) << weekdayText(day) << description;
     while (r.cells.size() < columns(selfEmployed))
         r.cells << kBlank;
@@ -131,6 +133,7 @@ ReportRow MakeEntryRow(const EntryValues& e, bool selfEmployed, bool clockUnits,
                           : clockUnits        ? clockText(e.pauseSeconds)
                                               : decimalText(e.pauseSeconds / 3600.0);
     auto kindColumn = [&](const QString& k) { return e.kind == k ? work : kBlank; };
+    r.day = e.start.date();
     r.cells << DateText(e.start.date()) << weekdayText(e.end.date()) << e.description
             << (e.project.isEmpty() ? QStringLiteral("NN") : e.project)
             << (e.start.isValid() ? e.start.toString(QStringLiteral("HH:mm:ss")) : QString())
@@ -139,6 +142,17 @@ ReportRow MakeEntryRow(const EntryValues& e, bool selfEmployed, bool clockUnits,
     if (!selfEmployed)
         r.cells << kindColumn(kOvertimeOff);
     r.cells << kindColumn(QStringLiteral("K")) << kindColumn(QStringLiteral("F"));
+    // The texts are rounded for reading; a workbook sums the exact hours behind them, so
+    // its totals agree with the month's summary.
+    const double hours = seconds / 3600.0;
+    const auto exact = [&r](int cell, double value) {
+        if (r.cells.value(cell) != kBlank)
+            r.hours.insert(cell, value);
+    };
+    exact(6, e.kind == QLatin1String("F") ? hours * driveFactor : hours);
+    exact(7, e.pauseSeconds / 3600.0);
+    for (int cell = 8; cell < r.cells.size(); ++cell)
+        exact(cell, hours);
     return r;
 }
 
@@ -195,7 +209,12 @@ MonthReport BuildMonthReport(clsDatabase& db, const clsCurUser& user, int month,
     if (!table.selfEmployed) {
         const QDate previous = first.addMonths(-1);
         f.balancePrevious = db.GetUeberstundenBis(user, previous.month(), previous.year(), true);
-        f.overtimeInMonth = current ? s->OverHoursCurrent() : s->OverHours();
+        // The balance counts months from the first entry on; before it the month adds nothing,
+        // so the lines above the balance always add up to it.
+        const OpeningBalances opening = ReadOpeningBalances(db, user.User());
+        const bool counted = opening.hasEntries
+                             && MonthIndex(month, year) >= MonthIndex(opening.firstEntry.month(), opening.firstEntry.year());
+        f.overtimeInMonth = !counted ? 0.0 : current ? s->OverHoursCurrent() : s->OverHours();
         f.balanceCut = current ? db.GetUeberstundenBisHeute(user, true) : db.GetUeberstundenBis(user, month, year, true);
         f.balanceUncut = current ? db.GetUeberstundenBisHeute(user, false) : db.GetUeberstundenBis(user, month, year, false);
         f.overtimeKey = s->OvertimeKey();

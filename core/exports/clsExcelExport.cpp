@@ -168,6 +168,18 @@ void clsExcelExport::worklist(SheetModel& s, const WorkListTable& t) const {
             const QString value = row.cells.value(c == 1 ? 0 : c).trimmed();
             if (value.isEmpty())
                 continue;
+            // Dates as date cells, so the sheet sorts and filters by them.
+            if (c == 1 && row.day.isValid()) {
+                number(cell, excelDate(row.day), QStringLiteral("yyyy/mm/dd"));
+                continue;
+            }
+            // Exact hours, rounded by the cell's format only: the totals then agree with the summary.
+            if (c >= 6 && row.hours.contains(c)) {
+                const double v = t.clockUnits ? row.hours.value(c) / 24.0 : row.hours.value(c);
+                number(cell, v);
+                sums[c] += v;
+                continue;
+            }
             if (c >= 6 && value.endsWith(QLatin1String(" h"))) {
                 bool ok = false;
                 const double v = QLocale().toDouble(value.chopped(2), &ok);

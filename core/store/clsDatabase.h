@@ -281,6 +281,22 @@ public:
     bool CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser);
     void GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state);
     bool SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state);
+    // Every working rule of a profile, as one write.
+    struct WorkingRules {
+        double hours = 40;
+        int days = 5;
+        int vacation = 30;
+        double drive = 0;
+        int state = 0;
+        bool selfEmployed = false;
+        double maxOvertime = 0;
+        QChar overtimeKey = QLatin1Char('-');
+    };
+    // The rules of Regeln with the defaults of GetRegeln where there is no row or a NULL.
+    WorkingRules GetRules(const QString& user);
+    // Writes all rules in one statement, then recalculates the current month: every month
+    // that recalculation reaches sees the whole new profile. False when nothing was written.
+    bool SetRules(const QString& user, const WorkingRules& rules);
     // Outputs left as passed where the column is NULL; without a row the remaining vacation
     // is the annual vacation of the rules and the remaining overtime 0.
     void GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank);
@@ -340,11 +356,18 @@ public:
     SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
     void setSummaryPrefetch(std::shared_ptr<SummaryPrefetch> p) { m_summaryPrefetch = std::move(p); }
     bool isSummaryCached(const QString& user, int month, int year) const;
+    // While a month fetches earlier Decembers for their vacation rest, those Decembers are
+    // calculated but not stored: a month is frozen when it is calculated for itself, never
+    // as a side effect, or its rules would differ from the unstored months around it.
+    void enterCarryOver() { ++m_carryOverDepth; }
+    void leaveCarryOver() { --m_carryOverDepth; }
+    bool inCarryOver() const { return m_carryOverDepth > 0; }
 
 private:
     double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
     std::shared_ptr<colSummary> m_summaryCache;          // made on first use
     std::shared_ptr<SummaryPrefetch> m_summaryPrefetch;
+    int m_carryOverDepth = 0;
 
 public:
 

@@ -10,6 +10,8 @@
 #include "services/Trace.h"
 #include "services/Clock.h"
 
+#include <cmath>
+
 namespace hf {
 
 using namespace storevalues;
@@ -280,7 +282,9 @@ QList<clsDatabase::ProjectHours> clsDatabase::GetWorkInMonthByProject(const QStr
     };
     for (; !rs->isEOF(); rs->MoveNext()) {
         const QString project = deQuote(rs->Fields(QStringLiteral("Projekt")));
-        const double hours = 24.0 * toDouble(rs->Fields(QStringLiteral("Summe")));
+        // Entries are recorded to the second: the day-number arithmetic leaves noise below it
+        // (7.999999999941791 for 8 hours), which a workbook would show.
+        const double hours = std::round(24.0 * 3600.0 * toDouble(rs->Fields(QStringLiteral("Summe")))) / 3600.0;
         addTo(kindOf(rs->Fields(QStringLiteral("Spezial"))) == Kind::Work ? list : drive, project, hours);
     }
     if (!drive.isEmpty()) {

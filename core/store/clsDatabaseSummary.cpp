@@ -14,8 +14,15 @@ std::shared_ptr<clsSummary> clsDatabase::GetSummary(const clsCurUser& user, int 
     if (!m_summaryCache)
         m_summaryCache = std::make_shared<colSummary>();
     const QString key = colSummary::Key(user.User(), month, year);
-    if (std::shared_ptr<clsSummary> cached = m_summaryCache->Item(key))
+    if (std::shared_ptr<clsSummary> cached = m_summaryCache->Item(key)) {
+        // Figures "up to today" belong to the day they were made on: a month that was or
+        // now is today's month is recalculated once the day has moved on.
+        const QDate today = Clock::today(), made = cached->calculatedOn();
+        const auto isMonth = [month, year](const QDate& d) { return d.month() == month && d.year() == year; };
+        if (made.isValid() && made != today && (isMonth(today) || isMonth(made)) && isConnected())
+            cached->Calculate();
         return cached;
+    }
     std::shared_ptr<clsSummary> s = m_summaryCache->Add(key);
     s->Init(*this, user, month, year);
     return s;
@@ -78,8 +85,10 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
         return opening.restUeberstunden;
     const int first = MonthIndex(opening.firstEntry.month(), opening.firstEntry.year());
     const int last = MonthIndex(month, year);
+    // Before the first entry nothing has moved the balance yet: it is the opening one, so
+    // a first month's report reads previous balance + month = balance.
     if (last < first)
-        return 0;
+        return opening.restUeberstunden;
 
     // The months not cached yet are fetched in a few grouped queries, from the January
     // of the first of them (its year-to-date sums need the earlier months).
@@ -101,6 +110,7 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     months.reserve(std::size_t(last - first + 1));
     for (int i = first; i <= last; ++i) {
         const std::shared_ptr<clsSummary> s = GetSummary(user, MonthOfIndex(i), YearOfIndex(i));
+        s->SaveSummary();   // a December made earlier only for its vacation rest is stored now
         const double over = untilToday && i == current ? s->OverHoursCurrent() : s->OverHours();
         months.push_back({over, s->OvertimeKey(), s->MaximumOvertime()});
     }

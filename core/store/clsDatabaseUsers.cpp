@@ -280,12 +280,77 @@ bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vac
     return true;
 }
 
+clsDatabase::WorkingRules clsDatabase::GetRules(const QString& user) {
+    FuncTrace trace("GetRules", user);
+    WorkingRules r;
+    GetRegeln(user, r.hours, r.days, r.vacation, r.drive, r.state);
+    if (!isConnected())
+        return r;
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Selbststaendig, MaxUeberstunden, KeyUeberstunden FROM Regeln")
+                               + whereUser(user));
+    if (!rs || rs->isEOF())
+        return r;
+    readDouble(*rs, QStringLiteral("MaxUeberstunden"), r.maxOvertime);
+    const QVariant key = rs->Fields(QStringLiteral("KeyUeberstunden"));
+    const QString k = isNull(key) ? QString() : deQuote(key).trimmed().toUpper();
+    r.overtimeKey = k == QLatin1String("C") || k == QLatin1String("P") ? k.at(0) : QLatin1Char('-');
+    const QVariant self = rs->Fields(QStringLiteral("Selbststaendig"));
+    const QString t = self.toString().trimmed().toLower();
+    r.selfEmployed = !isNull(self) && !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false")
+                     && t != QLatin1String("f") && t != QLatin1String("no");
+    return r;
+}
+
+// One statement for every rule: a recalculation between two partial writes would store
+// earlier months (the vacation carry-over walks every December) with half a profile, and a
+// stored month keeps its rules for good.
+bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
+    FuncTrace trace("SetRules", user);
+    if (!isConnected())
+        return false;
+    const QString key = r.overtimeKey == QLatin1Char('C') || r.overtimeKey == QLatin1Char('P') ? QString(r.overtimeKey)
+                                                                                              : QStringLiteral("-");
+    const QString self = r.selfEmployed ? QStringLiteral("'1'") : QStringLiteral("'0'");
+    {
+        Transaction tx(*this);
+        ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln") + whereUser(user));
+        const bool ok =
+            tx.active() && rs
+            && ExecSQL(rs->isEOF()
+                           ? QStringLiteral("INSERT INTO Regeln (Anwender, Wochenstunden, Wochentage, Jahresurlaub, "
+                                            "Fahrtzeitanrechung, Bundesland, Selbststaendig, MaxUeberstunden, "
+                                            "KeyUeberstunden) VALUES ('")
+                                 + quote(user) + QStringLiteral("', ") + replaceSeperator(r.hours) + QStringLiteral(", ")
+                                 + QString::number(r.days) + QStringLiteral(", ") + QString::number(r.vacation)
+                                 + QStringLiteral(", ") + replaceSeperator(r.drive) + QStringLiteral(", ")
+                                 + QString::number(r.state) + QStringLiteral(", ") + self + QStringLiteral(", ")
+                                 + replaceSeperator(r.maxOvertime) + QStringLiteral(", '") + key + QStringLiteral("')")
+                           : QStringLiteral("UPDATE Regeln SET Wochenstunden = ") + replaceSeperator(r.hours)
+                                 + QStringLiteral(", Wochentage = ") + QString::number(r.days)
+                                 + QStringLiteral(", Jahresurlaub = ") + QString::number(r.vacation)
+                                 + QStringLiteral(", Fahrtzeitanrechung = ") + replaceSeperator(r.drive)
+                                 + QStringLiteral(", Bundesland = ") + QString::number(r.state)
+                                 + QStringLiteral(", Selbststaendig = ") + self
+                                 + QStringLiteral(", MaxUeberstunden = ") + replaceSeperator(r.maxOvertime)
+                                 + QStringLiteral(", KeyUeberstunden = '") + key + QLatin1Char('\'') + whereUser(user))
+            && tx.commit();
+        if (!ok)
+            return false;
+    }
+    ApplyRulesToCurrentSummary(user, r.hours, r.days, r.drive, r.state);
+    return true;
+}
+
 // The current month follows the rules at once, its overtime cap and key included; stored
 // earlier months keep theirs.
 void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
     FuncTrace trace("ApplyRulesToCurrentSummary", user);
     if (!isConnected())
         return;
+    // Months held in the cache were made with the profile as it was: unstored ones follow the
+    // rules as they are now, and each summary walks earlier Decembers with its own copy of
+    // the profile. They are made afresh.
+    ForgetSummary(user, 1, 1, true);
     const QDate today = Clock::today();
     clsCurUser profile;
     profile.Init(*this, user);
@@ -334,7 +399,7 @@ bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double res
         return false;
     Transaction tx(*this);
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
-    return tx.active() && rs
+    const bool ok = tx.active() && rs
            && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO VORGABEN (Anwender, restUrlaub, restUeberstunden, krank) VALUES ('")
                                         + quote(user) + QStringLiteral("', ") + replaceSeperator(restUrlaub)
                                         + QStringLiteral(", ") + replaceSeperator(restUeberstunden) + QStringLiteral(", ")
@@ -343,6 +408,11 @@ bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double res
                                         + QStringLiteral(", restUeberstunden = ") + replaceSeperator(restUeberstunden)
                                         + QStringLiteral(", krank = ") + replaceSeperator(krank) + whereUser(user))
            && tx.commit();
+    // Every month's remaining vacation, sick days and balance start from these: months held
+    // in the cache (unstored ones above all) are made afresh.
+    if (ok)
+        ForgetSummary(user, 1, 1, true);
+    return ok;
 }
 
 bool clsDatabase::deleteUser(const QString& user) {

@@ -1,6 +1,7 @@
 #include "DatabaseWizardStore.h"
 #include "clsDBAssistent.h"
 #include "accounting/clsCurUser.h"
+#include "accounting/modAccounting.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
@@ -88,13 +89,20 @@ RegelnValues DatabaseWizardStore::GetRegeln() {
 bool DatabaseWizardStore::SetRegeln(const RegelnValues& v) {
     clsCurUser& user = profile();
     Transaction tx(*m_db);
-    user.Update();
-    const bool ok = m_db->SetRegeln(user.User(), v.Wochenstunden, int(std::lround(v.Wochentage)),
-                                    int(std::lround(v.Jahresurlaub)), v.Fahrtzeitanrechnung, v.LaenderID);
-    user.setSelbststaendig(v.Selbststaendig);
-    user.setOvertimeKey(v.OvertimeKey);
-    user.setMaximumOvertime(v.MaximumOvertime);
-    return ok && tx.commit();
+    // One write: every month the recalculation reaches sees the whole new profile.
+    clsDatabase::WorkingRules r;
+    r.hours = v.Wochenstunden;
+    r.days = int(std::lround(v.Wochentage));
+    r.vacation = int(std::lround(v.Jahresurlaub));
+    r.drive = v.Fahrtzeitanrechnung;
+    r.state = v.LaenderID;
+    r.selfEmployed = v.Selbststaendig;
+    r.maxOvertime = v.MaximumOvertime;
+    r.overtimeKey = OvertimeKeyFromCode(v.OvertimeKey);
+    const bool ok = m_db->SetRules(user.User(), r) && tx.commit();
+    if (ok)
+        user.Init(*m_db, user.User());   // the profile reads as written
+    return ok;
 }
 
 VorgabenValues DatabaseWizardStore::GetVorgaben() {

@@ -72,6 +72,9 @@ TEST(ComputeSummary, CurrentMonthUpToToday) {
     const SummaryResults other = ComputeSummary(Rules(40, 5, 30, 50), in, 6, 2004, 22, 6, false, 0);
     EXPECT_DOUBLE_EQ(other.overHoursCurrent, other.overHours);
     EXPECT_DOUBLE_EQ(other.takeOverHoursInMonthCurrent, 8);
+    // ... its work and spare time too, not today's month's sums (April carried March's).
+    EXPECT_DOUBLE_EQ(other.workTimeInMonthCurrent, other.workTimeInMonth);
+    EXPECT_DOUBLE_EQ(other.spareTimeInMonthCurrent, other.spareTimeInMonth);
 }
 
 TEST(ComputeSummary, WeekWithoutHoursDoesNotDivideByZero) {
@@ -81,4 +84,30 @@ TEST(ComputeSummary, WeekWithoutHoursDoesNotDivideByZero) {
     const SummaryResults r = ComputeSummary(Rules(0, 5), in, 2, 2004, 20, 0, false, 0);
     EXPECT_DOUBLE_EQ(r.holidayInMonth, 1);   // counted at 40 hours on 5 days
     EXPECT_DOUBLE_EQ(r.overHours, 8);        // no hours a week: no target
+}
+
+// A stored month whose rules held for neither neighbour, while the neighbours agree.
+TEST(StrayRuleMonths, OnlyAStoredMonthBetweenAgreeingNeighbours) {
+    SummaryRules capped = Rules(40, 5);
+    capped.maximumOvertime = 10;
+    capped.overtimeKey = QLatin1Char('C');
+    const SummaryRules plain = Rules(40, 5);
+    const SummaryRules shorter = Rules(38.5, 5);
+    struct Case {
+        const char* name;
+        std::vector<SummaryRules> rules;
+        std::vector<bool> stored;
+        std::vector<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {"December without the cap", {capped, plain, capped}, {false, true, false}, {1}},
+        {"the same month not stored", {capped, plain, capped}, {false, false, false}, {}},
+        {"a change that lasts", {plain, plain, capped, capped}, {true, true, true, false}, {}},
+        {"neighbours disagree", {plain, shorter, capped}, {true, true, true}, {}},
+        {"at either end", {plain, capped}, {true, true}, {}},
+        {"two of them", {capped, plain, capped, capped, plain, capped}, {false, true, true, false, true, false}, {1, 4}},
+        {"hours to the second", {Rules(40.00000001, 5), plain, plain}, {true, true, true}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StrayRuleMonths(c.rules, c.stored), c.expected) << c.name;
 }

@@ -1,5 +1,8 @@
 #include "AccountingFixture.h"
 #include "accounting/clsSummary.h"
+#include "store/StrayMonthRules.h"
+
+#include <algorithm>
 
 using namespace hf;
 
@@ -151,7 +154,10 @@ TEST_P(SummaryStoreTest, OpeningOvertime) {
     fullMonth(busy, 1, 2005, 2);
     fullMonth(busy, 2, 2005);
     EXPECT_HOURS(db().GetUeberstundenBis(profile(busy), 2, 2005, true), 5);
-    EXPECT_HOURS(db().GetUeberstundenBis(profile(busy), 12, 2004, true), 0);
+    // Before the first entry the balance is the opening one, with or without the cut.
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(busy), 12, 2004, true), 3);
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(busy), 12, 2004, false), 3);
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(busy), 6, 2003, true), 3);
 }
 
 TEST_P(SummaryStoreTest, BalanceUpToToday) {
@@ -374,6 +380,116 @@ TEST_P(SummaryRecalcTest, OpeningAnotherDatabaseDropsTheCachedMonths) {
 
     db().SetDatabasePath(location());   // back to the first, which kept its month
     EXPECT_HOURS(db().GetSummary(profile(user), 2, 2005)->OverHours(), 2);
+}
+
+// A cap set after two years of entries, none of them stored yet: every month the rule
+// write recalculates (the current one and, through the vacation carry-over, each earlier
+// December) freezes the whole new profile. +8 hours every month from January 2003 to
+// February 2005 (a Saturday on top of full weeks); with cap 10 the balance is 8, then 10.
+TEST_P(SummaryRecalcTest, CapSetAfterTwoYearsReachesEveryMonth) {
+    Clock::setNow(QDateTime(QDate(2005, 3, 10), QTime(12, 0)));
+    const QString user = QStringLiteral("emma");
+    rules(user, 40, 5);
+    {
+        Transaction tx(db());   // one write of 550 entries
+        for (int i = MonthIndex(1, 2003); i <= MonthIndex(2, 2005); ++i)
+            fullMonth(user, MonthOfIndex(i), YearOfIndex(i), 8);
+        ASSERT_TRUE(tx.commit());
+    }
+    clsDatabase::WorkingRules r = db().GetRules(user);
+    EXPECT_EQ(r.overtimeKey, QChar('-'));
+    r.maxOvertime = 10;
+    r.overtimeKey = QLatin1Char('C');
+    ASSERT_TRUE(db().SetRules(user, r));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Zusammenfassung WHERE Anwender='emma' AND "
+                                   "(KeyUeberstunden <> 'C' OR MaxUeberstunden < 9.9)")), 0);
+    db().ClearSummary();   // as the next program sees it
+    const clsCurUser u = profile(user);
+    double expected = 0;   // recomputed here from the months' own overtime
+    for (int i = MonthIndex(1, 2003); i <= MonthIndex(2, 2005); ++i) {
+        const int m = MonthOfIndex(i), y = YearOfIndex(i);
+        const auto s = db().GetSummary(u, m, y);
+        EXPECT_EQ(s->OvertimeKey(), QChar('C')) << m << '/' << y;
+        EXPECT_HOURS(s->MaximumOvertime(), 10);
+        EXPECT_HOURS(s->OverHours(), 8);
+        expected = std::min(10.0, expected + s->OverHours());
+        EXPECT_HOURS(db().GetUeberstundenBis(u, m, y, true), expected);
+    }
+}
+
+// A database written before rules were one write: each December stored without the cap
+// between months that have it (the first step's recalculation stored them with the profile
+// before the cap). The check finds exactly those months and mends them.
+TEST_P(SummaryRecalcTest, StrayDecembersAreFoundAndMended) {
+    Clock::setNow(QDateTime(QDate(2005, 3, 10), QTime(12, 0)));
+    const QString user = QStringLiteral("O'Hara");
+    rules(user, 40, 5, 30, 0, 0, 10, QStringLiteral("C"));
+    {
+        Transaction tx(db());
+        for (int i = MonthIndex(10, 2003); i <= MonthIndex(2, 2005); ++i)
+            fullMonth(user, MonthOfIndex(i), YearOfIndex(i), 8);
+        for (int year : {2003, 2004})
+            exec(QStringLiteral("INSERT INTO Zusammenfassung (Anwender, Monat, Jahr, Wochenstunden, Wochentage, Jahresurlaub, "
+                                "Fahrtzeitanrechung, Ueberstunden, MaxUeberstunden, KeyUeberstunden, Bundesland) VALUES "
+                                "('O''Hara', 12, %1, 40, 5, 30, 0, 8, 0, '-', 0)").arg(year));
+        ASSERT_TRUE(tx.commit());
+    }
+    const QList<StrayMonth> stray = FindStrayMonths(db());
+    ASSERT_EQ(stray.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(stray[i].user, user);
+        EXPECT_EQ(stray[i].month, 12);
+        EXPECT_EQ(stray[i].year, 2003 + i);
+        EXPECT_EQ(stray[i].stored.overtimeKey, QChar('-'));
+        EXPECT_EQ(stray[i].neighbours.overtimeKey, QChar('C'));
+        EXPECT_HOURS(stray[i].neighbours.maximumOvertime, 10);
+    }
+    // October 8, November 10 (capped), December 18: the cap lost there; January 26 before its cut.
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(user), 12, 2003, true), 18);
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(user), 1, 2004, false), 26);
+    for (const StrayMonth& m : stray)
+        ASSERT_TRUE(MendStrayMonth(db(), m));
+    EXPECT_TRUE(FindStrayMonths(db()).isEmpty());
+    db().ClearSummary();
+    EXPECT_EQ(db().GetSummary(profile(user), 12, 2004)->OvertimeKey(), QChar('C'));
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(user), 12, 2003, true), 10);
+    EXPECT_HOURS(db().GetUeberstundenBis(profile(user), 1, 2004, false), 18);
+}
+
+// Figures "up to today" follow the clock, also for a month already in the cache. March 2005:
+// 9 hours on every working day from the 1st to the 24th.
+TEST_P(SummaryRecalcTest, CachedMonthFollowsTheDay) {
+    const QString user = QStringLiteral("tag");
+    rules(user, 40, 5);
+    for (QDate d(2005, 3, 1); d <= QDate(2005, 3, 24); d = d.addDays(1))
+        if (d.dayOfWeek() <= 5)
+            day(user, d, 9);
+    const clsCurUser u = profile(user);
+    Clock::setNow(QDateTime(QDate(2005, 3, 15), QTime(18, 0)));   // 11 working days so far
+    EXPECT_HOURS(db().GetSummary(u, 3, 2005)->WorkTimeInMonthCurrent(), 11 * 9);
+    Clock::setNow(QDateTime(QDate(2005, 3, 18), QTime(18, 0)));   // 14
+    EXPECT_HOURS(db().GetSummary(u, 3, 2005)->WorkTimeInMonthCurrent(), 14 * 9);
+    EXPECT_HOURS(db().GetSummary(u, 3, 2005)->OverHoursCurrent(), 14 * 9 - 14 * 8);
+    // In April, March reads as a whole month and April has nothing of March's.
+    Clock::setNow(QDateTime(QDate(2005, 4, 5), QTime(18, 0)));
+    const auto march = db().GetSummary(u, 3, 2005);
+    EXPECT_HOURS(march->WorkTimeInMonthCurrent(), 18 * 9);
+    EXPECT_HOURS(march->OverHoursCurrent(), march->OverHours());
+    EXPECT_HOURS(db().GetSummary(u, 4, 2005)->WorkTimeInMonthCurrent(), 0);
+}
+
+// Opening balances written after a month was shown reach it: the vacation tab read 30 days
+// (the annual vacation, as without balances) while the wizard had stored 25.
+TEST_P(SummaryRecalcTest, OpeningBalancesReachCachedMonths) {
+    Clock::setNow(QDateTime(QDate(2005, 3, 10), QTime(12, 0)));
+    const QString user = QStringLiteral("neu");
+    rules(user, 40, 5, 30);
+    const clsCurUser u = profile(user);
+    EXPECT_HOURS(db().GetSummary(u, 3, 2005)->HolidayRestUntilNow(), 30);
+    EXPECT_HOURS(db().GetUeberstundenBisHeute(u, true), 0);
+    ASSERT_TRUE(db().SetVorgaben(user, 25, 5.5, 0));
+    EXPECT_HOURS(db().GetSummary(u, 3, 2005)->HolidayRestUntilNow(), 25);
+    EXPECT_HOURS(db().GetUeberstundenBisHeute(u, true), 5.5);
 }
 
 HF_ACCOUNTING_BACKENDS(SummaryRecalcTest);

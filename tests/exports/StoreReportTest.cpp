@@ -2,10 +2,12 @@
 #include "StoreFixture.h"
 #include "accounting/clsCurUser.h"
 #include "exports/ReportSource.h"
+#include "exports/clsExcelExport.h"
 #include "holidays/modHolidays.h"
 #include "services/Clock.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 using namespace hf;
 using namespace hf::exports;
@@ -172,6 +174,65 @@ TEST_P(StoreReportTest, FilterSelectsEntriesAndSumsPerProject) {
     o.weekends = true;
     r = BuildFilterReport(db(), u, f, o, QDate(2025, 6, 15));
     EXPECT_TRUE(r.table.rows.isEmpty());
+}
+
+// The first month with an opening balance from the wizard: the lines above the balance
+// add up to it (they read 0 + month = month + opening), and so does a month before it.
+TEST_P(StoreReportTest, FirstMonthLinesAddUpWithTheOpeningBalance) {
+    exec(QStringLiteral("UPDATE Vorgaben SET RestUeberstunden = 5.5 WHERE Anwender = 'o''neil'"));
+    const clsCurUser u = profile();
+    WorkListOptions o;
+    o.clockUnits = false;
+    const MonthReport march = BuildMonthReport(db(), u, 3, 2024, o, QDate(2025, 6, 15));
+    EXPECT_NEAR(march.figures.balancePrevious, 5.5, 1e-9);
+    EXPECT_NEAR(march.figures.balancePrevious + march.figures.overtimeInMonth, march.figures.balanceCut, 1e-9);
+    EXPECT_NEAR(march.figures.balanceCut, db().GetUeberstundenBis(u, 3, 2024, true), 1e-9);
+    EXPECT_LT(march.figures.overtimeInMonth, -100);   // a month with four entries
+    const MonthReport february = BuildMonthReport(db(), u, 2, 2024, o, QDate(2025, 6, 15));
+    EXPECT_NEAR(february.figures.balancePrevious, 5.5, 1e-9);
+    EXPECT_NEAR(february.figures.overtimeInMonth, 0, 1e-9);
+    EXPECT_NEAR(february.figures.balanceCut, 5.5, 1e-9);
+}
+
+// The workbook sums what it shows: exact hours under a rounding format, so its totals row
+// agrees with the summary; dates are date cells; project hours carry no day-number noise.
+// April 2024: three days of 08:00:00 to 15:20:15 with 7 minutes' pause (7.22083 h each,
+// "7,22 h" as text: three texts sum to 21.66, the hours to 21.6625) and a drive of 1:00:45.
+TEST_P(StoreReportTest, WorkbookTotalsAgreeWithTheSummary) {
+    for (int day : {1, 2, 3})
+        entry(QDateTime(QDate(2024, 4, day), QTime(8, 0)), QDateTime(QDate(2024, 4, day), QTime(15, 20, 15)), {}, 7,
+              QStringLiteral("P1"));
+    entry(QDateTime(QDate(2024, 4, 4), QTime(8, 0)), QDateTime(QDate(2024, 4, 4), QTime(9, 0, 45)), QStringLiteral("F"), 0,
+          QStringLiteral("P1"));
+    const clsCurUser u = profile();
+    WorkListOptions o;
+    o.clockUnits = false;
+    o.weekends = false;
+    const MonthReport r = BuildMonthReport(db(), u, 4, 2024, o, QDate(2025, 6, 15));
+    ASSERT_EQ(r.table.rows.size(), 4);
+    const WorkbookModel wb = clsExcelExport([](int n) { return QStringLiteral("M") + QString::number(n); }).Build(r);
+    const SheetModel& list = wb.sheets[0];
+    const int totals = 4 + 4 + 1;   // header row 4, four rows
+    const auto value = [&](int row, int column) {
+        const SheetCell* c = list.find(row, column);
+        return c ? c->number : -1.0;
+    };
+    ASSERT_EQ(list.find(totals, 6)->type, SheetCell::Type::Formula);
+    EXPECT_NEAR(value(totals, 6), r.figures.workTime, 1e-6);              // work and credited drive
+    EXPECT_NEAR(value(totals, 6), 3 * (7 + 20.25 / 60 - 7.0 / 60) + (1 + 0.75 / 60) / 2, 1e-6);
+    EXPECT_NEAR(value(totals, 7), r.table.totals.pause, 1e-6);            // pause
+    EXPECT_NEAR(value(totals, 7), 3 * 7.0 / 60, 1e-6);
+    EXPECT_NEAR(value(totals, 11), r.table.totals.drive, 1e-6);           // drive
+    EXPECT_NEAR(value(5, 6), 7 + 20.25 / 60 - 7.0 / 60, 1e-9);            // the hours, not their text
+    const SheetCell* date = list.find(5, 1);
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->type, SheetCell::Type::Number);
+    EXPECT_EQ(date->style.numFormat, QStringLiteral("yyyy/mm/dd"));
+    EXPECT_EQ(date->number, double(QDate(1899, 12, 30).daysTo(QDate(2024, 4, 1))));
+    ASSERT_EQ(r.projects.size(), 1);
+    // 3 x 25995 seconds of work and 3645 seconds of drive credited at 50 %, as the summary has them.
+    EXPECT_DOUBLE_EQ(r.projects.at(0).hours, 3 * 25995 / 3600.0 + 3645 / 3600.0 * 0.5);
+    EXPECT_NEAR(r.projects.at(0).hours, r.figures.workTime, 1e-12);
 }
 
 HF_INSTANTIATE_STORE_TESTS(StoreReportTest);

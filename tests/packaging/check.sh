@@ -3,6 +3,7 @@
 #   check.sh desktop SOURCE BUILD   desktop entries and AppStream metadata validate cleanly
 #   check.sh manual  SOURCE BUILD   manual pages, hfctl's help for every command, bash completion
 #   check.sh package SOURCE BUILD   the Debian package: lintian, contents, and hfctl run from it
+#   check.sh examples SOURCE BUILD  the examples of the README and the manual pages, run as written
 set -euo pipefail
 mode=$1
 SRC=$(cd "$2" && pwd)
@@ -170,9 +171,67 @@ check_package() {
     echo "package $(basename "$deb"): ok"
 }
 
+# The command blocks of the README (indented four blanks) and the EXAMPLES of each manual
+# page, one line each, in the order the reader meets them.
+readme_examples() { sed -n 's/^    //p' "$1"; }
+manual_examples() {
+    awk '/^\.SH EXAMPLES/ { on = 1; next } /^\.SH/ { on = 0 } on && !/^\.(nf|fi)/ { print }' "$1" |
+        sed -e 's/\\-/-/g' -e 's/\\(aq/'"'"'/g' -e 's/\\\\/\\/g'
+}
+
+# Why an example is not run here, or nothing when it is.
+example_skip_reason() {
+    case $1 in
+    *ODBC\;*) echo "needs a database server" ;;
+    *"hfctl directory"* | *"--directory"*) echo "needs a directory server" ;;
+    *hfctl*) ;;
+    *) echo "builds, installs or starts the system itself (CI runs scripts/test.sh)" ;;
+    esac
+}
+
+# Each document's examples run verbatim, in order, as the account that created the database,
+# on a fresh home (so on a fresh default database) with the clock on the day they are written
+# for: `build/bin/hfctl` is the build's, and so is `hfctl` on PATH.
+check_examples() {
+    export HORAFLUX_NOW=2026-12-10T09:00:00
+    local doc list line reason ran=0 skipped=0 work
+    for doc in "$SRC/README.md" "$SRC"/doc/man/*.1; do
+        work=$(mktemp -d "$TMP/examples.XXXXXX")
+        mkdir -p "$work/home" "$work/build"
+        ln -s "$BUILD/bin" "$work/build/bin"
+        list=$work/examples
+        if [[ $doc == *.md ]]; then readme_examples "$doc" >"$list"; else manual_examples "$doc" >"$list"; fi
+        [[ $doc == *README.md ]] && ! grep -q 'hfctl' "$list" && fail "no hfctl example found in $doc"
+        local raw pending=
+        while IFS= read -r raw || [ -n "$raw" ]; do
+            pending+=${pending:+$'\n'}$raw
+            [[ $raw == *\\ ]] && continue   # a command goes on in the next line
+            line=$pending
+            pending=
+            reason=$(example_skip_reason "$line")
+            if [ -n "$reason" ]; then
+                echo "skipped ($reason): ${line%%$'\n'*}"
+                skipped=$((skipped + 1))
+                continue
+            fi
+            local rc=0
+            (cd "$work" && HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+                PATH=$BUILD/bin:$PATH bash -c "$line" </dev/null) >"$work/out" 2>&1 || rc=$?
+            # `hfctl check` says "there are findings" with exit 1, for scripts.
+            if [ "$rc" -ne 0 ] && ! { [ "$rc" -eq 1 ] && [[ $line == *"hfctl check "* ]] && grep -q . "$work/out"; }; then
+                cat "$work/out"; fail "$(basename "$doc"): the example failed: $line"
+            fi
+            ran=$((ran + 1))
+        done <"$list"
+    done
+    [ "$ran" -ge 10 ] || fail "only $ran examples ran"
+    echo "examples: $ran ran, $skipped skipped: ok"
+}
+
 case $mode in
     desktop) check_desktop ;;
     manual) check_manual ;;
     package) check_package ;;
+    examples) check_examples ;;
     *) fail "unknown check $mode" ;;
 esac

@@ -1,6 +1,8 @@
 #include "ScriptedUi.h"
 #include "WizardTestUtil.h"
 #include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
+#include "services/Clock.h"
 #include "services/Identity.h"
 #include "store/clsDatabase.h"
 #include "wizard/DatabaseWizardStore.h"
@@ -197,4 +199,47 @@ TEST(WizardOnTheFileStore, CancelLeavesNoHalfSetUpDatabaseBehind) {
         dropCurrentStore();
         SetProgram(Program::Tool);
     }
+}
+
+// The rules page writes the whole profile at once: a cap set there after months of entries
+// reaches every month, the Decembers the recalculation walks for their vacation rest too.
+// Each month from October 2003 to February 2005 is 8 hours over; with cap 10 the balance
+// stays at 10 from November on.
+TEST(WizardOnTheFileStore, RulesPageCapReachesEveryEarlierMonth) {
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    Clock::setNow(QDateTime(QDate(2005, 3, 10), QTime(12, 0)));
+    auto db = std::make_shared<clsDatabase>();
+    db->SetDatabasePath(dir.path() + "/Horaflux.mdb");
+    ASSERT_TRUE(db->isConnected());
+    const QString me = GetWinBenutzer();
+    ASSERT_TRUE(db->SetRegeln(me, 40, 5, 30, 0, 0));
+    {
+        Transaction tx(*db);
+        for (QDate d(2003, 10, 1); d < QDate(2005, 3, 1); d = d.addDays(1)) {
+            const bool weekday = d.dayOfWeek() <= 5, firstSaturday = d.dayOfWeek() == 6 && d.day() <= 7;
+            if (!weekday && !firstSaturday)
+                continue;
+            ASSERT_TRUE(db->ExecSQL(QStringLiteral("INSERT INTO Status (Anwender, Angemeldet, Abgemeldet, Projekt) VALUES ('%1', %2, %3, 'NN')")
+                                        .arg(clsDatabase::quote(me), db->formatDate(QDateTime(d, QTime(8, 0))),
+                                             db->formatDate(QDateTime(d, QTime(16, 0))))));
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    DatabaseWizardStore store(db);
+    RegelnValues v = store.GetRegeln();
+    v.OvertimeKey = 'C';
+    v.MaximumOvertime = 10;
+    ASSERT_TRUE(store.SetRegeln(v));
+    EXPECT_EQ(store.GetRegeln().OvertimeKey, int('C'));
+    db->ClearSummary();   // as the next program sees it
+    clsCurUser u;
+    ASSERT_TRUE(u.Init(*db, me));
+    for (QDate m(2003, 10, 1); m < QDate(2005, 3, 1); m = m.addMonths(1)) {
+        const auto s = db->GetSummary(u, m.month(), m.year());
+        EXPECT_EQ(s->OvertimeKey(), QChar('C')) << m.toString("yyyy-MM").toStdString();
+        EXPECT_NEAR(db->GetUeberstundenBis(u, m.month(), m.year(), true), m.month() == 10 && m.year() == 2003 ? 8 : 10, 1e-6)
+            << m.toString("yyyy-MM").toStdString();
+    }
+    Clock::setNow({});
 }
