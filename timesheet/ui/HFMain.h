@@ -129,6 +129,11 @@ private:
     void onContextMenu(const QPoint& pos);
     void fillAnalysis(int month, int year);
     void setCommandEnabled(const QStringList& names, bool enabled);
+    // The account's level allows the command under this name (menu, toolbar or popup).
+    bool mayRun(const QString& name) const;
+    bool entrySelected() const;
+    // Enables every command of the rights table by its rule and the selection.
+    void updateCommands();
     void setCommandVisible(const QStringList& names, bool visible);
     void toggleView(const QString& actionName, const char* key);
     void menuChoose();
