@@ -177,15 +177,17 @@ void HFMain::PreviewMonth() {
     }
     if (!report)
         return;
-    delete m_preview;
+    if (m_preview)
+        delete m_preview->parentWidget();
     m_preview = exports::MakePreview(ReportPages(*report), printer(), m_browser->parentWidget());
     m_preview->setObjectName(QStringLiteral("objPreview"));
+    QWidget* panel = m_preview->parentWidget();
     if (auto* box = qobject_cast<QBoxLayout*>(m_browser->parentWidget()->layout()))
-        box->addWidget(m_preview, 1);   // the browser's place, which it leaves while hidden
+        box->addWidget(panel, 1);   // the browser's place, which it leaves while hidden
     m_browser->hide();
     // The close button takes the preview away with the panel; the connection ends with it.
-    connect(m_cmdCloseBrowser, &QPushButton::clicked, m_preview, [this] {
-        m_preview->deleteLater();
+    connect(m_cmdCloseBrowser, &QPushButton::clicked, panel, [this, panel] {
+        panel->deleteLater();
         m_preview = nullptr;
         m_browser->show();
     });

@@ -1,5 +1,6 @@
 #include "ReportPrinting.h"
 
+#include "PreviewControls.h"
 #include "exports/render/ReportDocument.h"
 
 #include "services/modTemp.h"
@@ -12,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace hf::exports {
 
@@ -26,8 +28,15 @@ bool PrintWithDialog(const PrintedReport& report, QPrinter& printer, QWidget* ow
 }
 
 QPrintPreviewWidget* MakePreview(const PrintedReport& report, QPrinter& printer, QWidget* parent) {
-    auto* preview = new QPrintPreviewWidget(&printer, parent);
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("objPreviewPanel"));
+    auto* preview = new QPrintPreviewWidget(&printer, panel);
     QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview, [report](QPrinter* p) { PrintReport(report, *p); });
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PreviewControls(preview, panel));
+    layout->addWidget(preview, 1);
     return preview;
 }
 

@@ -18,7 +18,9 @@ namespace hf::exports {
 void PreparePrinter(QPrinter& printer);
 // The print dialog, then the document; false when cancelled.
 bool PrintWithDialog(const PrintedReport& report, QPrinter& printer, QWidget* owner);
-// A preview widget (child of parent) that paints the document for the printer's layout.
+// A preview widget that paints the document for the printer's layout, opened at the page's
+// width; it lies in a panel (its parent widget, a child of parent) under its zoom and page
+// controls: place and delete the panel.
 QPrintPreviewWidget* MakePreview(const PrintedReport& report, QPrinter& printer, QWidget* parent);
 // The page set-up dialog; false when cancelled.
 bool PageSetup(QPrinter& printer, QWidget* owner);
