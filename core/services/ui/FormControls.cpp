@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <QTimer>
 
 namespace hf {
 
@@ -24,16 +25,37 @@ W* named(W* widget, const char* name) {
 template <typename Box>
 class Strict : public Box {
 public:
-    using Box::Box;
+    explicit Strict(QWidget* parent) : Box(parent) {
+        // The box answers a text that is no value with its last value, after the change has
+        // been announced: the text is put back once that is done.
+        QObject::connect(this->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_typed = holdsValue(text) ? QString() : text;
+            if (!m_typed.isEmpty())
+                QTimer::singleShot(0, this, [this] { keep(); });
+        });
+        // A value set by the program replaces what was typed.
+        QObject::connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { m_typed.clear(); });
+    }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override {
-        const QString typed = this->lineEdit()->text();
-        const bool refused = !this->hasAcceptableInput();
         Box::focusOutEvent(event);
-        if (refused && this->lineEdit()->text() != typed)
-            this->lineEdit()->setText(typed);
+        keep();
     }
+
+private:
+    bool holdsValue(QString text) const {
+        int pos = 0;
+        return this->validate(text, pos) == QValidator::Acceptable;
+    }
+    // Quietly: the box would answer the change with its last value again.
+    void keep() {
+        if (m_typed.isEmpty() || this->lineEdit()->text() == m_typed)
+            return;
+        const QSignalBlocker quiet(this->lineEdit());
+        this->lineEdit()->setText(m_typed);
+    }
+    QString m_typed;   // a text that is no value, as typed
 };
 
 QDateEdit* dateFormat(QDateEdit* d, const char* format) {
