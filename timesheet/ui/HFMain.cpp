@@ -180,6 +180,7 @@ void HFMain::buildWindow() {
     auto* profileLine = new QHBoxLayout;
     m_lblProfil = new QLabel(QStringLiteral("Aktuelles Profil:"), central);
     m_lblProfil->setObjectName(QStringLiteral("lblProfil"));
+    m_lblProfil->setTextFormat(Qt::PlainText);   // a filter's title is shown as typed
     QFont bold = m_lblProfil->font();
     bold.setBold(true);
     m_lblProfil->setFont(bold);
