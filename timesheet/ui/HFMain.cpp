@@ -249,6 +249,7 @@ void HFMain::buildWindow() {
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    fitCalendarHeader();
     m_calendar->setDateRange(QDate(entryrules::kFirstYear, 1, 1), QDate(entryrules::kLastYear, 12, 31));
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &HFMain::onCalendar);
     // The arrows and the month and year pickers turn the page only; the list and its
@@ -1008,6 +1009,17 @@ void HFMain::BuildWorkListColumns() {
         const int needed = std::max(fm.horizontalAdvance(QString::fromLatin1(sample)), headerFm.horizontalAdvance(headers[i]) + 14);
         m_list->setColumnWidth(i, std::max(cols[i].widthTwips / 15, needed + 12));
     }
+    // Every column fits the window's width: the description gives up what the longer
+    // headings of a language take, down to a readable width.
+    constexpr int kDescription = 2;
+    int total = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        total += m_list->columnWidth(i);
+    const int available = width() - 8 - 2 * m_list->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int readable = std::max(fm.averageCharWidth() * 18, headerFm.horizontalAdvance(headers[kDescription]) + 26);
+    if (cols.size() > kDescription && total > available)
+        m_list->setColumnWidth(kDescription,
+                               std::max(readable, m_list->columnWidth(kDescription) - (total - available)));
     LoadState();
 }
 
@@ -1192,6 +1204,16 @@ void HFMain::onContextMenu(const QPoint& pos) {
     m_popup->menu()->popup(m_list->viewport()->mapToGlobal(pos));
 }
 
+// Each weekday column of the calendar is as wide as its name ("Mo."), which the calendar
+// would otherwise cut to "…" where its own size leaves too little room.
+void HFMain::fitCalendarHeader() {
+    const QFontMetrics fm(m_calendar->font());
+    int widest = 0;
+    for (int day = 1; day <= 7; ++day)
+        widest = std::max(widest, fm.horizontalAdvance(locale().dayName(day, QLocale::ShortFormat)));
+    m_calendar->setMinimumWidth(7 * (widest + 4));
+}
+
 // ---- refresh, state, language ----------------------------------------------------------------
 
 void HFMain::RefreshTick() {
@@ -1226,6 +1248,7 @@ void HFMain::LoadState() {
 void HFMain::ChangeLanguage() {
     // The calendar and the pickers take month and day names from the window's locale.
     setLocale(QLocale());
+    fitCalendarHeader();
     const QList<WorkListColumn> cols = WorkListColumns(m_model->columnCount() == 11);
     for (int i = 0; i < cols.size() && i < m_model->columnCount(); ++i)
         m_model->setHeaderData(i, Qt::Horizontal, msg(cols[i].message, cols[i].designHeader));

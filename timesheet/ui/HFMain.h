@@ -125,6 +125,7 @@ private:
     void computeSummary();
     void showRightsTip();
     void onCalendar();
+    void fitCalendarHeader();
     void onRowClicked(const QModelIndex& index);
     void onContextMenu(const QPoint& pos);
     void fillAnalysis(int month, int year);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QStyle>
+#include <QToolButton>
 
 namespace hf::exports {
 
@@ -36,6 +37,10 @@ PreviewControls::PreviewControls(QPrintPreviewWidget* preview, QWidget* parent)
     addWidget(m_page);
     m_next = add("cmdNextPage", "Nächste Seite", QStyle::SP_MediaSeekForward);
     m_last = add("cmdLastPage", "Letzte Seite", QStyle::SP_MediaSkipForward);
+    // The page buttons speak through their symbols and tips, so the bar fits a small window.
+    for (QAction* a : {m_first, m_previous, m_next, m_last})
+        if (auto* b = qobject_cast<QToolButton*>(widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     connect(m_fitWidth, &QAction::triggered, m_preview, &QPrintPreviewWidget::fitToWidth);
     connect(m_fitPage, &QAction::triggered, m_preview, &QPrintPreviewWidget::fitInView);
