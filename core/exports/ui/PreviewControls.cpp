@@ -52,10 +52,6 @@ PreviewControls::PreviewControls(QPrintPreviewWidget* preview, QWidget* parent)
     connect(m_last, &QAction::triggered, m_preview, [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewControls::update);
 
-    // One page below the other at the page's width: readable at once, scrolled like a document.
-    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
-
     m_loc.Init(ProgramName(), this);
     m_loc.ImportStrings();
     update();

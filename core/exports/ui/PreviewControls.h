@@ -1,6 +1,6 @@
 #pragma once
 // The controls of a print preview: zoom, page width, whole page, and the pages one by one
-// with "page n of m". The preview itself opens at the page's width.
+// with "page n of m".
 #include "services/Localize.h"
 
 #include <QToolBar>

@@ -13,7 +13,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace hf::exports {
 
@@ -28,17 +27,15 @@ bool PrintWithDialog(const PrintedReport& report, QPrinter& printer, QWidget* ow
 }
 
 QPrintPreviewWidget* MakePreview(const PrintedReport& report, QPrinter& printer, QWidget* parent) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("objPreviewPanel"));
-    auto* preview = new QPrintPreviewWidget(&printer, panel);
+    auto* preview = new QPrintPreviewWidget(&printer, parent);
     QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview, [report](QPrinter* p) { PrintReport(report, *p); });
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new PreviewControls(preview, panel));
-    layout->addWidget(preview, 1);
+    // One page below the other at the page's width: readable at once, scrolled like a document.
+    preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
     return preview;
 }
+
+QToolBar* MakePreviewControls(QPrintPreviewWidget* preview, QWidget* parent) { return new PreviewControls(preview, parent); }
 
 bool PageSetup(QPrinter& printer, QWidget* owner) {
     QPageSetupDialog dialog(&printer, owner);
