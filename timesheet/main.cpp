@@ -1,4 +1,5 @@
 // Horaflux: a user's month with its accounting.
+#include "services/Localize.h"
 #include "services/modConst.h"
 #include "services/ui/QtUserInterface.h"
 #include "timesheet/ui/HFMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.horaflux.Horaflux"));
     hf::SetProgram(hf::Program::TimeSheet);
     hf::QtUserInterface ui;   // installs itself
+    hf::UseLanguageLocale(hf::CurrentLanguage());
     hf::InstallWizardWindows(ui);
     int rc = 1;
     {

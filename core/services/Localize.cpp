@@ -109,6 +109,13 @@ void clsLocalize::locateFile() {
     }
 }
 
+QString SectionString(const QString& programName, const QString& section, int n) {
+    QString file = LanguageFilePath(programName, CurrentLanguage());
+    if (!QFileInfo::exists(file))
+        file = LanguageFilePath(programName, 9);
+    return LanguageFile::load(file)->value(section, QStringLiteral("RegString_%1").arg(n)).trimmed();
+}
+
 QString clsLocalize::Section() const {
     return m_typeName.startsWith(QLatin1String("ucr")) ? m_typeName : m_name;
 }
@@ -184,8 +191,23 @@ LanguageSwitchHook& languageSwitchHook() {
 
 void SetLanguageSwitchHook(LanguageSwitchHook hook) { languageSwitchHook() = hook; }
 
+QLocale LanguageLocale(int id) {
+    for (const auto& l : kQtLanguages) {
+        if (l.id != id)
+            continue;
+        // The system's own country formats when it speaks the language, else the
+        // language's usual country.
+        const QLocale system = QLocale::system();
+        return system.language() == l.qt ? system : QLocale(l.qt);
+    }
+    return QLocale();
+}
+
+void UseLanguageLocale(int id) { QLocale::setDefault(LanguageLocale(id)); }
+
 void UseLanguageForProcess(int id) {
     currentLanguageSlot() = id;
+    UseLanguageLocale(id);
     if (languageSwitchHook())
         languageSwitchHook()(id);
 }
@@ -223,6 +245,7 @@ void ChooseLanguage(int id) {
     FuncTrace trace("ChooseLanguage", QString::number(id));
     currentLanguageSlot() = id;
     SaveKey(QString::fromLatin1(Key::Language), QString::number(id));
+    UseLanguageLocale(id);
     if (languageSwitchHook())
         languageSwitchHook()(id);
     // Relabel everything first, then let owners rebuild texts made from messages. Look

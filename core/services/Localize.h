@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,6 +61,12 @@ private:
     std::function<void()> m_changeHandler;
 };
 
+// Message n of a section in the current language (English when the language has no file),
+// read without a localizer: a window's section is read from elsewhere without taking the
+// window's place in the registry, whose entry a localizer of the same name would replace
+// and, when it ends, remove.
+QString SectionString(const QString& programName, const QString& section, int n);
+
 // Relabelling a widget tree needs widget types, so the widget library plugs it in
 // (InstallWidgetHooks); without it ImportStrings leaves the designed texts.
 using WidgetRelabeller = void (*)(const QString& file, const QString& section, const QString& name, QObject* owner);
@@ -99,6 +106,11 @@ QString LocaleFolder();
 void SetLocaleFolder(const QString& folder);
 // Path of the language file of program and language.
 QString LanguageFilePath(const QString& programName, int id);
+// Month and day names, decimal separator and date formats follow the language of the
+// texts: the locale of a language id (the system's when it speaks that language), and
+// making it the process's default (ChooseLanguage and UseLanguageForProcess do so).
+QLocale LanguageLocale(int id);
+void UseLanguageLocale(int id);
 // Next CurrentLanguage() reads the setting again (tests, a changed setting).
 void ForgetCurrentLanguage();
 // This process speaks `id` without storing it as the user's choice (tools run by scripts).

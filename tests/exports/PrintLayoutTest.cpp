@@ -194,4 +194,54 @@ TEST(PrintedPages, KeepRowsWholeRepeatTheHeadingsAndWrapLongTexts) {
     }
 }
 
+// Column headings break between words, never inside one: the filter's seven figures with
+// the German headings of the analysis list in narrow columns beside a wide project column.
+TEST(PrintedPages, HeadingsBreakBetweenWordsOnly) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QStringList headings = {QStringLiteral("Projekt"), QStringLiteral("Arbeitszeit"), QStringLiteral("Pause"),
+                                  QStringLiteral("Krankheit"), QStringLiteral("Urlaub"), QStringLiteral("Fahrtzeit"),
+                                  QStringLiteral("Abgefeierte Ü-Std.")};
+    PrintTable table;
+    table.widths = {40, 4, 4, 4, 4, 4, 4};
+    PrintRow header;
+    for (const QString& h : headings)
+        header.cells << PrintCell{h, 1, true};
+    table.header << header;
+    PrintRow row;
+    for (int i = 0; i < headings.size(); ++i)
+        row.cells << PrintCell{QStringLiteral("v%1").arg(i)};
+    table.rows << row;
+    PrintedReport report;
+    report.sections << PrintSection{{QStringLiteral("Bericht")}, QString(), {table}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("headings.pdf"));
+    ASSERT_TRUE(WritePdf(report, pdf));
+    QStringList printed;
+    for (const PdfWord& w : ReadWords(pdf))
+        printed << w.text;
+    for (const QString& h : headings)
+        for (const QString& word : h.split(QLatin1Char(' ')))
+            EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " in " << printed.join(QLatin1Char('|')).toStdString();
+}
+
+// The widths the headings' words need, from the columns with room to spare.
+TEST(PrintedPages, HeaderWordsWidenTheirColumns) {
+    struct Case {
+        const char* name;
+        QList<double> widths, needed, expected;
+    } cases[] = {
+        {"room enough", {50, 50}, {20, 20}, {50, 50}},
+        {"narrow column takes from the wide one", {90, 10}, {30, 30}, {70, 30}},
+        {"taken in proportion to the surplus", {60, 30, 10}, {10, 10, 30}, {60 - 20 * 50.0 / 70, 30 - 20 * 20.0 / 70, 30}},
+        {"too narrow for all: unchanged", {20, 20}, {30, 30}, {20, 20}},
+    };
+    for (const Case& c : cases) {
+        const QList<double> got = FitHeaderWords(c.widths, c.needed);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (int i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 1e-9) << c.name << " column " << i;
+    }
+}
+
 } // namespace

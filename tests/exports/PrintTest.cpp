@@ -2,11 +2,13 @@
 #include "ReportSamples.h"
 #include "exports/PrintedReport.h"
 #include "exports/ui/ReportPrinting.h"
+#include "exports/ui/PreviewControls.h"
 #include "exports/ui/frmImport.h"
 
 #include <QComboBox>
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +60,29 @@ TEST(Printing, PreviewPaintsTheDocumentInLandscape) {
     preview->updatePreview();
     EXPECT_GE(preview->pageCount(), 1);
     EXPECT_EQ(preview->parent(), &owner);
+}
+
+// The preview opens readable, at the page's width, and its controls zoom and turn pages.
+TEST(Printing, PreviewOpensAtPageWidthWithZoomAndPageControls) {
+    QPrinter printer;
+    PreparePrinter(printer);
+    QWidget owner;
+    QPrintPreviewWidget* preview = MakePreview(BuildPrintedReport(SampleMonth(false), NumberedMessages()), printer, &owner);
+    auto* controls = qobject_cast<PreviewControls*>(MakePreviewControls(preview, &owner));
+    ASSERT_TRUE(controls);
+    preview->updatePreview();
+    EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(preview->viewMode(), QPrintPreviewWidget::SinglePageView);
+    const double width = preview->zoomFactor();
+    controls->zoomIn()->trigger();
+    EXPECT_GT(preview->zoomFactor(), width);
+    controls->fitWidth()->trigger();
+    EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    controls->fitPage()->trigger();
+    EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_TRUE(controls->pageText().contains(QString::number(preview->pageCount())));
+    EXPECT_FALSE(controls->previousPage()->isEnabled());
+    EXPECT_EQ(controls->nextPage()->isEnabled(), preview->pageCount() > 1);
 }
 
 TEST(ImportDialog, ChoosesTheCurrentProfileOrTheFirstAndIsNotShownForAnEmptyFile) {

@@ -7,6 +7,7 @@
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
 #include "services/ui/frmAbout.h"
+#include "services/ui/frmLocalize.h"
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
@@ -16,6 +17,12 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QApplication>
+#include <QTimer>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QHeaderView>
@@ -148,7 +155,8 @@ TEST_F(MainWindow, RightsLevelsEnableTheirCommands) {
         QTemporaryDir caseDir;
         path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
         qputenv("HORAFLUX_DB", path.toLocal8Bit());
-        store({{me, c.level}});
+        auto db = store({{me, c.level}});
+        addEntry(*db, me, at(3, 12, 8), at(3, 12, 9));   // today: its row is selected at start
         HFMain w;
         ASSERT_TRUE(w.Startup({})) << c.level;
         for (const char* name : {"menuNew", "menuSerie", "menuModify", "tbNeuerEintrag", "tbEintragBearbeiten"})
@@ -163,6 +171,46 @@ TEST_F(MainWindow, RightsLevelsEnableTheirCommands) {
         EXPECT_EQ(w.action(QStringLiteral("menuOptions"))->isEnabled(), c.edit) << c.level;
         EXPECT_EQ(ui.tips.size(), 1) << c.level;
         ui.tips.clear();
+    }
+}
+
+// A command is enabled by one rule wherever it appears, and what is disabled does not run:
+// a view-only account's Options button neither shows nor opens the settings, and editing
+// or deleting waits for a selected entry.
+TEST_F(MainWindow, OneRuleEnablesAndAllowsACommandEverywhere) {
+    for (int level : {0, 2}) {
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        auto db = store({{me, level}});
+        const int id = addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));   // not today: nothing selected at start
+        HFMain w;
+        ASSERT_TRUE(w.Startup({})) << level;
+        const bool edit = level >= 1;
+        for (const char* name : {"menuOptions", "tbOptions", "dd_tbOptionsEntry"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), edit) << level << name;
+        int dialogs = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                ++dialogs;
+                d->close();
+            }
+        });
+        w.runCommand(QStringLiteral("tbOptions"));
+        EXPECT_EQ(dialogs, edit ? 1 : 0) << level;
+        for (const char* name : {"menuModify", "tbEintragBearbeiten", "menuDelete", "tbEintragLoeschen"})
+            EXPECT_FALSE(w.action(QString::fromLatin1(name))->isEnabled()) << level << name << " without a selection";
+        w.resize(900, 600);
+        w.show();
+        w.calendar()->setSelectedDate(QDate(2024, 3, 4));
+        w.ReScanDay(true, QDate(2024, 3, 4));
+        ASSERT_EQ(w.selectedRows().size(), 1);
+        EXPECT_EQ(w.selectedRows().first().tag, id);
+        for (const char* name : {"menuModify", "tbEintragBearbeiten", "menuDelete", "tbEintragLoeschen"})
+            EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), edit) << level << name << " with an entry selected";
+        w.workList()->clearSelection();
+        for (const char* name : {"menuModify", "tbEintragBearbeiten", "menuDelete", "tbEintragLoeschen"})
+            EXPECT_FALSE(w.action(QString::fromLatin1(name))->isEnabled()) << level << name << " after the selection went";
     }
 }
 
@@ -390,6 +438,69 @@ TEST_F(MainWindow, LanguageSwitchRelabelsHeadersAndKeepsRows) {
     EXPECT_EQ(w.workListModel()->rowCount(), rows);
     ChooseLanguage(7);
     EXPECT_EQ(w.workListModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Datum"));
+}
+
+// The switch as the user makes it, in the settings dialog: every text of the window turns
+// at once, month and day names and numbers with it, and back.
+TEST_F(MainWindow, LanguageChosenInTheSettingsTurnsTheWholeWindow) {
+    auto db = store({{me, 3}});
+    addEntry(*db, me, at(3, 4, 8), at(3, 4, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    ChooseLanguage(7);
+    auto choose = [&](const char* language) {
+        QTimer::singleShot(0, [&, language] {
+            auto* page = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->findChild<ucrHFLanguage*>() : nullptr;
+            ASSERT_TRUE(page);
+            const auto items = page->languages()->findItems(QString::fromLatin1(language), Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            page->languages()->setCurrentItem(items.first());
+            QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        });
+        w.runCommand(QStringLiteral("menuOptions"));
+    };
+    // The delete question reads a text of the window's section; that must not cost the
+    // window its place among the localizers the switch relabels.
+    w.ReScanDay(true, QDate(2024, 3, 4));
+    ui.answer(int(Msg::No));
+    w.runCommand(QStringLiteral("menuDelete"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    auto tab = [&](int i) { return w.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->tabText(i); };
+    auto title = [&](const char* name) { return w.findChild<QGroupBox*>(QString::fromLatin1(name))->title(); };
+    choose("English");
+    EXPECT_EQ(w.action(QStringLiteral("menuNew"))->text(), QStringLiteral("&New entry ..."));
+    EXPECT_EQ(w.findChild<QMenu*>(QStringLiteral("menuDatei"))->title(), QStringLiteral("&File"));
+    EXPECT_EQ(w.action(QStringLiteral("tbNeuerEintrag"))->toolTip(), QStringLiteral("New entry"));
+    EXPECT_EQ(w.workListModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Date"));
+    EXPECT_EQ(tab(0), QStringLiteral("Working time"));
+    EXPECT_EQ(title("frmAnalyse"), QStringLiteral("Working time - analysis 03/2024"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblWorkUntilNow"))->text(), QStringLiteral("Working time in March until today"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("objWorkUntilNow"))->text(), QStringLiteral("4.00"));
+    EXPECT_EQ(w.calendar()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("Mon"));
+    choose("Deutsch");
+    EXPECT_EQ(w.action(QStringLiteral("menuNew"))->text(), QStringLiteral("&Neuer Eintrag erstellen ..."));
+    EXPECT_EQ(tab(0), QStringLiteral("Arbeitszeit"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblWorkUntilNow"))->text(), QStringLiteral("Arbeitszeit im März bis heute"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("objWorkUntilNow"))->text(), QStringLiteral("4,00"));
+    EXPECT_EQ(w.calendar()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("Mo."));
+}
+
+// The calendar's arrows turn the list's month with the page: March to April and back.
+TEST_F(MainWindow, CalendarPageTurnsTheListsMonth) {
+    auto db = store({{me, 3}});
+    const int march = addEntry(*db, me, at(3, 11, 8), at(3, 11, 16));
+    const int april = addEntry(*db, me, at(4, 3, 8), at(4, 3, 12));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.calendar()->showNextMonth();
+    EXPECT_EQ(w.calendar()->selectedDate(), QDate(2024, 4, 12));
+    EXPECT_EQ(w.listMonth(), 4);
+    EXPECT_TRUE(entryRow(w, april));
+    EXPECT_FALSE(entryRow(w, march));
+    EXPECT_TRUE(w.findChild<QGroupBox*>(QStringLiteral("frmAnalyse"))->title().endsWith(QStringLiteral("04/2024")));
+    w.calendar()->setCurrentPage(2024, 3);
+    EXPECT_EQ(w.listMonth(), 3);
+    EXPECT_TRUE(entryRow(w, march));
 }
 
 } // namespace

@@ -255,6 +255,29 @@ TEST_P(Commands, SickDayLongerThanTheTargetIsRefused) {
     EXPECT_TRUE(entries().isEmpty());
 }
 
+// What the store refuses keeps the editor open with the store's reason, and OK again
+// after a correction stores it: here the rules changed while the editor was open.
+TEST_P(Commands, StoreRefusalKeepsTheEditorOpenWithItsMessage) {
+    Seen seen;
+    QList<bool> openAfterOk;
+    auto c = commands(seen, [&](frmItem& d) {
+        exec(QStringLiteral("UPDATE Regeln SET Wochenstunden=20 WHERE Anwender='anna'"));   // 4 hours a day now
+        d.objKrank->setChecked(true);
+        d.objVon->setTime(QTime(8, 0));
+        d.objBis->setTime(QTime(14, 0));
+        d.cmdOK_Click();
+        openAfterOk << !d.IsOK();
+        d.objBis->setTime(QTime(12, 0));
+        d.cmdOK_Click();
+        openAfterOk << !d.IsOK();
+    });
+    c.AddNewEntry();
+    EXPECT_EQ(openAfterOk, (QList<bool>{true, false}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].prompt, text("EntryCommands", 8).replace(QStringLiteral("%1"), QLocale().toString(4.0, 'f', 2)));
+    EXPECT_EQ(spans(), QStringList{QStringLiteral("01.05. 08:00-12:00")}) << "stored once, after the correction";
+}
+
 TEST_P(Commands, PauseLongerThanTheIntervalIsStoredAsTheInterval) {
     Seen seen;
     auto c = commands(seen, [](frmItem& d) {

@@ -367,3 +367,81 @@ TEST_F(Editor, EnglishTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// What a user or an assistive tool typed into a picker: the box's own line edit.
+void type(QAbstractSpinBox* box, const QString& text) {
+    box->findChild<QLineEdit*>()->setText(text);
+    QCoreApplication::processEvents();
+}
+
+// A time or date that is no value of its box is refused and stays as typed: never turned
+// back into the box's last value, which the dialog would then close with.
+TEST_F(Editor, TextThatIsNoTimeOrNoStoreDateIsRefusedAsTyped) {
+    struct Case {
+        const char* name;
+        QAbstractSpinBox* (*box)(frmItem&);
+        QString typed;
+        int message;
+    } cases[] = {
+        {"end 25:00", [](frmItem& d) -> QAbstractSpinBox* { return d.objBis; }, QStringLiteral("25:00:00"), 9},
+        {"start 8:75", [](frmItem& d) -> QAbstractSpinBox* { return d.objVon; }, QStringLiteral("08:75:00"), 9},
+        {"date in 2150", [](frmItem& d) -> QAbstractSpinBox* { return d.objDate; }, QStringLiteral("16.03.2150"), 10},
+        {"date before 1900", [](frmItem& d) -> QAbstractSpinBox* { return d.objDate; }, QStringLiteral("31.12.1899"), 10},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        frmItem d;
+        d.Load(context());
+        QAbstractSpinBox* box = c.box(d);
+        type(box, c.typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), c.typed) << c.name << ": the text stays for the user to correct";
+        bool committed = false;
+        d.setCommit([&](frmItem&) { return committed = true; });
+        d.cmdOK_Click();
+        EXPECT_FALSE(d.IsOK()) << c.name;
+        EXPECT_FALSE(committed) << c.name;
+        ASSERT_EQ(ui.messages.size(), 1) << c.name;
+        EXPECT_TRUE(ui.messages[0].prompt.startsWith(text(c.message).left(20))) << c.name;
+    }
+}
+
+// The pickers offer only the years the store takes.
+TEST_F(Editor, PickersOfferTheStoresYearsOnly) {
+    frmItem d;
+    d.Load(context());
+    d.NewTimeSerie();
+    for (QDateEdit* box : {d.objDate, d.objDateTo}) {
+        EXPECT_EQ(box->maximumDate(), QDate(2099, 12, 31));
+        EXPECT_EQ(box->minimumDate().year() >= 1900, true);
+        box->setDate(QDate(2150, 3, 16));
+        EXPECT_EQ(box->date().year(), 2099);
+    }
+    // "Bis zum" follows the date and keeps its upper bound.
+    d.objDate->setDate(QDate(2099, 12, 30));
+    EXPECT_EQ(d.objDateTo->maximumDate(), QDate(2099, 12, 31));
+}
+
+// A refusal at OK by whoever writes the values keeps the dialog open with what was entered.
+TEST_F(Editor, RefusedCommitKeepsTheDialogOpen) {
+    frmItem d;
+    d.Load(context());
+    d.objBis->setTime(QTime(17, 0));
+    int commits = 0;
+    d.setCommit([&](frmItem& e) {
+        ++commits;
+        EXPECT_EQ(e.Bis().time(), QTime(17, 0));
+        return commits > 1;
+    });
+    d.cmdOK_Click();
+    EXPECT_FALSE(d.IsOK());
+    EXPECT_EQ(d.objBis->time(), QTime(17, 0));
+    d.cmdOK_Click();
+    EXPECT_TRUE(d.IsOK());
+    EXPECT_EQ(commits, 2);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "services/Clock.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "services/ui/FormControls.h"
 #include "store/clsDatabase.h"
 #include "timesheet/analysis/Statistic.h"
 #include "timesheet/entries/EditorContext.h"
@@ -46,12 +47,9 @@ frmEditReport::frmEditReport(clsSimpleStatistic& filter, QWidget* parent) : QDia
     auto* lblTime = new QLabel(QStringLiteral("Zeitraum :"), frmDate);
     lblTime->setObjectName(QStringLiteral("lblTime"));
     dateForm->addRow(lblTime, m_cboTime);
-    m_dtVon = new QDateEdit(frmDate);
-    m_dtVon->setObjectName(QStringLiteral("dtVon"));
-    m_dtVon->setCalendarPopup(true);
-    m_dtBis = new QDateEdit(frmDate);
-    m_dtBis->setObjectName(QStringLiteral("dtBis"));
-    m_dtBis->setCalendarPopup(true);
+    // Four-digit years, as the entry editor shows them.
+    m_dtVon = DateBox("dtVon", frmDate);
+    m_dtBis = DateBox("dtBis", frmDate);
     auto* lblVon = new QLabel(QStringLiteral("Von :"), frmDate);
     lblVon->setObjectName(QStringLiteral("lblVon"));
     auto* lblBis = new QLabel(QStringLiteral("Bis :"), frmDate);

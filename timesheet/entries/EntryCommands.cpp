@@ -32,9 +32,7 @@ public:
 };
 
 QString localized(const char* section, int n, const char* designed) {
-    clsLocalize strings;
-    strings.Init(ProgramName(), QString::fromLatin1(section));
-    const QString text = strings.getRegisteredString(n);
+    const QString text = SectionString(ProgramName(), QString::fromLatin1(section), n);
     return text.isEmpty() ? QString::fromUtf8(designed) : text;
 }
 
@@ -115,25 +113,65 @@ void EntryCommands::AddNewEntry() {
     editor->SetFreeEntry(proposal.date());
     editor->setVon(proposal);
     editor->setBis(QDateTime(proposal.date(), ProposedEnd(proposal.time(), target, recorded)));
+    editor->setCommit([&](frmItem& e) {
+        const EntryValues values{e.Von(), e.Bis(), e.Spezial()};
+        if (!MayStore(level, std::nullopt, values)) {
+            showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
+            return false;
+        }
+        clsDatabase::EntryResult result;
+        {
+            BusyCursor busy;
+            QString pause = e.pause();
+            result = db->AddNewEntry(user, values.start, values.end, e.projekt(), e.Beschreibung(), pause, values.kind,
+                                     true, true);
+        }
+        if (!stored(result, *db, user, values))
+            return false;
+        m_host.entriesChanged(m_host.calendarDate());
+        return true;
+    });
     show(*editor);
-    if (!editor->IsOK())
-        return;
-    const EntryValues values{editor->Von(), editor->Bis(), editor->Spezial()};
-    if (!MayStore(level, std::nullopt, values)) {
-        showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
-        return;
+}
+
+bool EntryCommands::stored(clsDatabase::EntryResult result, clsDatabase& db, const QString& user,
+                           const EntryValues& values) const {
+    switch (result) {
+    case clsDatabase::EntryResult::Stored:
+        return true;
+    case clsDatabase::EntryResult::Declined:
+        return false;   // the user kept what the entry would have replaced
+    case clsDatabase::EntryResult::Refused:
+        explainRefusal(db, user, values);
+        return false;
+    case clsDatabase::EntryResult::Ignored:
+    case clsDatabase::EntryResult::Failed:
+        break;
     }
-    clsDatabase::EntryResult result;
-    {
-        BusyCursor busy;
-        QString pause = editor->pause();
-        result = db->AddNewEntry(user, values.start, values.end, editor->projekt(), editor->Beschreibung(), pause,
-                                 values.kind, true, true);
-        if (result == clsDatabase::EntryResult::Stored)
-            m_host.entriesChanged(m_host.calendarDate());
+    showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
+    return false;
+}
+
+void EntryCommands::explainRefusal(clsDatabase& db, const QString& user, const EntryValues& values) const {
+    const clsDatabase::EntryCheck check = db.CheckEntry(user, values.start, values.end, values.kind);
+    const QLocale locale;
+    switch (check.rule) {
+    case clsDatabase::EntryRule::OutOfRange:
+        ShowMessage(message(7, "Einträge sind nur vom %1 bis zum %2 möglich. Es wurde nichts gespeichert.")
+                        .replace(QStringLiteral("%1"), locale.toString(FirstStoreDay(), QLocale::ShortFormat))
+                        .replace(QStringLiteral("%2"), locale.toString(LastStoreDay(), QLocale::ShortFormat)),
+                    Msg::Information, QStringLiteral("Information"));
+        return;
+    case clsDatabase::EntryRule::AbsenceTooLong:
+        ShowMessage(message(8, "Ein Eintrag für Krankheit, Urlaub oder abgefeierte Überstunden darf höchstens einen "
+                               "Arbeitstag (%1 Stunden) dauern. Es wurde nichts gespeichert.")
+                        .replace(QStringLiteral("%1"), locale.toString(check.workdayHours, 'f', 2)),
+                    Msg::Information, QStringLiteral("Information"));
+        return;
+    case clsDatabase::EntryRule::Ok:
+        break;
     }
-    if (result == clsDatabase::EntryResult::Failed)
-        showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
+    showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
 }
 
 void EntryCommands::AddNewSerie() {
@@ -148,57 +186,65 @@ void EntryCommands::AddNewSerie() {
     const QString user = profile->User();
     std::unique_ptr<frmItem> editor = makeEditor(*db, *profile);
     editor->NewTimeSerie();
-    show(*editor);
-    if (!editor->IsOK())
-        return;
-    const QDateTime start = editor->Von();
-    const QDateTime end = editor->Bis();
-    const QString kind = editor->Spezial();
-    if (!MayStore(level, std::nullopt, {start, end, kind})) {
-        showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
-        return;
-    }
-    const QDate from = start.date();
-    const QDate to = editor->DatumBis();
-    const QList<QDate> days = SeriesDays(from, to, HolidaysBetween(*db, *profile, from, to));
-    if (days.isEmpty()) {
-        ShowMessage(message(6, "Im gewählten Zeitraum liegt kein Arbeitstag. Es wurde nichts eingetragen."),
-                    Msg::Information, QStringLiteral("Information"));
-        return;
-    }
+    editor->setCommit([&](frmItem& e) {
+        const QDateTime start = e.Von();
+        const QDateTime end = e.Bis();
+        const QString kind = e.Spezial();
+        if (!MayStore(level, std::nullopt, {start, end, kind})) {
+            showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
+            return false;
+        }
+        const QDate from = start.date();
+        const QDate to = e.DatumBis();
+        const QList<QDate> days = SeriesDays(from, to, HolidaysBetween(*db, *profile, from, to));
+        if (days.isEmpty()) {
+            ShowMessage(message(6, "Im gewählten Zeitraum liegt kein Arbeitstag. Es wurde nichts eingetragen."),
+                        Msg::Information, QStringLiteral("Information"));
+            return false;
+        }
 
-    // All days or none: the days join one transaction, and one failing day rolls back
-    // the days before it. A day whose overlap the user declines to overwrite is left out.
-    bool ok = false;
-    QList<QDate> months;
-    {
-        BusyCursor busy;
-        Transaction tx(*db);
-        ok = tx.active();
-        for (const QDate& day : days) {
-            if (!ok)
-                break;
-            QString pause = editor->pause();
-            const auto result = db->AddNewEntry(user, QDateTime(day, start.time()), QDateTime(day, end.time()),
-                                                editor->projekt(), editor->Beschreibung(), pause, kind, false, true);
-            if (result == clsDatabase::EntryResult::Failed)
-                ok = false;
-            else if (result == clsDatabase::EntryResult::Stored)
-                AddMonth(months, day);
+        // All days or none: the days join one transaction, and one failing day rolls back
+        // the days before it. A day whose overlap the user declines to overwrite is left out.
+        bool ok = false;
+        bool refused = false;
+        QList<QDate> months;
+        {
+            BusyCursor busy;
+            Transaction tx(*db);
+            ok = tx.active();
+            for (const QDate& day : days) {
+                if (!ok)
+                    break;
+                QString pause = e.pause();
+                const EntryValues values{QDateTime(day, start.time()), QDateTime(day, end.time()), kind};
+                const auto result = db->AddNewEntry(user, values.start, values.end, e.projekt(), e.Beschreibung(),
+                                                    pause, kind, false, true);
+                if (result == clsDatabase::EntryResult::Refused) {
+                    ok = false;
+                    refused = true;
+                    explainRefusal(*db, user, values);
+                } else if (result == clsDatabase::EntryResult::Failed) {
+                    ok = false;
+                } else if (result == clsDatabase::EntryResult::Stored) {
+                    AddMonth(months, day);
+                }
+            }
+            ok = ok && tx.commit();
+            if (ok) {
+                // Each month the series touched, not only the first: a later month's stored
+                // figures would otherwise stay as they were before the series.
+                for (const QDate& month : months)
+                    db->RecalculateSummaryOf(user, month.month(), month.year());
+                m_host.entriesChanged(m_host.calendarDate());
+            }
         }
-        ok = ok && tx.commit();
-        if (ok) {
-            // Each month the series touched, not only the first: a later month's stored
-            // figures would otherwise stay as they were before the series.
-            for (const QDate& month : months)
-                db->RecalculateSummaryOf(user, month.month(), month.year());
-            m_host.entriesChanged(m_host.calendarDate());
+        if (!ok && !refused) {
+            trace.error(QStringLiteral("Information: series not stored, nothing written"));
+            showError(2, "Die Eintragsserie konnte nicht gespeichert werden. Es wurde kein Tag der Serie eingetragen.");
         }
-    }
-    if (!ok) {
-        trace.error(QStringLiteral("Information: series not stored, nothing written"));
-        showError(2, "Die Eintragsserie konnte nicht gespeichert werden. Es wurde kein Tag der Serie eingetragen.");
-    }
+        return ok;
+    });
+    show(*editor);
 }
 
 void EntryCommands::ModifyEntry() {
@@ -224,26 +270,26 @@ void EntryCommands::editRow(const WorkListRow& row) {
     std::unique_ptr<frmItem> editor = makeEditor(*db, *profile);
     editor->SetEntry(row.project, date, row.start.time(), row.end.time(),
                      PauseTimeText(std::llround(row.pause * 24 * 3600)), row.description, kind);
-    show(*editor);
-    if (!editor->IsOK())
-        return;
     const EntryValues original{QDateTime(date, row.start.time()), QDateTime(date, row.end.time()), kind};
-    const EntryValues values{editor->Von(), editor->Bis(), editor->Spezial()};
-    if (!MayStore(level, original, values)) {
-        showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
-        return;
-    }
-    clsDatabase::EntryResult result;
-    {
-        BusyCursor busy;
-        QString pause = editor->pause();
-        result = db->ModifyEntry(int(row.tag), user, values.start, values.end, editor->projekt(),
-                                 editor->Beschreibung(), pause, values.kind, true);
-        if (result == clsDatabase::EntryResult::Stored)
-            m_host.entryModified(row.tag, values.start.date());
-    }
-    if (result == clsDatabase::EntryResult::Failed)
-        showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
+    editor->setCommit([&](frmItem& e) {
+        const EntryValues values{e.Von(), e.Bis(), e.Spezial()};
+        if (!MayStore(level, original, values)) {
+            showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
+            return false;
+        }
+        clsDatabase::EntryResult result;
+        {
+            BusyCursor busy;
+            QString pause = e.pause();
+            result = db->ModifyEntry(int(row.tag), user, values.start, values.end, e.projekt(), e.Beschreibung(), pause,
+                                     values.kind, true);
+        }
+        if (!stored(result, *db, user, values))
+            return false;
+        m_host.entryModified(row.tag, values.start.date());
+        return true;
+    });
+    show(*editor);
 }
 
 void EntryCommands::DeleteEntry() {

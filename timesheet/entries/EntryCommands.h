@@ -2,6 +2,7 @@
 // The main window's entry commands: new entry, series, edit, delete and the double-click
 // on the work list. They see the window only through EntryCommandHost; store and profile
 // are the program globals. Every write goes through the store's entry operations.
+#include "store/clsDatabase.h"
 #include "timesheet/entries/EntryCommandHost.h"
 
 #include <QDate>
@@ -9,13 +10,13 @@
 #include <memory>
 
 namespace hf {
-class clsDatabase;
 class clsCurUser;
 }
 
 namespace hf::timesheet {
 
 class frmItem;
+struct EntryValues;
 
 class EntryCommands {
 public:
@@ -43,6 +44,10 @@ private:
     void show(frmItem& editor);
     QString message(int n, const char* designed) const;
     void showError(int n, const char* designed) const;
+    // Whether the store wrote the entry; if not, the user has been told why (a declined
+    // overwrite needs no word).
+    bool stored(clsDatabase::EntryResult result, clsDatabase& db, const QString& user, const EntryValues& values) const;
+    void explainRefusal(clsDatabase& db, const QString& user, const EntryValues& values) const;
 
     EntryCommandHost& m_host;
     EditorShow m_show;

@@ -15,6 +15,7 @@
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmAbout.h"
 #include "exports/ui/ReportPrinting.h"
+#include "store/EntryRules.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/OptionCommands.h"
 #include "timesheet/options/frmPrgOptionen.h"
@@ -70,6 +71,55 @@ constexpr int kRefreshMs = 30000;
 const char* const kVersion = "v1.72";
 
 QString twoDecimals(double v) { return QLocale().toString(v, 'f', 2); }
+
+// Who may run a command, by every name under which it appears: menu entry, toolbar button,
+// drop-down entry (action "dd_" + key) and popup entry. The one rule decides whether it is
+// enabled and whether runCommand runs it, so what is shown and what is allowed never differ.
+enum class Needs { Edit, Full, Admin };
+struct CommandRule {
+    const char* name;
+    Needs needs;
+    bool onSelectedEntry = false;   // enabled only while an entry row is selected
+};
+constexpr CommandRule kCommandRules[] = {
+    {"menuNew", Needs::Edit}, {"tbNeuerEintrag", Needs::Edit}, {"mnuNew", Needs::Edit},
+    {"menuSerie", Needs::Edit}, {"mnuSerie", Needs::Edit},
+    {"menuModify", Needs::Edit, true}, {"tbEintragBearbeiten", Needs::Edit, true}, {"mnuModify", Needs::Edit},
+    {"menuDelete", Needs::Full, true}, {"tbEintragLoeschen", Needs::Full, true}, {"mnuDelete", Needs::Full},
+    {"menuExport", Needs::Full}, {"tbExport", Needs::Full},
+    {"menuExportToHTML", Needs::Full}, {"tbHTML", Needs::Full},
+    {"menuExportToCSV", Needs::Full}, {"tbCSV", Needs::Full},
+    {"menuExportToXLSFile", Needs::Full}, {"tbXLS", Needs::Full},
+    {"menuExportToAccess", Needs::Full}, {"tbDB", Needs::Full},
+    {"menuImport", Needs::Full}, {"menuImportFromAccess", Needs::Full},
+    {"menuVorgaben", Needs::Admin}, {"tbVorgaben", Needs::Admin},
+    {"menuRegeln", Needs::Admin}, {"tbRegeln", Needs::Admin},
+    {"menuOptions", Needs::Edit}, {"tbOptionsEntry", Needs::Edit}, {"tbOptions", Needs::Edit},
+    {"menuChangeUser", Needs::Admin}, {"tbProfiles", Needs::Admin},
+    {"menuEditProjects", Needs::Admin}, {"tbEditProject", Needs::Admin},
+};
+
+// What the open browser panel (print preview, web page) takes away besides its menus.
+QStringList browserLockedCommands() {
+    return {QStringLiteral("menuChoose"), QStringLiteral("menuSettings"), QStringLiteral("menuExportToExcel"),
+            QStringLiteral("menuExport"), QStringLiteral("menuImport")};
+}
+
+const CommandRule* RuleOf(const QString& name) {
+    for (const CommandRule& r : kCommandRules)
+        if (name == QLatin1String(r.name))
+            return &r;
+    return nullptr;
+}
+
+bool LevelMeets(int level, Needs needs) {
+    switch (needs) {
+    case Needs::Edit: return level >= 1 && level <= 3;
+    case Needs::Full: return level >= 2 && level <= 3;
+    case Needs::Admin: return level == 3;
+    }
+    return false;
+}
 
 // Current location of the time database: HORAFLUX_DB for a run, else the deciphered setting.
 QString DatabaseLocation() {
@@ -130,6 +180,7 @@ void HFMain::buildWindow() {
     auto* profileLine = new QHBoxLayout;
     m_lblProfil = new QLabel(QStringLiteral("Aktuelles Profil:"), central);
     m_lblProfil->setObjectName(QStringLiteral("lblProfil"));
+    m_lblProfil->setTextFormat(Qt::PlainText);   // a filter's title is shown as typed
     QFont bold = m_lblProfil->font();
     bold.setBold(true);
     m_lblProfil->setFont(bold);
@@ -170,6 +221,7 @@ void HFMain::buildWindow() {
     m_list->viewport()->setMouseTracking(true);
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QTableView::clicked, this, &HFMain::onRowClicked);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HFMain::updateCommands);
     connect(m_list, &QTableView::customContextMenuRequested, this, &HFMain::onContextMenu);
     m_stack->addWidget(m_list);
 
@@ -197,7 +249,18 @@ void HFMain::buildWindow() {
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    fitCalendarHeader();
+    m_calendar->setDateRange(QDate(entryrules::kFirstYear, 1, 1), QDate(entryrules::kLastYear, 12, 31));
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &HFMain::onCalendar);
+    // The arrows and the month and year pickers turn the page only; the list and its
+    // figures follow the selected day, so the page takes the selection along.
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate selected = m_calendar->selectedDate();
+        if (selected.year() == year && selected.month() == month)
+            return;
+        const QDate first(year, month, 1);
+        m_calendar->setSelectedDate(first.addDays(std::min(selected.day(), first.daysInMonth()) - 1));
+    });
     bottom->addWidget(m_calendar, 0, Qt::AlignTop);
 
     m_frmAnalyse = new QGroupBox(QStringLiteral("Arbeitszeit - Analyse"), central);
@@ -458,6 +521,12 @@ void HFMain::runCommand(const QString& name) {
         {QStringLiteral("mnuDelete"), QStringLiteral("menuDelete")},
     };
     const QString cmd = same.value(name, name);
+    // What the rights table disables is refused here too, whoever calls. The entry commands
+    // check the same levels themselves, also for the double-click that has no action.
+    static const QStringList checkedByEntryCommands = {QStringLiteral("menuNew"), QStringLiteral("menuSerie"),
+                                                      QStringLiteral("menuModify"), QStringLiteral("menuDelete")};
+    if (!checkedByEntryCommands.contains(cmd) && (!mayRun(name) || !mayRun(cmd)))
+        return;
     auto call = [this](const std::function<void()>& op) {
         if (op)
             op();
@@ -793,6 +862,38 @@ void HFMain::setCommandVisible(const QStringList& names, bool visible) {
     }
 }
 
+bool HFMain::mayRun(const QString& name) const {
+    const CommandRule* rule = RuleOf(name);
+    return !rule || LevelMeets(m_rights, rule->needs);
+}
+
+bool HFMain::entrySelected() const {
+    const QList<WorkListRow> rows = selectedRows();
+    return std::any_of(rows.cbegin(), rows.cend(), [](const WorkListRow& r) { return r.isEntry(); });
+}
+
+void HFMain::updateCommands() {
+    const bool selected = entrySelected();
+    const QList<QAction*> buttons = m_toolbar->actions();
+    const QStringList locked = browserLockedCommands();
+    for (const CommandRule& rule : kCommandRules) {
+        const QString name = QString::fromLatin1(rule.name);
+        bool enabled = LevelMeets(m_rights, rule.needs) && (!rule.onSelectedEntry || selected);
+        QAction* a = action(name);
+        if (!a)
+            a = action(QStringLiteral("dd_") + name);
+        if (!a)
+            if (auto* m = findChild<QMenu*>(name))
+                a = m->menuAction();
+        if (!a)
+            continue;
+        // The browser panel keeps its own commands off until it closes.
+        if (browserPanelOpen() && (locked.contains(name) || buttons.indexOf(a) >= 4))
+            enabled = false;
+        a->setEnabled(enabled);
+    }
+}
+
 bool HFMain::ApplyUserRights() {
     const std::shared_ptr<clsDatabase> db = CurrentDatabase();
     if (!db)
@@ -811,34 +912,11 @@ bool HFMain::ApplyUserRights() {
     setCommandVisible({QStringLiteral("menuChangeUser"), QStringLiteral("menuEditProjects"), QStringLiteral("menuLine5"),
                        QStringLiteral("menuSeperator10"), QStringLiteral("tbEditProject"), QStringLiteral("tbProfiles")},
                       admin);
-    const bool edit = m_rights >= 1 && m_rights <= 3;
-    const bool full = m_rights >= 2 && m_rights <= 3;
-    setCommandEnabled({QStringLiteral("menuNew"), QStringLiteral("menuSerie"), QStringLiteral("menuModify"),
-                       QStringLiteral("tbNeuerEintrag"), QStringLiteral("tbEintragBearbeiten")},
-                      edit);
-    setCommandEnabled({QStringLiteral("menuDelete"), QStringLiteral("tbEintragLoeschen")}, full);
-    setCommandEnabled({QStringLiteral("menuExport"), QStringLiteral("menuImport"), QStringLiteral("tbExport")}, full);
-    setCommandEnabled({QStringLiteral("menuVorgaben"), QStringLiteral("menuRegeln"), QStringLiteral("dd_tbVorgaben"),
-                       QStringLiteral("dd_tbRegeln")},
-                      admin);
-    setCommandEnabled({QStringLiteral("menuOptions"), QStringLiteral("dd_tbOptionsEntry")}, edit);
-    if (m_popup) {
-        m_popup->mnuNew()->setEnabled(edit);
-        m_popup->mnuSerie()->setEnabled(edit);
-        m_popup->mnuModify()->setEnabled(edit);
-        m_popup->mnuDelete()->setEnabled(full);
-    }
+    updateCommands();
     return true;
 }
 
 // ---- browser panel and filter ----------------------------------------------------------------
-
-namespace {
-QStringList browserLockedCommands() {
-    return {QStringLiteral("menuChoose"), QStringLiteral("menuSettings"), QStringLiteral("menuExportToExcel"),
-            QStringLiteral("menuExport"), QStringLiteral("menuImport")};
-}
-} // namespace
 
 bool HFMain::browserPanelOpen() const { return m_stack->currentIndex() == 1; }
 
@@ -931,6 +1009,17 @@ void HFMain::BuildWorkListColumns() {
         const int needed = std::max(fm.horizontalAdvance(QString::fromLatin1(sample)), headerFm.horizontalAdvance(headers[i]) + 14);
         m_list->setColumnWidth(i, std::max(cols[i].widthTwips / 15, needed + 12));
     }
+    // Every column fits the window's width: the description gives up what the longer
+    // headings of a language take, down to a readable width.
+    constexpr int kDescription = 2;
+    int total = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        total += m_list->columnWidth(i);
+    const int available = width() - 8 - 2 * m_list->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int readable = std::max(fm.averageCharWidth() * 18, headerFm.horizontalAdvance(headers[kDescription]) + 26);
+    if (cols.size() > kDescription && total > available)
+        m_list->setColumnWidth(kDescription,
+                               std::max(readable, m_list->columnWidth(kDescription) - (total - available)));
     LoadState();
 }
 
@@ -1013,6 +1102,7 @@ void HFMain::ReScan() {
         FillAnalysisFilter(m_objFilterAnalyse, FilterAnalysisRows(entries));
     else
         fillAnalysis(month, year);
+    updateCommands();   // a rebuilt list has lost its selection
     ShowStatus(QString());
     // Clearing an absent stamp would still be a write (and a sync) on every rescan.
     if (db->UserDataChanged(user->User()))
@@ -1086,9 +1176,6 @@ void HFMain::ReScanDay(bool selectDay, const QDate& dayIn) {
 }
 
 void HFMain::onCalendar() {
-    setCommandEnabled({QStringLiteral("menuModify"), QStringLiteral("menuDelete"), QStringLiteral("tbEintragBearbeiten"),
-                       QStringLiteral("tbEintragLoeschen")},
-                      false);
     const QDate d = m_calendar->selectedDate();
     if (d.month() != m_trackMonth || d.year() != m_trackYear)
         ReScan();
@@ -1104,11 +1191,7 @@ void HFMain::onRowClicked(const QModelIndex& index) {
     const QDate day = ParseListDate(m_proxy->index(index.row(), 0).data().toString());
     if (day.isValid())
         ReScanDay(false, day);
-    const bool edit = m_rights >= 1 && m_rights <= 3;
-    const bool full = m_rights >= 2 && m_rights <= 3;
-    const bool any = m_list->selectionModel()->hasSelection();
-    setCommandEnabled({QStringLiteral("menuModify"), QStringLiteral("tbEintragBearbeiten")}, edit && any);
-    setCommandEnabled({QStringLiteral("menuDelete"), QStringLiteral("tbEintragLoeschen")}, full && any);
+    updateCommands();
 }
 
 void HFMain::onContextMenu(const QPoint& pos) {
@@ -1116,9 +1199,19 @@ void HFMain::onContextMenu(const QPoint& pos) {
         return;
     m_lastMouse = pos;
     const bool onRow = m_list->indexAt(pos).isValid();
-    m_popup->mnuModify()->setEnabled(onRow && m_rights >= 1 && m_rights <= 3);
-    m_popup->mnuDelete()->setEnabled(onRow && m_rights >= 2 && m_rights <= 3);
+    m_popup->mnuModify()->setEnabled(onRow && mayRun(QStringLiteral("mnuModify")));
+    m_popup->mnuDelete()->setEnabled(onRow && mayRun(QStringLiteral("mnuDelete")));
     m_popup->menu()->popup(m_list->viewport()->mapToGlobal(pos));
+}
+
+// Each weekday column of the calendar is as wide as its name ("Mo."), which the calendar
+// would otherwise cut to "…" where its own size leaves too little room.
+void HFMain::fitCalendarHeader() {
+    const QFontMetrics fm(m_calendar->font());
+    int widest = 0;
+    for (int day = 1; day <= 7; ++day)
+        widest = std::max(widest, fm.horizontalAdvance(locale().dayName(day, QLocale::ShortFormat)));
+    m_calendar->setMinimumWidth(7 * (widest + 4));
 }
 
 // ---- refresh, state, language ----------------------------------------------------------------
@@ -1153,6 +1246,9 @@ void HFMain::LoadState() {
 }
 
 void HFMain::ChangeLanguage() {
+    // The calendar and the pickers take month and day names from the window's locale.
+    setLocale(QLocale());
+    fitCalendarHeader();
     const QList<WorkListColumn> cols = WorkListColumns(m_model->columnCount() == 11);
     for (int i = 0; i < cols.size() && i < m_model->columnCount(); ++i)
         m_model->setHeaderData(i, Qt::Horizontal, msg(cols[i].message, cols[i].designHeader));

@@ -125,10 +125,16 @@ private:
     void computeSummary();
     void showRightsTip();
     void onCalendar();
+    void fitCalendarHeader();
     void onRowClicked(const QModelIndex& index);
     void onContextMenu(const QPoint& pos);
     void fillAnalysis(int month, int year);
     void setCommandEnabled(const QStringList& names, bool enabled);
+    // The account's level allows the command under this name (menu, toolbar or popup).
+    bool mayRun(const QString& name) const;
+    bool entrySelected() const;
+    // Enables every command of the rights table by its rule and the selection.
+    void updateCommands();
     void setCommandVisible(const QStringList& names, bool visible);
     void toggleView(const QString& actionName, const char* key);
     void menuChoose();

@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QBoxLayout>
 #include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -185,15 +187,23 @@ void HFMain::PreviewMonth() {
     }
     if (!report)
         return;
-    delete m_preview;
-    m_preview = exports::MakePreview(ReportPages(*report), printer(), m_browser->parentWidget());
+    // The preview under its controls in the browser's place, which it leaves while hidden.
+    auto* panel = new QWidget(m_browser->parentWidget());
+    panel->setObjectName(QStringLiteral("objPreviewPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_preview)
+        delete m_preview->parentWidget();
+    m_preview = exports::MakePreview(ReportPages(*report), printer(), panel);
     m_preview->setObjectName(QStringLiteral("objPreview"));
+    layout->addWidget(exports::MakePreviewControls(m_preview, panel));
+    layout->addWidget(m_preview, 1);
     if (auto* box = qobject_cast<QBoxLayout*>(m_browser->parentWidget()->layout()))
-        box->addWidget(m_preview, 1);   // the browser's place, which it leaves while hidden
+        box->addWidget(panel, 1);
     m_browser->hide();
     // The close button takes the preview away with the panel; the connection ends with it.
-    connect(m_cmdCloseBrowser, &QPushButton::clicked, m_preview, [this] {
-        m_preview->deleteLater();
+    connect(m_cmdCloseBrowser, &QPushButton::clicked, panel, [this, panel] {
+        panel->deleteLater();
         m_preview = nullptr;
         m_browser->show();
     });

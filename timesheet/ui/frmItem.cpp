@@ -6,6 +6,7 @@
 #include "services/UserInterface.h"
 #include "services/modConst.h"
 #include "services/ui/FormControls.h"
+#include "store/EntryRules.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -41,6 +42,9 @@ void insertSorted(QComboBox* box, const QString& text) {
 
 } // namespace
 
+QDate FirstStoreDay() { return QDate(entryrules::kFirstYear, 1, 1); }
+QDate LastStoreDay() { return QDate(entryrules::kLastYear, 12, 31); }
+
 frmItem::frmItem(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmItem"));
     setWindowTitle(QStringLiteral("Zeiteintrag"));
@@ -56,11 +60,14 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent) {
     objProject1 = new QComboBox(general);
     objProject1->setObjectName(QStringLiteral("objProject_1"));
     objProject1->hide();
-    objDate = DateBox("objDate", general);
-    objDateTo = DateBox("objDateTo", general);
-    objVon = TimeBox("objVon", general);
-    objBis = TimeBox("objBis", general);
-    objPause = TimeBox("objPause", general);
+    objDate = StrictDateBox("objDate", general);
+    objDateTo = StrictDateBox("objDateTo", general);
+    // Only the days the store takes can be picked.
+    for (QDateEdit* d : {objDate, objDateTo})
+        d->setDateRange(FirstStoreDay(), LastStoreDay());
+    objVon = StrictTimeBox("objVon", general);
+    objBis = StrictTimeBox("objBis", general);
+    objPause = StrictTimeBox("objPause", general);
     objVon100 = DecimalBox("objVon100", general);
     objBis100 = DecimalBox("objBis100", general);
     objPause100 = DecimalBox("objPause100", general);
@@ -305,7 +312,7 @@ void frmItem::setBis(const QDateTime& value) {
 
 qint64 frmItem::seconds(QTimeEdit* time, QLineEdit* decimal) const {
     if (!m_context.decimalUnits)
-        return SecondsOf(time->time());
+        return HoldsValidText(time) ? SecondsOf(time->time()) : -1;
     return ParseDecimalHours(decimal->text()).value_or(-1);
 }
 
@@ -388,7 +395,20 @@ void frmItem::cmdOK_Click() {
     const qint64 to = seconds(objBis, objBis100);
     const qint64 pauseSecs = seconds(objPause, objPause100);
     if (from < 0 || to < 0 || pauseSecs < 0) {
-        ShowMessage(message(8, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5."),
+        // What was typed stays for the user to correct; nothing is rewritten.
+        if (m_context.decimalUnits)
+            ShowMessage(message(8, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5."),
+                        Msg::Information, info);
+        else
+            ShowMessage(message(9, "Bitte geben Sie die Zeiten als Uhrzeit von 00:00:00 bis 23:59:59 ein."),
+                        Msg::Information, info);
+        return;
+    }
+    if (!HoldsValidText(objDate) || (m_serie && !HoldsValidText(objDateTo))) {
+        const QLocale locale;
+        ShowMessage(message(10, "Bitte geben Sie ein Datum vom %1 bis zum %2 ein.")
+                        .replace(QStringLiteral("%1"), locale.toString(FirstStoreDay(), QLocale::ShortFormat))
+                        .replace(QStringLiteral("%2"), locale.toString(LastStoreDay(), QLocale::ShortFormat)),
                     Msg::Information, info);
         return;
     }
@@ -424,6 +444,10 @@ void frmItem::cmdOK_Click() {
                     Msg::Information, info);
         return;
     }
+    // The store has the last word: whatever it refuses keeps the dialog open, with the
+    // commit's message, and the values stay for the user to correct.
+    if (m_commit && !m_commit(*this))
+        return;
     m_ok = true;
     hide();
     accept();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -18,6 +19,10 @@ class QRadioButton;
 class QTimeEdit;
 
 namespace hf::timesheet {
+
+// The days the store takes, and so the editor's pickers.
+QDate FirstStoreDay();
+QDate LastStoreDay();
 
 // The time-sheet program's entry editor "Zeiteintrag": a new entry, a series of entries
 // over a date range, or a change of an existing entry with its kind. Made for one use:
@@ -52,6 +57,10 @@ public:
     QString Spezial() const;
     QDate DatumBis() const;
     bool IsOK() const { return m_ok; }
+    // Runs at OK once the values passed the dialog's own checks: writes them and returns
+    // true, or tells the user why not and returns false, which keeps the dialog open.
+    using Commit = std::function<bool(frmItem&)>;
+    void setCommit(Commit commit) { m_commit = std::move(commit); }
     bool isNew() const { return m_new; }
     bool isSerie() const { return m_serie; }
     bool decimalUnits() const { return m_context.decimalUnits; }
@@ -106,6 +115,7 @@ private:
     QString m_projekt;
     QDate m_lastDate;
     QButtonGroup* m_kinds;
+    Commit m_commit;
     clsLocalize m_localize;
 };
 

@@ -252,6 +252,9 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 analysisTabs(w, shot, QStringLiteral("employee"));
+                w.PreviewMonth();
+                shot(&w, QStringLiteral("main-print-preview"));
+                w.HideBrowserPanel();
                 filtered(w, shot);
                 // The smallest window the layout allows.
                 const QSize designed = w.size();

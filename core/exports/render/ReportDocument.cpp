@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -98,6 +99,33 @@ QStringList Wrap(const QString& text, const QFont& font, const QFontMetricsF& me
     }
     return lines;
 }
+
+} // namespace
+
+// Columns widened to what their headings' words need, the room taken from the columns with
+// more than they need, in proportion to that surplus: a heading then breaks between words,
+// never inside one. Where the table is too narrow for all words, the widths stay.
+QList<double> FitHeaderWords(const QList<double>& widths, const QList<double>& needed) {
+    double missing = 0, surplus = 0;
+    for (int i = 0; i < widths.size(); ++i) {
+        const double need = i < needed.size() ? needed[i] : 0;
+        missing += std::max(0.0, need - widths[i]);
+        surplus += std::max(0.0, widths[i] - need);
+    }
+    if (missing <= 0 || surplus < missing)
+        return widths;
+    QList<double> fitted = widths;
+    for (int i = 0; i < fitted.size(); ++i) {
+        const double need = i < needed.size() ? needed[i] : 0;
+        if (widths[i] < need)
+            fitted[i] = need;
+        else
+            fitted[i] -= (widths[i] - need) * missing / surplus;
+    }
+    return fitted;
+}
+
+namespace {
 
 struct LaidCell {
     int column = 0;
@@ -222,9 +250,13 @@ private:
         double total = 0;
         for (double w : table.widths)
             total += std::max(w, 0.0);
-        laid->edges << x;
+        QList<double> widths;
         for (double w : table.widths)
-            laid->edges << laid->edges.back() + (total > 0 ? width * std::max(w, 0.0) / total : 0);
+            widths << (total > 0 ? width * std::max(w, 0.0) / total : 0);
+        widths = FitHeaderWords(widths, headerWordWidths(table));
+        laid->edges << x;
+        for (double w : widths)
+            laid->edges << laid->edges.back() + w;
         if (table.widths.isEmpty())
             laid->edges << x + width;
         for (const PrintRow& r : table.header) {
@@ -235,6 +267,25 @@ private:
         for (const PrintRow& r : table.rows)
             laid->rows.push_back(layRow(r, laid->edges));
         return laid;
+    }
+
+    // Per column, what its heading's longest word needs (a heading cell of one column).
+    QList<double> headerWordWidths(const PrintTable& table) const {
+        QList<double> needed(table.widths.size(), 0.0);
+        for (const PrintRow& r : table.header) {
+            int column = 0;
+            for (const PrintCell& c : r.cells) {
+                if (column >= needed.size())
+                    break;
+                if (c.span <= 1) {
+                    for (const QString& word : c.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                        needed[column] = std::max(needed[column], m_style.metrics(c.bold).horizontalAdvance(word)
+                                                                      + 2 * m_style.pt(kPadX) + 1);
+                }
+                column += std::max(c.span, 1);
+            }
+        }
+        return needed;
     }
 
     LaidRow layRow(const PrintRow& row, const QList<double>& edges) const {

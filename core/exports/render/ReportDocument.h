@@ -4,6 +4,7 @@
 // (offscreen will do).
 #include "exports/PrintedReport.h"
 
+#include <QList>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -14,6 +15,9 @@ namespace hf::exports {
 // headings again on every page a table continues on, no row cut by a page's end (unless
 // one row alone is taller than a page), long texts wrapped inside their cell.
 void PrintReport(const PrintedReport& report, QPagedPaintDevice& device);
+// Column widths (points) widened to the width each column's heading words need, taken
+// from the columns with room to spare; unchanged when the table cannot fit them all.
+QList<double> FitHeaderWords(const QList<double>& widths, const QList<double>& needed);
 // A4 landscape PDF, written beside the target and renamed into place.
 bool WritePdf(const PrintedReport& report, const QString& path, QString* error = nullptr);
 

@@ -1,5 +1,6 @@
 #include "ReportPrinting.h"
 
+#include "PreviewControls.h"
 #include "exports/render/ReportDocument.h"
 
 #include "services/modTemp.h"
@@ -28,8 +29,13 @@ bool PrintWithDialog(const PrintedReport& report, QPrinter& printer, QWidget* ow
 QPrintPreviewWidget* MakePreview(const PrintedReport& report, QPrinter& printer, QWidget* parent) {
     auto* preview = new QPrintPreviewWidget(&printer, parent);
     QObject::connect(preview, &QPrintPreviewWidget::paintRequested, preview, [report](QPrinter* p) { PrintReport(report, *p); });
+    // One page below the other at the page's width: readable at once, scrolled like a document.
+    preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
     return preview;
 }
+
+QToolBar* MakePreviewControls(QPrintPreviewWidget* preview, QWidget* parent) { return new PreviewControls(preview, parent); }
 
 bool PageSetup(QPrinter& printer, QWidget* owner) {
     QPageSetupDialog dialog(&printer, owner);

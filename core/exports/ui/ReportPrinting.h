@@ -9,6 +9,7 @@
 
 class QPrinter;
 class QPrintPreviewWidget;
+class QToolBar;
 class QWidget;
 
 namespace hf::exports {
@@ -18,8 +19,11 @@ namespace hf::exports {
 void PreparePrinter(QPrinter& printer);
 // The print dialog, then the document; false when cancelled.
 bool PrintWithDialog(const PrintedReport& report, QPrinter& printer, QWidget* owner);
-// A preview widget (child of parent) that paints the document for the printer's layout.
+// A preview widget (child of parent) that paints the document for the printer's layout,
+// opened at the page's width.
 QPrintPreviewWidget* MakePreview(const PrintedReport& report, QPrinter& printer, QWidget* parent);
+// Zoom and page controls of a preview, to be placed above it (child of parent).
+QToolBar* MakePreviewControls(QPrintPreviewWidget* preview, QWidget* parent);
 // The page set-up dialog; false when cancelled.
 bool PageSetup(QPrinter& printer, QWidget* owner);
 // Prints to a PDF file without any dialog (no printer needed).

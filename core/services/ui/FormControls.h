@@ -2,6 +2,7 @@
 // The controls the entry editors and option dialogs of all three programs build alike:
 // each named (the language files and the tests find controls by object name) and with the
 // designed German text until the language file replaces it.
+class QAbstractSpinBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
@@ -17,6 +18,13 @@ QLabel* NamedLabel(const char* name, const char* text, QWidget* parent);
 QRadioButton* NamedOption(const char* name, const char* text, QWidget* parent);
 // A clock time to the second over the whole day.
 QTimeEdit* TimeBox(const char* name, QWidget* parent);
+// As TimeBox and DateBox, but a text that is no time ("25:00") or no date of the box's
+// range stays as typed when the focus leaves instead of turning back into the last value:
+// ask HoldsValidText before reading the value, and refuse what it does not hold.
+QTimeEdit* StrictTimeBox(const char* name, QWidget* parent);
+QDateEdit* StrictDateBox(const char* name, QWidget* parent);
+// Whether the box's text is the value it returns (a time, a date of its range).
+bool HoldsValidText(const QAbstractSpinBox* box);
 // A right-aligned box for hours typed as a decimal number.
 QLineEdit* DecimalBox(const char* name, QWidget* parent);
 // A date with a calendar pop-up in the given display format, or the locale's short date
