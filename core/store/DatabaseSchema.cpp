@@ -81,6 +81,8 @@ void clsDatabase::InitTables() {
     if (dialect() == Dialect::PostgreSQL)
         ensurePostgresFunctions();
     const Catalog catalog = readCatalog();
+    // No rights table yet: the database is being created now, by whichever program.
+    const bool created = !catalog.hasTable(QStringLiteral("AnwenderRechte"));
     for (const QString& name : schema::CoreTableNames()) {
         if (!catalog.hasTable(name)) {
             createTable(name);
@@ -97,6 +99,8 @@ void clsDatabase::InitTables() {
     else
         addMissingColumns(projects, catalog.columns(projects));
     SetVersion(VersionText());
+    if (created)
+        GrantCreatorRights();
     recordLayout();
 }
 
@@ -320,7 +324,6 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
         if (d->pending && *d->pending == password)
             d->pending.reset();
     }
-    GrantCreatorRights();
     CloseDatabase();
     return true;
 }
