@@ -29,7 +29,7 @@ QList<Command> DbCommands() {
     return {
         {QStringLiteral("db check"), QStringLiteral("db check"),
          QStringLiteral("check the whole database file for damage (every opening makes a quicker check)"), {}, cmdDbCheck,
-         true},
+         true, Access::Administer},
     };
 }
 
