@@ -118,6 +118,7 @@ TEST_P(ProfilesStoreTest, LastAdministratorIsKept) {
 
 // Without a "NewProfiles" row the default level is 3: profiles without rights row count.
 TEST_P(ProfilesStoreTest, UsersWithoutRightsRowCountAsAdministratorsByDefault) {
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='NewProfiles'")));   // a new database has one
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ('carl')")));
     makeProfile(QStringLiteral("boss"), 3);
     EXPECT_EQ(db().CountAdministrators(), 2);
