@@ -136,6 +136,12 @@ public:
     EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                             const QString& project, const QString& remark, QString& pause,
                             const QString& kind, bool bolRecalc = true, bool bolCollision = true);
+    // What storing does with entries it would delete, cut or trim: bolCollision true asks,
+    // false replaces; Refuse declines without asking (for writers that cannot ask).
+    enum class OnOverlap { Replace, Ask, Refuse };
+    EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                            const QString& project, const QString& remark, QString& pause,
+                            const QString& kind, bool bolRecalc, OnOverlap onOverlap);
     EntryResult ModifyEntry(int id, const QString& user, const QDateTime& start, const QDateTime& end,
                             const QString& project, const QString& remark, QString& pause,
                             const QString& kind, bool bolCollision = true);
@@ -179,11 +185,12 @@ private:
     // fields is left out. nullopt when the query failed.
     std::optional<QList<slices::Existing>> EntriesReplaced(const QString& user, const QList<slices::Interval>& pieces,
                                                            int excludedId, const QList<slices::EntryFields>* retry);
-    // Runs `write` in one transaction under the entries' lock. With the check, what it would
+    // Runs `write` in one transaction under the entries' lock. Unless it replaces, what it would
     // replace is looked at under that same lock; entries the user has not agreed to lose make
     // it end the transaction, ask, and look again, so no writer cuts an entry nobody saw.
     EntryResult WriteUnderLock(const QString& user, const QList<slices::Interval>& pieces, int excludedId,
-                               bool check, const QList<slices::EntryFields>* retry, const std::function<bool()>& write);
+                               OnOverlap onOverlap, const QList<slices::EntryFields>* retry,
+                               const std::function<bool()>& write);
 
 public:
 

@@ -231,6 +231,13 @@ bool clsDatabase::AskOverwrite() {
 clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                                                   const QString& project, const QString& remark, QString& pause,
                                                   const QString& kind, bool bolRecalc, bool bolCollision) {
+    return AddNewEntry(user, start, end, project, remark, pause, kind, bolRecalc,
+                       bolCollision ? OnOverlap::Ask : OnOverlap::Replace);
+}
+
+clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                  const QString& project, const QString& remark, QString& pause,
+                                                  const QString& kind, bool bolRecalc, OnOverlap onOverlap) {
     if (!start.isValid() || !end.isValid() || end <= start)
         return EntryResult::Ignored;
     FuncTrace trace("AddNewEntry", traceText(user, start, end));
@@ -266,7 +273,7 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     }
 
     QList<std::pair<int, int>> months;
-    const EntryResult result = WriteUnderLock(user, pieces, 0, bolCollision, &fields, [&] {
+    const EntryResult result = WriteUnderLock(user, pieces, 0, onOverlap, &fields, [&] {
         months.clear();
         for (qsizetype i = 0; i < plan.pieces.size(); ++i) {
             const sl::PlannedPiece& piece = plan.pieces[i];
@@ -335,7 +342,8 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     bool oldMonthEmpty = false;
     // Another entry on the very same interval is another entry all the same: moving onto
     // it is an overlap like any other.
-    const EntryResult result = WriteUnderLock(user, {{start, end}}, id, bolCollision, nullptr, [&] {
+    const EntryResult result = WriteUnderLock(user, {{start, end}}, id, bolCollision ? OnOverlap::Ask : OnOverlap::Replace,
+                                              nullptr, [&] {
         if (ClearUnder(user, start, end, id, nullptr) == Clearing::Failed
             || !ExecSQL(QStringLiteral("UPDATE STATUS SET Anwender='") + quote(user) + QStringLiteral("', Angemeldet=")
                         + formatDate(start) + QStringLiteral(", Abgemeldet=") + formatDate(end)
@@ -514,7 +522,8 @@ std::optional<QList<sl::Existing>> clsDatabase::EntriesReplaced(const QString& u
 }
 
 clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const QList<sl::Interval>& pieces,
-                                                     int excludedId, bool check, const QList<sl::EntryFields>* retry,
+                                                     int excludedId, OnOverlap onOverlap,
+                                                     const QList<sl::EntryFields>* retry,
                                                      const std::function<bool()>& write) {
     // Inside a caller's transaction the lock cannot be let go before the question: ask
     // holding it, and leave the caller's transaction intact when the user says no.
@@ -526,7 +535,7 @@ clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const 
             Transaction tx(*this);
             if (!tx.active() || !LockEntries())
                 return EntryResult::Failed;
-            if (check) {
+            if (onOverlap != OnOverlap::Replace) {
                 // A failed look is a failure (the database may be gone), never a question.
                 const std::optional<QList<sl::Existing>> replaced = EntriesReplaced(user, pieces, excludedId, retry);
                 if (!replaced)
@@ -536,6 +545,10 @@ clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const 
                             return a.id == x.id && a.interval == x.interval;
                         }))
                         unseen.append(x);
+            }
+            if (!unseen.isEmpty() && onOverlap == OnOverlap::Refuse) {
+                tx.commit();   // nothing was written; a caller's transaction goes on unharmed
+                return EntryResult::Declined;
             }
             if (!unseen.isEmpty() && nested) {
                 if (!AskOverwrite()) {
