@@ -326,9 +326,6 @@ public:
     // The account that created the database: recorded at its creation, for an older file
     // the owner of the file. Empty when it cannot be told.
     QString CreatorOfDatabase();
-    // The running account's rights level (the operating-system account, never a name
-    // given by the caller).
-    int RunningAccountRights();
     bool RenameUser(const QString& oldName, const QString& newName);
     bool SetChange(const QString& user);
     // The current month's summary takes the user's rules as they stand in Regeln (hours,

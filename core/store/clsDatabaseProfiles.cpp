@@ -98,8 +98,6 @@ QString clsDatabase::CreatorOfDatabase() {
     return owner ? QString::fromLocal8Bit(owner->pw_name) : QString();
 }
 
-int clsDatabase::RunningAccountRights() { return GetUserRights(GetWinBenutzer()); }
-
 bool clsDatabase::CreateProfiles(const QList<NewProfile>& profiles) {
     FuncTrace trace("CreateProfiles", QString::number(profiles.size()));
     if (!isConnected())
@@ -174,8 +172,13 @@ clsDatabase::ProfileChange clsDatabase::DeleteProfile(const QString& user) {
     Transaction tx(*this);
     if (!tx.active() || !LockRights())
         return ProfileChange::Failed;
-    if (TakesLastAdministrator({user}))
-        return ProfileChange::LastAdministrator;
+    if (GetUserRights(user) == kLevelAdmin) {
+        const int left = CountAdministrators({user});
+        if (left < 0)
+            return ProfileChange::Failed;
+        if (left == 0)
+            return ProfileChange::LastAdministrator;
+    }
     return deleteUser(user) && tx.commit() ? ProfileChange::Done : ProfileChange::Failed;
 }
 
