@@ -224,7 +224,7 @@ QList<Command> AccountCommands() {
                         "  --local        only the accounts of this computer\n"
                         "  --directory    only the accounts of the directory\n"
                         "  --json         the list as JSON"),
-         cmdAccountList, true},
+         cmdAccountList, true, Access::Administer},
         {QStringLiteral("account sync"), QStringLiteral("account sync [--local | --directory] [--level L]"),
          QStringLiteral("create the missing profiles with the default level (one transaction)"),
          QStringLiteral("Options:\n"
@@ -232,7 +232,7 @@ QList<Command> AccountCommands() {
                         "  --directory    only the accounts of the directory\n"
                         "  --level L      level of the new profiles, -1 to 3 (default: the database's\n"
                         "                 level of new profiles; a default of 3 must be given as --level 3)"),
-         cmdAccountSync, true},
+         cmdAccountSync, true, Access::Administer},
         {QStringLiteral("directory set"),
          QStringLiteral("directory set [--uri URI] [--base DN] [--bind-dn DN] [--password-stdin] [options]"),
          QStringLiteral("name the company directory (LDAP) whose accounts get profiles"),
@@ -245,9 +245,9 @@ QList<Command> AccountCommands() {
                         "  --starttls on|off  encrypt the connection with StartTLS\n"
                         "  --timeout S        seconds each step may take (default 5)\n"
                         "  --clear            forget every directory setting first"),
-         cmdDirectorySet, false},
+         cmdDirectorySet, false, Access::NoDatabase},
         {QStringLiteral("directory test"), QStringLiteral("directory test"),
-         QStringLiteral("check the directory settings and say what answered"), {}, cmdDirectoryTest, false},
+         QStringLiteral("check the directory settings and say what answered"), {}, cmdDirectoryTest, false, Access::NoDatabase},
     };
 }
 

@@ -92,6 +92,7 @@ void cmdEntrySeries(CliContext& ctx, const QStringList& raw) {
                                                           : QTime(8, 0);
 
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     const clsCurUser profile = LoadUser(db, user);
     QTime endTime;
     if (a.has(QStringLiteral("end"))) {
@@ -129,22 +130,28 @@ void cmdEntrySeries(CliContext& ctx, const QStringList& raw) {
         CheckEntryRules(db, user, day.start, day.end, kind, a.has(QStringLiteral("force")));
     if (!a.has(QStringLiteral("replace"))) {
         QStringList overlapping;
-        for (const SeriesDay& day : days)
-            if (db.CollisionDetection(user, day.start, day.end))
+        for (const SeriesDay& day : days) {
+            const slices::EntryFields same = slices::StoredFields(
+                project, remark, kind, slices::CapPause(slices::ParsePause(pause).value_or(0), day.start.secsTo(day.end)));
+            if (db.CollisionDetection(user, day.start, day.end, 0, &same))
                 overlapping << day.start.date().toString(Qt::ISODate);
+        }
         if (!overlapping.isEmpty())
             Failure(QStringLiteral("the series overlaps entries of %1 on %2; nothing was changed (use --replace to cut them back)")
                         .arg(user, overlapping.join(QStringLiteral(", "))));
     }
 
     QJsonArray written;
+    ctx.ui().setAnswerYes(a.has(QStringLiteral("replace")));
     {
         Transaction tx(db);
         if (!tx.active())
             Failure(QStringLiteral("the series could not be stored; nothing was changed"));
         for (const SeriesDay& day : days) {
             QString p = pause;
-            if (db.AddNewEntry(user, day.start, day.end, project, remark, p, kind, false, false)
+            // Looked at again under the store's lock: an entry written meanwhile is not
+            // cut back unasked.
+            if (db.AddNewEntry(user, day.start, day.end, project, remark, p, kind, false, true)
                 != clsDatabase::EntryResult::Stored)
                 Failure(QStringLiteral("the entry of %1 could not be stored; nothing was changed")
                             .arg(day.start.date().toString(Qt::ISODate)));
@@ -186,6 +193,7 @@ void cmdEntryModify(CliContext& ctx, const QStringList& raw) {
     QString kind = clsDatabase::deQuote(rs->Fields(QStringLiteral("Spezial")));
     QString pause = QTime(0, 0).addSecs(storevalues::pauseSeconds(rs->Fields(QStringLiteral("Pause")))).toString(QStringLiteral("HH:mm:ss"));
     rs.reset();
+    ctx.owner(user);
 
     if (a.has(QStringLiteral("start")))
         start = ParseDateTime(a.value(QStringLiteral("start")), QStringLiteral("--start"));
@@ -247,8 +255,11 @@ void cmdUserRename(CliContext& ctx, const QStringList& raw) {
     if (oldName == newName)
         UsageError(QStringLiteral("OLD and NEW are the same name"));
     clsDatabase& db = ctx.store();
+    ctx.owner(oldName);
     if (!userExists(db, oldName))
         Failure(QStringLiteral("unknown user '%1'").arg(oldName));
+    if (db.TakesLastAdministrator({oldName}))
+        Failure(QStringLiteral("'%1' is the last administrator and keeps its name; nothing was changed").arg(oldName));
     if (userExists(db, newName))
         Failure(QStringLiteral("a user '%1' exists already; nothing was changed").arg(newName));
     bool ok = false;
@@ -281,7 +292,13 @@ void cmdUserRights(CliContext& ctx, const QStringList& raw) {
     if (!ok || level < -1 || level > 3)
         UsageError(QStringLiteral("LEVEL takes -1 (none), 0 (view), 1 (edit), 2 (full) or 3 (admin)"));
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
+    if (ctx.firstAdministratorOnly() && level != 3)
+        Failure(QStringLiteral("this database has no administrator yet: its creator may only make one (LEVEL 3); "
+                               "nothing was changed"));
     LoadUser(db, user);
+    if (level != 3 && db.TakesLastAdministrator({user}))
+        Failure(QStringLiteral("'%1' is the last administrator and keeps level 3; nothing was changed").arg(user));
     if (!db.SetUserRights(user, level) || db.GetUserRights(user) != level)
         Failure(QStringLiteral("the rights of '%1' could not be saved; nothing was changed").arg(user));
     if (ctx.json())
@@ -314,6 +331,8 @@ void cmdUserCopy(CliContext& ctx, const QStringList& raw) {
     if (as.isEmpty() || as.size() > 50)
         UsageError(QStringLiteral("--as takes a name of 1 to 50 characters"));
     clsDatabase& db = ctx.store();
+    // The profile whose data of this database is read (copy) or replaced (import).
+    ctx.owner(a.has(QStringLiteral("import")) ? as : user);
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(db.GetDatabasePath()).canonicalFilePath()
         && !QFileInfo(file).canonicalFilePath().isEmpty())
         UsageError(QStringLiteral("FILE is the database itself"));
@@ -464,7 +483,7 @@ QList<Command> AdminCommands() {
                         "  --kind K|U|F|\u00DC|B     sick, vacation, drive, overtime off, holiday\n"
                         "  --replace             cut back overlapping entries instead of refusing\n"
                         "  --force               store entries more than a year away from today"),
-         cmdEntrySeries, true},
+         cmdEntrySeries, true, Access::Edit},
         {QStringLiteral("entry modify"), QStringLiteral("entry modify ID [options]"),
          QStringLiteral("change an entry; what is not given stays"),
          QStringLiteral("Options:\n"
@@ -476,18 +495,18 @@ QList<Command> AdminCommands() {
                         "  --kind K|U|F|\u00DC|B|-   kind; - for work\n"
                         "  --replace             cut back overlapping entries instead of refusing\n"
                         "  --force               allow a date more than a year away from today"),
-         cmdEntryModify, true},
+         cmdEntryModify, true, Access::Edit},
         {QStringLiteral("user rename"), QStringLiteral("user rename OLD NEW"),
-         QStringLiteral("give a profile another name, with its entries, rules, balances and rights"), {}, cmdUserRename, true},
+         QStringLiteral("give a profile another name, with its entries, rules, balances and rights"), {}, cmdUserRename, true, Access::Administer},
         {QStringLiteral("user copy"), QStringLiteral("user copy USER FILE [--as NAME] [--import]"),
          QStringLiteral("copy a profile's data into a plain database file, or with --import from one"),
          QStringLiteral("The copy replaces what the target holds under the name (USER, or NAME with --as).\n"
                         "Options:\n"
                         "  --as NAME             the name the copy carries in the target\n"
                         "  --import              copy USER from FILE into this database"),
-         cmdUserCopy, true},
+         cmdUserCopy, true, Access::Delete},
         {QStringLiteral("user rights"), QStringLiteral("user rights USER LEVEL"),
-         QStringLiteral("set the rights level: -1 none, 0 view, 1 edit, 2 full, 3 admin"), {}, cmdUserRights, true},
+         QStringLiteral("set the rights level: -1 none, 0 view, 1 edit, 2 full, 3 admin"), {}, cmdUserRights, true, Access::FirstAdministrator},
         {QStringLiteral("db password"), QStringLiteral("db password [--next-opening] [--save]"),
          QStringLiteral("set or change the database file's password (asked without echo)"),
          QStringLiteral("The new password is asked twice on a terminal, read as one line from a pipe, or\n"
@@ -495,11 +514,11 @@ QList<Command> AdminCommands() {
                         "Options:\n"
                         "  --next-opening        change it through an opening that holds the file alone\n"
                         "  --save                remember the new password for the programs of this account"),
-         cmdDbPassword, true},
+         cmdDbPassword, true, Access::Administer},
         {QStringLiteral("parameter get"), QStringLiteral("parameter get NAME"),
-         QStringLiteral("read a named value of the database (NewProfiles, projectDef, ...)"), {}, cmdParameterGet, true},
+         QStringLiteral("read a named value of the database (NewProfiles, projectDef, ...)"), {}, cmdParameterGet, true, Access::Administer},
         {QStringLiteral("parameter set"), QStringLiteral("parameter set NAME VALUE"),
-         QStringLiteral("write a named value of the database"), {}, cmdParameterSet, true},
+         QStringLiteral("write a named value of the database"), {}, cmdParameterSet, true, Access::Administer},
     };
 }
 

@@ -123,6 +123,7 @@ int Run(const QStringList& arguments) {
         if (location.isEmpty())
             location = DefaultLocation();
         ctx.emplace(location, json);
+        ctx->setAccess(cmd->access);
         cmd->run(*ctx, cmdArgs);
         ctx->flush();
         for (const QString& m : ctx->ui().takeMessages())

@@ -2,9 +2,11 @@
 #include "TerminalText.h"
 
 #include "services/Crypt.h"
+#include "services/Identity.h"
 #include "services/Paths.h"
 #include "services/Trace.h"
 #include "services/modConst.h"
+#include "store/Rights.h"
 #include "store/clsDatabase.h"
 #include "store/modDAO.h"
 
@@ -172,7 +174,66 @@ clsDatabase& CliContext::store(bool create) {
     }
     m_db = std::move(db);
     SetCurrentDatabase(m_db);
+    authorize(*m_db);
     return *m_db;
+}
+
+namespace {
+
+rights::Action actionOf(Access access) {
+    switch (access) {
+    case Access::NoDatabase:
+    case Access::Read: return rights::Action::Read;
+    case Access::Edit: return rights::Action::Edit;
+    case Access::Delete: return rights::Action::Delete;
+    case Access::Administer:
+    case Access::FirstAdministrator: return rights::Action::Administer;
+    }
+    return rights::Action::Administer;
+}
+
+QString levelText(int level) {
+    switch (level) {
+    case rights::kView: return QStringLiteral("0 (view)");
+    case rights::kEdit: return QStringLiteral("1 (edit)");
+    case rights::kFull: return QStringLiteral("2 (full)");
+    case rights::kAdmin: return QStringLiteral("3 (admin)");
+    default: return QStringLiteral("-1 (none)");
+    }
+}
+
+} // namespace
+
+// The level is the running account's on this database, read once per run: no name on the
+// command line or in the environment stands in for it.
+void CliContext::authorize(clsDatabase& db) {
+    m_account = GetWinBenutzer();
+    m_level = db.GetUserRights(m_account);
+    m_firstAdministratorOnly = false;
+    if (m_access == Access::NoDatabase || rights::Allows(m_level, actionOf(m_access), true))
+        return;
+    if (m_access == Access::FirstAdministrator && db.CountAdministrators() == 0
+        && !m_account.isEmpty() && db.CreatorOfDatabase() == m_account) {
+        m_firstAdministratorOnly = true;
+        return;
+    }
+    if (m_level < rights::kView)
+        Failure(QStringLiteral("account '%1' has no rights on this database; nothing was done").arg(m_account));
+    Failure(QStringLiteral("account '%1' has rights level %2, which does not allow this command; nothing was done")
+                .arg(m_account, levelText(m_level)));
+}
+
+bool CliContext::administers() const { return m_level == rights::kAdmin; }
+
+void CliContext::owner(const QString& user) {
+    if (!m_db)
+        store();
+    if (m_firstAdministratorOnly)
+        return;   // the handler allows nothing but giving level 3
+    if (!rights::Allows(m_level, actionOf(m_access), user == m_account))
+        Failure(QStringLiteral("account '%1' has rights level %2: only an administrator works on the data of '%3'; "
+                               "nothing was done")
+                    .arg(m_account, levelText(m_level), user));
 }
 
 void CliContext::openKeepingSettings(clsDatabase& db) {

@@ -46,14 +46,41 @@ QDateTime ParseDateTime(const QString& text, const QString& what);
 QDate ParseMonth(const QString& text);   // YYYY-MM, as the first of the month
 int ParseYear(const QString& text);
 
+// Who may run a command, by the rights level of the account running hfctl (its
+// operating-system account, as the programs determine it): the level must allow the
+// action on the data of the profile the command names. Only level 3 touches another
+// profile's data or administers.
+enum class Access {
+    NoDatabase,          // settings of the running account only: nothing to check
+    Read,                // level 0: reads its own data and the shared tables
+    Edit,                // level 1: adds and changes its own entries
+    Delete,              // level 2: deletes, exports and imports its own data
+    Administer,          // level 3
+    FirstAdministrator   // level 3, or the creator of a database without any level-3 account
+};
+
 // Everything a command needs: the store, the output, the user-interface port.
 class CliContext {
 public:
     CliContext(QString location, bool json);
     ~CliContext();
 
-    // Opens the database; create=false refuses a location where none exists.
+    // Opens the database; create=false refuses a location where none exists. Refuses the
+    // command (exit 1) when the running account's level does not allow its access on its
+    // own data.
     clsDatabase& store(bool create = false);
+    // The command's access, set before it runs.
+    void setAccess(Access access) { m_access = access; }
+    // Refuses the command unless the running account may do its access on user's data:
+    // every command naming a profile calls it before reading or writing.
+    void owner(const QString& user);
+    // The running account and its level on the open database.
+    const QString& account() const { return m_account; }
+    int level() const { return m_level; }
+    bool administers() const;
+    // True when the command runs only by the first-administrator exception: it may then
+    // do nothing but give level 3.
+    bool firstAdministratorOnly() const { return m_firstAdministratorOnly; }
     // Opens the store's location again (a pending password is set on the way); true when
     // it is connected afterwards.
     bool reopen();
@@ -72,6 +99,11 @@ public:
 private:
     // SetDatabasePath without moving the programs' remembered location.
     void openKeepingSettings(clsDatabase& db);
+    void authorize(clsDatabase& db);
+    Access m_access = Access::Administer;
+    QString m_account;
+    int m_level = -1;
+    bool m_firstAdministratorOnly = false;
     QString m_location;
     bool m_json;
     TerminalUserInterface m_ui;

@@ -140,6 +140,7 @@ void cmdUserSet(CliContext& ctx, const QStringList& raw) {
     }
     // Validate everything before the first write.
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     const double hours = a.has(QStringLiteral("hours")) ? a.number(QStringLiteral("hours"), 0.5, 168) : -1;
     const int days = a.has(QStringLiteral("days")) ? a.integer(QStringLiteral("days"), 1, 7) : -1;
     const int vacation = a.has(QStringLiteral("vacation")) ? a.integer(QStringLiteral("vacation"), 0, 366) : -1;
@@ -152,6 +153,11 @@ void cmdUserSet(CliContext& ctx, const QStringList& raw) {
     }
     const double maxOvertime = a.has(QStringLiteral("max-overtime")) ? a.number(QStringLiteral("max-overtime"), 0, 100000) : -1;
     const int rights = a.has(QStringLiteral("rights")) ? a.integer(QStringLiteral("rights"), -1, 3) : -2;
+    if (ctx.firstAdministratorOnly() && rights != 3)
+        Failure(QStringLiteral("this database has no administrator yet: its creator may only make one "
+                               "(--rights 3); nothing was changed"));
+    if (rights >= -1 && rights != 3 && db.TakesLastAdministrator({user}))
+        Failure(QStringLiteral("'%1' is the last administrator and keeps level 3; nothing was changed").arg(user));
 
     Transaction tx(db);
     clsCurUser u;
@@ -217,6 +223,8 @@ void cmdUserList(CliContext& ctx, const QStringList& raw) {
     const QList<clsDatabase::UserRecord> users = db.GetUserObjets();
     QJsonArray arr;
     for (const auto& r : users) {
+        if (!ctx.administers() && r.Anwender != ctx.account())
+            continue;   // below level 3 an account sees its own profile only
         arr.append(userJson(r));
         ctx.line(QStringLiteral("%1  %2  %3 h/%4 d  rights %5  %6 %7")
                      .arg(TerminalText(r.Anwender).leftJustified(20), TerminalText(r.Name).leftJustified(24))
@@ -232,8 +240,11 @@ void cmdUserDelete(CliContext& ctx, const QStringList& raw) {
     a.expectPositionals(1, 1);
     clsDatabase& db = ctx.store();
     const QString user = a.positional(0, QStringLiteral("USER"));
+    ctx.owner(user);
     if (!db.GetUsers().contains(user))
         Failure(QStringLiteral("unknown user '%1'").arg(user));
+    if (db.TakesLastAdministrator({user}))
+        Failure(QStringLiteral("'%1' is the last administrator and is not deleted; nothing was changed").arg(user));
     if (!db.deleteUser(user))
         Failure(QStringLiteral("user '%1' could not be deleted; nothing was changed").arg(user));
     db.ClearSummary();
@@ -262,10 +273,14 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     RemarkOf(a.value(QStringLiteral("remark")));
     const QString project = ProjectOf(a.value(QStringLiteral("project")));
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     LoadUser(db, user);
     CheckEntryRules(db, user, start, end, kind, a.has(QStringLiteral("force")));
     ctx.ui().setAnswerYes(a.has(QStringLiteral("replace")));
-    const bool collides = db.CollisionDetection(user, start, end);
+    // The same entry stored again (a retry) replaces nothing.
+    const slices::EntryFields fields = slices::StoredFields(
+        project, a.value(QStringLiteral("remark")), kind, slices::ParsePause(pause).value_or(0));
+    const bool collides = db.CollisionDetection(user, start, end, 0, &fields);
     const auto result = db.AddNewEntry(user, start, end, project, a.value(QStringLiteral("remark")), pause, kind,
                                        true, true);
     switch (result) {
@@ -296,6 +311,7 @@ void cmdEntryList(CliContext& ctx, const QStringList& raw) {
     const QString user = a.positional(0, QStringLiteral("USER"));
     const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     LoadUser(db, user);
     QJsonArray arr;
     ResultSetPtr rs = db.GetWorkList(user, QDateTime(month, QTime(0, 0)), QDateTime(month.addMonths(1), QTime(0, 0)));
@@ -335,6 +351,8 @@ void cmdEntryDelete(CliContext& ctx, const QStringList& raw) {
     if (!rs || rs->isEOF())
         Failure(QStringLiteral("no entry with ID %1").arg(id));
     const QString user = clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender")));
+    rs.reset();
+    ctx.owner(user);
     if (!db.DeleteItem(id, user, true))
         Failure(QStringLiteral("entry %1 could not be deleted; nothing was changed").arg(id));
     db.SetChange(user);
@@ -384,6 +402,7 @@ void cmdSummary(CliContext& ctx, const QStringList& raw) {
     const QString user = a.positional(0, QStringLiteral("USER"));
     const QDate month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     const clsCurUser u = LoadUser(db, user);
     // The balance walks every month up to this one with a few grouped queries and leaves
     // them cached, so the month's own summary costs nothing more.
@@ -419,6 +438,7 @@ void cmdBalance(CliContext& ctx, const QStringList& raw) {
     if (!today)
         month = ParseMonth(a.positional(1, QStringLiteral("YYYY-MM")));
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     const clsCurUser u = LoadUser(db, user);
     const double balance = RoundHours(today ? db.GetUeberstundenBisHeute(u, cut)
                                             : db.GetUeberstundenBis(u, month.month(), month.year(), cut));
@@ -493,7 +513,7 @@ void cmdDemo(CliContext& ctx, const QStringList& raw) {
 const QList<Command>& Commands() {
     static const QList<Command> commands = QList<Command>{
         {QStringLiteral("init"), QStringLiteral("init"),
-         QStringLiteral("create or open the database and bring its schema up to date"), {}, cmdInit, true},
+         QStringLiteral("create or open the database and bring its schema up to date"), {}, cmdInit, true, Access::Read},
         {QStringLiteral("user set"),
          QStringLiteral("user set USER [options]"),
          QStringLiteral("create a profile or change its rules, balances and rights"),
@@ -511,10 +531,10 @@ const QList<Command>& Commands() {
                         "  --rest-overtime H     opening overtime balance\n"
                         "  --sick N              sick days carried in\n"
                         "  --rights L            -1 none, 0 view, 1 edit, 2 full, 3 admin"),
-         cmdUserSet, true},
-        {QStringLiteral("user list"), QStringLiteral("user list"), QStringLiteral("list the profiles"), {}, cmdUserList, true},
+         cmdUserSet, true, Access::FirstAdministrator},
+        {QStringLiteral("user list"), QStringLiteral("user list"), QStringLiteral("list the profiles"), {}, cmdUserList, true, Access::Read},
         {QStringLiteral("user delete"), QStringLiteral("user delete USER"),
-         QStringLiteral("delete a profile with all its entries"), {}, cmdUserDelete, true},
+         QStringLiteral("delete a profile with all its entries"), {}, cmdUserDelete, true, Access::Administer},
         {QStringLiteral("entry add"),
          QStringLiteral("entry add USER START END [options]"),
          QStringLiteral("record an interval (START/END as YYYY-MM-DD HH:MM[:SS])"),
@@ -525,45 +545,45 @@ const QList<Command>& Commands() {
                         "  --kind K|U|F|\u00DC|B     sick, vacation, drive, overtime off, holiday\n"
                         "  --replace             cut back overlapping entries instead of refusing\n"
                         "  --force               store an entry more than a year away from today"),
-         cmdEntryAdd, true},
+         cmdEntryAdd, true, Access::Edit},
         {QStringLiteral("entry list"), QStringLiteral("entry list USER YYYY-MM"),
-         QStringLiteral("list a month's entries"), {}, cmdEntryList, true},
-        {QStringLiteral("entry delete"), QStringLiteral("entry delete ID"), QStringLiteral("delete an entry"), {}, cmdEntryDelete, true},
+         QStringLiteral("list a month's entries"), {}, cmdEntryList, true, Access::Read},
+        {QStringLiteral("entry delete"), QStringLiteral("entry delete ID"), QStringLiteral("delete an entry"), {}, cmdEntryDelete, true, Access::Delete},
         {QStringLiteral("summary"), QStringLiteral("summary USER YYYY-MM"),
-         QStringLiteral("the month's accounting and the overtime balance at its end"), {}, cmdSummary, true},
+         QStringLiteral("the month's accounting and the overtime balance at its end"), {}, cmdSummary, true, Access::Read},
         {QStringLiteral("balance"), QStringLiteral("balance USER (YYYY-MM | --today) [--uncut]"),
          QStringLiteral("the overtime balance at the end of a month or today"),
          QStringLiteral("Options:\n"
                         "  --today               the balance up to today instead of a month's end\n"
                         "  --uncut               the balance before the profile's overtime cap"),
-         cmdBalance, true},
+         cmdBalance, true, Access::Read},
         {QStringLiteral("check"), QStringLiteral("check USER (YYYY-MM | --from DATE --to DATE) [--json]"),
          QStringLiteral("where the days break the working-time rules of the law (exit 1 when any do)"),
          QStringLiteral("Options:\n"
                         "  --from DATE           first day to check (YYYY-MM-DD), with --to, instead of a month\n"
                         "  --to DATE             last day to check\n"
                         "  --json                the findings as one JSON document"),
-         cmdCheck, true},
+         cmdCheck, true, Access::Read},
         {QStringLiteral("worktime"), QStringLiteral("worktime USER [--off RULES] [--on RULES]"),
          QStringLiteral("the working-time rules of a profile's country; turn single rules off or on"),
          QStringLiteral("Options:\n"
                         "  --off RULES           turn rules off (break,daily,average,rest,sunday,holiday or all)\n"
                         "  --on RULES            turn rules on again"),
-         cmdUserWorktime, true},
+         cmdUserWorktime, true, Access::Administer},
         {QStringLiteral("holidays"), QStringLiteral("holidays STATE_ID YEAR"),
-         QStringLiteral("the public holidays of a country or state in a year"), {}, cmdHolidays, true},
-        {QStringLiteral("states"), QStringLiteral("states"), QStringLiteral("the countries and states with their ids"), {}, cmdStates, true},
+         QStringLiteral("the public holidays of a country or state in a year"), {}, cmdHolidays, true, Access::Read},
+        {QStringLiteral("states"), QStringLiteral("states"), QStringLiteral("the countries and states with their ids"), {}, cmdStates, true, Access::Read},
         {QStringLiteral("demo"), QStringLiteral("demo [--users N] [--years Y] [--seed S]"),
          QStringLiteral("fill the database with realistic synthetic data (deterministic for a seed)"),
          QStringLiteral("Options:\n"
                         "  --users N             number of profiles, 1 to 500 (default 3)\n"
                         "  --years Y             years of entries up to today, 1 to 30 (default 2)\n"
                         "  --seed S              seed of the generator (default 1)"),
-         cmdDemo, true},
+         cmdDemo, true, Access::Administer},
         {QStringLiteral("setting get"), QStringLiteral("setting get SECTION KEY"),
-         QStringLiteral("read a per-user setting as the programs read it"), {}, cmdSettingGet, false},
+         QStringLiteral("read a per-user setting as the programs read it"), {}, cmdSettingGet, false, Access::NoDatabase},
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
-         QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
+         QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false, Access::NoDatabase},
     }
         + ExportCommands() + AccountCommands() + AdminCommands() + DbCommands();
     return commands;

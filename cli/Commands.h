@@ -7,7 +7,7 @@
 namespace hf::cli {
 
 // One command of hfctl: its words ("user set"), its usage line, a short description,
-// and what runs it with the remaining arguments.
+// what runs it with the remaining arguments, and who may run it.
 struct Command {
     QString words;
     QString usage;
@@ -15,6 +15,7 @@ struct Command {
     QString help;   // option list shown by --help
     void (*run)(CliContext& ctx, const QStringList& args);
     bool needsStore;
+    Access access = Access::Administer;   // who may run it (CliContext.h)
 };
 
 const QList<Command>& Commands();

@@ -78,7 +78,7 @@ QList<Command> DbCommands() {
          QStringLiteral("check the whole database file for damage (every opening makes a quicker check), and list "
                         "stored months whose rules disagree with the months around them"),
          QStringLiteral("  --recalculate  recalculate the months listed with the rules of the months around them\n"),
-         cmdDbCheck, true},
+         cmdDbCheck, true, Access::Administer},
     };
 }
 

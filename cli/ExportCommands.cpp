@@ -116,6 +116,7 @@ void cmdExport(CliContext& ctx, const QStringList& raw) {
         Failure(QStringLiteral("PDF output needs hf-pdf, which is not installed beside hfctl"));
 
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     clsCurUser profile;
     if (!profile.Init(db, user))
         Failure(QStringLiteral("unknown user '%1' (create it with: hfctl user set %1)").arg(user));
@@ -173,7 +174,7 @@ QList<Command> ExportCommands() {
                         "  --no-holidays         leave out the holiday rows\n"
                         "  --no-weekends         leave out the weekend rows\n"
                         "A file name ending in .xls is given .xlsx. The file appears complete or not at all."),
-         cmdExport, true},
+         cmdExport, true, Access::Delete},
     };
 }
 

@@ -177,6 +177,7 @@ void cmdCheck(CliContext& ctx, const QStringList& raw) {
     const Texts t;
     const RulesFileContent file = rulesFile(t);
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     const clsCurUser profile = LoadUser(db, user);
     countryRules(t, file, profile);   // fails with the reason when there are none
     const ProfileCheck check = CheckProfile(db, profile, file, from, to);
@@ -236,6 +237,7 @@ void cmdUserWorktime(CliContext& ctx, const QStringList& raw) {
     const Texts t;
     const RulesFileContent file = rulesFile(t);
     clsDatabase& db = ctx.store();
+    ctx.owner(user);
     const clsCurUser profile = LoadUser(db, user);
     const CountryRules& rules = countryRules(t, file, profile);
     const std::optional<QString> stored = ReadWorkTimeRulesOff(db, user);

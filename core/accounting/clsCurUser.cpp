@@ -159,16 +159,11 @@ void clsCurUser::setRechte(int rights) {
     FuncTrace trace("clsCurUser.Rechte");
     if (!connected())
         return;
-    const QString user = clsDatabase::quote(m_user);
-    ResultSetPtr rs = m_db->QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte WHERE Anwender='") + user +
-                                     QStringLiteral("'"));
-    if (!rs || rs->isEOF())
-        m_db->ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (") + QString::number(rights) +
-                      QStringLiteral(", '") + user + QStringLiteral("')"));
+    // Through the store, which keeps the last administrator's level.
+    if (m_db->SetUserRights(m_user, rights))
+        m_rechte = rights;
     else
-        m_db->ExecSQL(QStringLiteral("UPDATE AnwenderRechte SET Rechte=") + QString::number(rights) +
-                      QStringLiteral(" WHERE Anwender='") + user + QStringLiteral("'"));
-    m_rechte = rights;
+        trace.error(QStringLiteral("Information: rights not changed"));
 }
 
 void clsCurUser::Update() {

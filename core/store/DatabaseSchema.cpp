@@ -82,6 +82,8 @@ void clsDatabase::InitTables() {
     if (dialect() == Dialect::PostgreSQL)
         ensurePostgresFunctions();
     const Catalog catalog = readCatalog();
+    // No rights table yet: the database is being created now, by whichever program.
+    const bool created = !catalog.hasTable(QStringLiteral("AnwenderRechte"));
     for (const QString& name : schema::CoreTableNames()) {
         if (!catalog.hasTable(name)) {
             createTable(name);
@@ -98,6 +100,8 @@ void clsDatabase::InitTables() {
     else
         addMissingColumns(projects, catalog.columns(projects));
     SetVersion(VersionText());
+    if (created)
+        GrantCreatorRights();
     recordLayout();
 }
 
@@ -321,7 +325,6 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
         if (d->pending && *d->pending == password)
             d->pending.reset();
     }
-    GrantCreatorRights();
     CloseDatabase();
     return true;
 }

@@ -74,10 +74,19 @@ EntryPlan PlanEntry(const QDateTime& start, const QDateTime& end, int pauseSecon
     return plan;
 }
 
+EntryFields StoredFields(const QString& project, const QString& remark, const QString& kind, int pauseSeconds) {
+    const QString p = project.trimmed();
+    return {p.isEmpty() ? QStringLiteral("NN") : p, remark.trimmed(), kind.trimmed(), qMax(0, pauseSeconds)};
+}
+
 bool Replaces(const Interval& existing, const Interval& added) {
-    if (existing == added)
-        return false;
     return existing.start < added.end && existing.end > added.start;
+}
+
+std::pair<int, int> SplitPause(int pauseSeconds, qint64 firstSeconds, qint64 secondSeconds) {
+    const int first = CapPause(qMax(0, pauseSeconds), qMax<qint64>(0, firstSeconds));
+    const int second = CapPause(qMax(0, pauseSeconds) - first, qMax<qint64>(0, secondSeconds));
+    return {first, second};
 }
 
 QList<Overlap> PlanOverlaps(const QList<Existing>& entries, const Interval& added) {

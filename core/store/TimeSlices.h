@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // Time arithmetic of the time entries: plain values in, plain values out. The store only
 // orchestrates what these functions decide.
@@ -44,10 +45,26 @@ struct EntryPlan {
 };
 EntryPlan PlanEntry(const QDateTime& start, const QDateTime& end, int pauseSeconds);
 
+// What an entry says besides its interval, as the store keeps it: texts trimmed, no project
+// "NN", no remark or kind empty. Two entries with equal fields and interval are one entry.
+struct EntryFields {
+    QString project;
+    QString remark;
+    QString kind;
+    int pauseSeconds = 0;
+    bool operator==(const EntryFields&) const = default;
+};
+EntryFields StoredFields(const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
+
 // Whether storing `added` deletes, cuts or trims the existing entry, so the user must be
-// asked first: every entry sharing time with it does, except an identical one (the same
-// interval stored again). Entries that only touch it stay as they are.
+// asked first: every entry sharing time with it does, an identical interval too (its
+// project, remark or kind would be lost). Entries that only touch it stay as they are.
 bool Replaces(const Interval& existing, const Interval& added);
+
+// A pause lies once in an entry: cut in two, the first part keeps as much of it as fits,
+// the next part the rest (each capped at its length), so the work of the day changes only
+// by what is cut out.
+std::pair<int, int> SplitPause(int pauseSeconds, qint64 firstSeconds, qint64 secondSeconds);
 
 // What happens to one existing entry of the same user when an interval is stored over it,
 // in the order the checks are made: wholly covered ones go, the first that strictly

@@ -1,4 +1,5 @@
 #include "clsDatabase_p.h"
+#include "clsParameter.h"
 #include "modDAO.h"
 #include "holidays/modHolidays.h"
 #include "services/Paths.h"
@@ -387,7 +388,15 @@ void clsDatabase::DropSummaryCache() {
     m_summaryPrefetch.reset();
 }
 
-// A new database gives its creator administration rights (level 3).
-void clsDatabase::GrantCreatorRights() { SetUserRights(GetWinBenutzer(), 3); }
+// Recorded so the creator can still make the first administrator of a database that has
+// lost (or never had) one; new profiles default to edit rights, never to administration.
+void clsDatabase::GrantCreatorRights() {
+    const QString creator = GetWinBenutzer();
+    clsParameter newProfiles, createdBy;
+    newProfiles.Init(*this, QStringLiteral("NewProfiles"));
+    createdBy.Init(*this, QStringLiteral("Creator"));
+    if (!SetUserRights(creator, 3) || !newProfiles.setValue(QStringLiteral("1")) || !createdBy.setValue(creator))
+        LogFunc(2, QStringLiteral("GrantCreatorRights"), QStringLiteral("Information: the creator's rights were not written"));
+}
 
 } // namespace hf

@@ -132,6 +132,12 @@ public:
     EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                             const QString& project, const QString& remark, QString& pause,
                             const QString& kind, bool bolRecalc = true, bool bolCollision = true);
+    // What storing does with entries it would delete, cut or trim: bolCollision true asks,
+    // false replaces; Refuse declines without asking (for writers that cannot ask).
+    enum class OnOverlap { Replace, Ask, Refuse };
+    EntryResult AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                            const QString& project, const QString& remark, QString& pause,
+                            const QString& kind, bool bolRecalc, OnOverlap onOverlap);
     EntryResult ModifyEntry(int id, const QString& user, const QDateTime& start, const QDateTime& end,
                             const QString& project, const QString& remark, QString& pause,
                             const QString& kind, bool bolCollision = true);
@@ -141,9 +147,10 @@ public:
     // False on failure; deleting an entry that does not exist is no failure.
     bool DeleteItem(int id, const QString& user, bool bolRecalc = true);
     // True when storing the interval would delete, cut or trim an entry other than excludedId
-    // and other than an identical one (also when the check fails).
+    // (also when the check fails). An entry on the identical interval counts, unless
+    // `retry` is given and it holds exactly these fields: storing it again is a retry.
     bool CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end,
-                            int excludedId = 0);
+                            int excludedId = 0, const slices::EntryFields* retry = nullptr);
     ResultSetPtr GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to);
     // Start of the user's earliest entry; NoDate() when there is none.
     QDateTime GetFirstEntry(const QString& user);
@@ -161,21 +168,25 @@ private:
     void ForgetSummary(const QString& user, int month, int year, bool laterToo);
     // Serialises writers of entries on back ends whose transactions do not already do so.
     bool LockEntries();
-    bool ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId);
+    enum class Clearing { Cleared, AlreadyStored, Failed };
+    Clearing ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId,
+                        const slices::EntryFields* retry);
     QString startNotIndexed() const;
     bool InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                      const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
     QString pauseLiteral(int seconds) const;
     bool AskOverwrite();
     // The user's entries (excludedId aside) that storing the pieces would delete, cut or
-    // trim, an identical entry aside; nullopt when the query failed.
+    // trim; with `retry` (one per piece) an entry identical to its piece in interval and
+    // fields is left out. nullopt when the query failed.
     std::optional<QList<slices::Existing>> EntriesReplaced(const QString& user, const QList<slices::Interval>& pieces,
-                                                           int excludedId);
-    // Runs `write` in one transaction under the entries' lock. With the check, what it would
+                                                           int excludedId, const QList<slices::EntryFields>* retry);
+    // Runs `write` in one transaction under the entries' lock. Unless it replaces, what it would
     // replace is looked at under that same lock; entries the user has not agreed to lose make
     // it end the transaction, ask, and look again, so no writer cuts an entry nobody saw.
     EntryResult WriteUnderLock(const QString& user, const QList<slices::Interval>& pieces, int excludedId,
-                               bool check, const std::function<bool()>& write);
+                               OnOverlap onOverlap, const QList<slices::EntryFields>* retry,
+                               const std::function<bool()>& write);
 
 public:
 
@@ -319,6 +330,15 @@ public:
     // Level-3 accounts other than those named (users without rights row count when the
     // default level was set to 3); -1 when the count fails.
     int CountAdministrators(const QStringList& excluding = {});
+    // Whether taking level 3 from these users (deleting, demoting or renaming them) would
+    // leave no administrator; true also when that cannot be told. Call it inside the
+    // writing transaction, after LockRights.
+    bool TakesLastAdministrator(const QStringList& users);
+    // Serialises writers of rights, so two demotions at once cannot both pass the check.
+    bool LockRights();
+    // The account that created the database: recorded at its creation, for an older file
+    // the owner of the file. Empty when it cannot be told.
+    QString CreatorOfDatabase();
     bool RenameUser(const QString& oldName, const QString& newName);
     bool SetChange(const QString& user);
     // The current month's summary takes the user's rules as they stand in Regeln (hours,
@@ -388,6 +408,7 @@ private:
     void ensurePostgresFunctions();
     // Forgets every cached summary (at each opening and at the end).
     void DropSummaryCache();
+    // A new database: its creator administers it; new profiles get edit rights only.
     void GrantCreatorRights();
     QString msg(int n) const;
 

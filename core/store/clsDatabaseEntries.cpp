@@ -113,8 +113,10 @@ bool clsDatabase::LockEntries() {
 }
 
 // Removes, cuts or trims the user's entries under [start, end], excludedId aside. Runs
-// inside the caller's transaction.
-bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
+// inside the caller's transaction. With `retry`, an entry that already is exactly this one
+// is left alone and reported, so storing it again changes nothing.
+clsDatabase::Clearing clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end,
+                                              int excludedId, const sl::EntryFields* retry) {
     FuncTrace trace("ClearUnder");
     // Entries starting inside the interval, and entries starting before it that reach
     // into it: each half is one bounded range of an index, whatever length entries have.
@@ -126,7 +128,7 @@ bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const 
                                + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet >= ") + s
                                + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s);
     if (!rs)
-        return false;
+        return Clearing::Failed;
     QList<Row> rows;
     QList<sl::Existing> existing;
     for (; !rs->isEOF(); rs->MoveNext()) {
@@ -142,6 +144,11 @@ bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const 
         existing.append({r.id, r.interval});
     }
     rs.reset();
+    if (retry)
+        for (const Row& r : rows)
+            if (r.interval == sl::Interval{start, end}
+                && sl::StoredFields(r.project, r.remark, r.kind, r.pause) == *retry)
+                return Clearing::AlreadyStored;
     // In the order the plan expects (the first strict container is the one split).
     QList<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
@@ -167,15 +174,15 @@ bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const 
         case sl::Fate::Delete:
             gone << QString::number(o.id);
             break;
-        case sl::Fate::Split:
-            // Each part keeps the whole old pause, capped at its own length.
+        case sl::Fate::Split: {
             gone << QString::number(o.id);
-            if (!InsertEntry(user, o.kept.start, o.kept.end, r.project, r.remark, r.kind,
-                             sl::CapPause(r.pause, o.kept.start.secsTo(o.kept.end)))
-                || !InsertEntry(user, o.keptAfter.start, o.keptAfter.end, r.project, r.remark, r.kind,
-                                sl::CapPause(r.pause, o.keptAfter.start.secsTo(o.keptAfter.end))))
-                return false;
+            const auto [before, after] = sl::SplitPause(r.pause, o.kept.start.secsTo(o.kept.end),
+                                                        o.keptAfter.start.secsTo(o.keptAfter.end));
+            if (!InsertEntry(user, o.kept.start, o.kept.end, r.project, r.remark, r.kind, before)
+                || !InsertEntry(user, o.keptAfter.start, o.keptAfter.end, r.project, r.remark, r.kind, after))
+                return Clearing::Failed;
             break;
+        }
         case sl::Fate::TrimEnd:
         case sl::Fate::TrimStart: {
             const bool atEnd = o.fate == sl::Fate::TrimEnd;
@@ -187,15 +194,15 @@ bool clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const 
             if (capped != r.pause)
                 sql += QStringLiteral(", Pause=") + pauseLiteral(capped);
             if (!ExecSQL(sql + QStringLiteral(" WHERE ID=") + QString::number(o.id)))
-                return false;
+                return Clearing::Failed;
             break;
         }
         }
     }
     if (!gone.isEmpty()
         && !ExecSQL(QStringLiteral("DELETE FROM Status WHERE ID IN (") + gone.join(QLatin1Char(',')) + QLatin1Char(')')))
-        return false;
-    return true;
+        return Clearing::Failed;
+    return Clearing::Cleared;
 }
 
 clsDatabase::EntryCheck clsDatabase::CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end,
@@ -224,6 +231,13 @@ bool clsDatabase::AskOverwrite() {
 clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                                                   const QString& project, const QString& remark, QString& pause,
                                                   const QString& kind, bool bolRecalc, bool bolCollision) {
+    return AddNewEntry(user, start, end, project, remark, pause, kind, bolRecalc,
+                       bolCollision ? OnOverlap::Ask : OnOverlap::Replace);
+}
+
+clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                  const QString& project, const QString& remark, QString& pause,
+                                                  const QString& kind, bool bolRecalc, OnOverlap onOverlap) {
     if (!start.isValid() || !end.isValid() || end <= start)
         return EntryResult::Ignored;
     FuncTrace trace("AddNewEntry", traceText(user, start, end));
@@ -253,16 +267,26 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     if (plan.pieces.isEmpty())
         return EntryResult::Ignored;
     QList<sl::Interval> pieces;
-    for (const sl::PlannedPiece& piece : plan.pieces)
+    QList<sl::EntryFields> fields;   // what each piece is stored as: an entry just like it is this one
+    for (const sl::PlannedPiece& piece : plan.pieces) {
         pieces.append(piece.interval);
+        fields.append(sl::StoredFields(project, remark, kind, piece.pauseSeconds));
+    }
 
     QList<std::pair<int, int>> months;
-    const EntryResult result = WriteUnderLock(user, pieces, 0, bolCollision, [&] {
+    const EntryResult result = WriteUnderLock(user, pieces, 0, onOverlap, &fields, [&] {
         months.clear();
-        for (const sl::PlannedPiece& piece : plan.pieces) {
-            if (!ClearUnder(user, piece.interval.start, piece.interval.end, 0)
-                || !InsertEntry(user, piece.interval.start, piece.interval.end, project, remark, kind,
-                                piece.pauseSeconds))
+        for (qsizetype i = 0; i < plan.pieces.size(); ++i) {
+            const sl::PlannedPiece& piece = plan.pieces[i];
+            switch (ClearUnder(user, piece.interval.start, piece.interval.end, 0, &fields[i])) {
+            case Clearing::Failed:
+                return false;
+            case Clearing::AlreadyStored:
+                continue;   // the same entry again (a retry): nothing to write
+            case Clearing::Cleared:
+                break;
+            }
+            if (!InsertEntry(user, piece.interval.start, piece.interval.end, project, remark, kind, piece.pauseSeconds))
                 return false;
             addMonth(months, piece.interval.start);
         }
@@ -318,14 +342,20 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     const bool leftOldMonth = oldUser != user || oldStart.date().month() != start.date().month()
                               || oldStart.date().year() != start.date().year();
     bool oldMonthEmpty = false;
-    const EntryResult result = WriteUnderLock(user, {{start, end}}, id, bolCollision, [&] {
-        if (!ClearUnder(user, start, end, id)
+    // Another entry on the very same interval is another entry all the same: moving onto
+    // it is an overlap like any other.
+    const EntryResult result = WriteUnderLock(user, {{start, end}}, id, bolCollision ? OnOverlap::Ask : OnOverlap::Replace,
+                                              nullptr, [&] {
+        if (ClearUnder(user, start, end, id, nullptr) == Clearing::Failed
             || !ExecSQL(QStringLiteral("UPDATE STATUS SET Anwender='") + quote(user) + QStringLiteral("', Angemeldet=")
                         + formatDate(start) + QStringLiteral(", Abgemeldet=") + formatDate(end)
                         + QStringLiteral(", Projekt=") + projectLiteral(project) + QStringLiteral(", Bemerkung=")
                         + textOrNull(remark) + QStringLiteral(", Spezial=") + textOrNull(kind)
                         + QStringLiteral(", Pause=") + pauseLiteral(capped)
                         + QStringLiteral(" WHERE ID=") + QString::number(id)))
+            return false;
+        // Deleted by another writer since it was read: nothing was changed.
+        if (RowsAffected() != 1)
             return false;
         // An entry moved out of its month may leave that month empty: its stored
         // summary goes with its last entry.
@@ -383,9 +413,10 @@ bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const 
         const QString kind = deQuote(rs->Fields(QStringLiteral("Spezial")));
         const int pause = pauseSeconds(rs->Fields(QStringLiteral("Pause")));
         rs.reset();
+        const auto [before, after] = sl::SplitPause(pause, a.secsTo(start), end.secsTo(b));
         if (!ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id))
-            || !InsertEntry(user, a, start, project, remark, kind, sl::CapPause(pause, a.secsTo(start)))
-            || !InsertEntry(user, end, b, project, remark, kind, sl::CapPause(pause, end.secsTo(b))) || !tx.commit())
+            || !InsertEntry(user, a, start, project, remark, kind, before)
+            || !InsertEntry(user, end, b, project, remark, kind, after) || !tx.commit())
             return false;
     }
     RecalcSummaries(user, start.date().month(), start.date().year());
@@ -434,11 +465,16 @@ bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
     return true;
 }
 
-bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
+bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId,
+                                     const sl::EntryFields* retry) {
     FuncTrace trace("CollisionDectection", traceText(user, start, end));
     if (!isConnected() || !start.isValid() || !end.isValid() || end <= start)
         return false;
-    const std::optional<QList<sl::Existing>> replaced = EntriesReplaced(user, {{start, end}}, excludedId);
+    QList<sl::EntryFields> same;
+    if (retry)
+        same.append(*retry);
+    const std::optional<QList<sl::Existing>> replaced =
+        EntriesReplaced(user, {{start, end}}, excludedId, retry ? &same : nullptr);
     if (!replaced) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return true;
@@ -447,16 +483,17 @@ bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start
 }
 
 std::optional<QList<sl::Existing>> clsDatabase::EntriesReplaced(const QString& user, const QList<sl::Interval>& pieces,
-                                                                int excludedId) {
+                                                                int excludedId, const QList<sl::EntryFields>* retry) {
     if (pieces.isEmpty())
         return QList<sl::Existing>();
     // One query over the whole span (the pieces lie in order), as two bounded index ranges
     // instead of the user's whole history: entries starting inside the span, and entries
     // reaching into it from before.
     const QString s = formatDate(pieces.first().start), e = formatDate(pieces.last().end);
-    const QString head = QStringLiteral("SELECT ID, Angemeldet, Abgemeldet FROM Status WHERE Anwender='") + quote(user)
+    const QString columns = QStringLiteral("ID, Angemeldet, Abgemeldet, Projekt, Bemerkung, Spezial, Pause");
+    const QString head = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
                          + QStringLiteral("' AND ID <> ") + QString::number(excludedId);
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ID, Angemeldet, Abgemeldet FROM (") + head
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + head
                                + QStringLiteral(" AND Angemeldet >= ") + s + QStringLiteral(" AND Angemeldet < ") + e
                                + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet > ") + s
                                + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s
@@ -468,6 +505,15 @@ std::optional<QList<sl::Existing>> clsDatabase::EntriesReplaced(const QString& u
         const sl::Existing x{rs->Fields(QStringLiteral("ID")).toInt(),
                              {toDateTime(rs->Fields(QStringLiteral("Angemeldet"))),
                               toDateTime(rs->Fields(QStringLiteral("Abgemeldet")))}};
+        const sl::EntryFields fields = sl::StoredFields(deQuote(rs->Fields(QStringLiteral("Projekt"))),
+                                                        deQuote(rs->Fields(QStringLiteral("Bemerkung"))),
+                                                        deQuote(rs->Fields(QStringLiteral("Spezial"))),
+                                                        pauseSeconds(rs->Fields(QStringLiteral("Pause"))));
+        bool same = false;
+        for (qsizetype i = 0; retry && i < pieces.size() && i < retry->size() && !same; ++i)
+            same = x.interval == pieces[i] && fields == retry->at(i);
+        if (same)
+            continue;   // the very entry being stored: a retry replaces nothing
         for (const sl::Interval& piece : pieces)
             if (sl::Replaces(x.interval, piece)) {
                 replaced.append(x);
@@ -478,7 +524,9 @@ std::optional<QList<sl::Existing>> clsDatabase::EntriesReplaced(const QString& u
 }
 
 clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const QList<sl::Interval>& pieces,
-                                                     int excludedId, bool check, const std::function<bool()>& write) {
+                                                     int excludedId, OnOverlap onOverlap,
+                                                     const QList<sl::EntryFields>* retry,
+                                                     const std::function<bool()>& write) {
     // Inside a caller's transaction the lock cannot be let go before the question: ask
     // holding it, and leave the caller's transaction intact when the user says no.
     const bool nested = inTransaction();
@@ -489,9 +537,9 @@ clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const 
             Transaction tx(*this);
             if (!tx.active() || !LockEntries())
                 return EntryResult::Failed;
-            if (check) {
+            if (onOverlap != OnOverlap::Replace) {
                 // A failed look is a failure (the database may be gone), never a question.
-                const std::optional<QList<sl::Existing>> replaced = EntriesReplaced(user, pieces, excludedId);
+                const std::optional<QList<sl::Existing>> replaced = EntriesReplaced(user, pieces, excludedId, retry);
                 if (!replaced)
                     return EntryResult::Failed;
                 for (const sl::Existing& x : *replaced)
@@ -499,6 +547,10 @@ clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const 
                             return a.id == x.id && a.interval == x.interval;
                         }))
                         unseen.append(x);
+            }
+            if (!unseen.isEmpty() && onOverlap == OnOverlap::Refuse) {
+                tx.commit();   // nothing was written; a caller's transaction goes on unharmed
+                return EntryResult::Declined;
             }
             if (!unseen.isEmpty() && nested) {
                 if (!AskOverwrite()) {

@@ -3,9 +3,16 @@
 #include "clsDatabase.h"
 #include "StoreValues_p.h"
 
+#include "clsParameter.h"
+
+#include "services/Identity.h"
 #include "services/Trace.h"
 
+#include <QFileInfo>
 #include <QSet>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace hf {
 
@@ -14,6 +21,7 @@ using namespace storevalues;
 namespace {
 
 constexpr int kLevelAdmin = 3;
+const QString kCreatorParameter = QStringLiteral("Creator");
 // Rows per INSERT: the most a multi-row VALUES may hold on SQL Server.
 constexpr qsizetype kRowsPerStatement = 1000;
 
@@ -45,6 +53,49 @@ int clsDatabase::CountAdministrators(const QStringList& excluding) {
         count += rn->Fields(QStringLiteral("n")).toInt();
     }
     return count;
+}
+
+bool clsDatabase::TakesLastAdministrator(const QStringList& users) {
+    bool anAdministrator = false;
+    for (const QString& u : users)
+        anAdministrator = anAdministrator || GetUserRights(u) == kLevelAdmin;
+    if (!anAdministrator)
+        return false;
+    // A failed count refuses too: the change may not go ahead unchecked.
+    return CountAdministrators(users) <= 0;
+}
+
+bool clsDatabase::LockRights() {
+    switch (dialect()) {
+    case Dialect::PostgreSQL:
+        return ExecSQL(QStringLiteral("LOCK TABLE AnwenderRechte IN SHARE ROW EXCLUSIVE MODE"));
+    case Dialect::SqlServer:
+        return QuerySQL(QStringLiteral("SELECT count(*) AS n FROM AnwenderRechte WITH (TABLOCKX, HOLDLOCK) WHERE 1=0"))
+               != nullptr;
+    case Dialect::File:
+        // The transaction took the file's write lock when it began.
+        return true;
+    }
+    return false;
+}
+
+QString clsDatabase::CreatorOfDatabase() {
+    FuncTrace trace("CreatorOfDatabase");
+    if (!isConnected())
+        return {};
+    clsParameter creator;
+    if (creator.Init(*this, kCreatorParameter) && !creator.Value().isEmpty())
+        return creator.Value();
+    if (dialect() != Dialect::File)
+        return {};
+    // Made before the creator was recorded: whoever owns the file made it.
+    const QFileInfo file(GetDatabasePath());
+    if (!file.exists())
+        return {};
+    if (file.ownerId() == ::getuid())
+        return GetWinBenutzer();
+    const passwd* owner = ::getpwuid(file.ownerId());
+    return owner ? QString::fromLocal8Bit(owner->pw_name) : QString();
 }
 
 bool clsDatabase::CreateProfiles(const QList<NewProfile>& profiles) {
@@ -97,7 +148,7 @@ clsDatabase::ProfileChange clsDatabase::SetRightsOfProfiles(const QStringList& u
         if (!unique.contains(u))
             unique << u;
     Transaction tx(*this);
-    if (!tx.active())
+    if (!tx.active() || !LockRights())
         return ProfileChange::Failed;
     if (level != kLevelAdmin) {
         const int left = CountAdministrators(unique);
@@ -119,7 +170,7 @@ clsDatabase::ProfileChange clsDatabase::DeleteProfile(const QString& user) {
     if (!isConnected())
         return ProfileChange::Failed;
     Transaction tx(*this);
-    if (!tx.active())
+    if (!tx.active() || !LockRights())
         return ProfileChange::Failed;
     if (GetUserRights(user) == kLevelAdmin) {
         const int left = CountAdministrators({user});

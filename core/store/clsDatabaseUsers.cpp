@@ -125,13 +125,21 @@ int clsDatabase::GetUserRights(const QString& user) {
     return rs->Fields(QStringLiteral("Rechte")).toInt();
 }
 
+// Whoever asks, the last administrator keeps level 3: without one nobody could give
+// rights any more.
 bool clsDatabase::SetUserRights(const QString& user, int level) {
     FuncTrace trace("SetUserRights");
     if (!isConnected())
         return false;
     Transaction tx(*this);
+    if (!tx.active() || !LockRights())
+        return false;
+    if (level != 3 && TakesLastAdministrator({user})) {
+        trace.error(QStringLiteral("Information: the last administrator keeps level 3"));
+        return false;
+    }
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte") + whereUser(user));
-    return tx.active() && rs
+    return rs
            && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (")
                                         + QString::number(level) + QStringLiteral(", '") + quote(user)
                                         + QStringLiteral("')")
@@ -421,8 +429,12 @@ bool clsDatabase::deleteUser(const QString& user) {
         return false;
     {
         Transaction tx(*this);
-        if (!tx.active())
+        if (!tx.active() || !LockRights())
             return false;
+        if (TakesLastAdministrator({user})) {
+            trace.error(QStringLiteral("Information: the last administrator is not deleted"));
+            return false;
+        }
         for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG", "ANWENDERRECHTE", "GESPERRTEANWENDER"})
             if (!ExecSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table) + whereUser(user))) {
                 trace.error(QStringLiteral("Information: user not deleted"));
@@ -441,8 +453,13 @@ bool clsDatabase::RenameUser(const QString& oldName, const QString& newName) {
         return false;
     {
         Transaction tx(*this);
-        if (!tx.active())
+        if (!tx.active() || !LockRights())
             return false;
+        // The old name's account would be left without its administrator profile.
+        if (TakesLastAdministrator({oldName})) {
+            trace.error(QStringLiteral("Information: the last administrator is not renamed"));
+            return false;
+        }
         for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG"})
             if (!ExecSQL(QStringLiteral("UPDATE ") + QLatin1String(table) + QStringLiteral(" SET Anwender='")
                          + quote(newName) + QStringLiteral("' WHERE Anwender = '") + quote(oldName) + QLatin1Char('\''))) {

@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace hf::test;
@@ -110,6 +111,72 @@ TEST_P(HfctlAdmin, ModifyChangesWhatIsGiven) {
     }
     EXPECT_EQ(entries(QStringLiteral("anna"), "2004-06")[0][QStringLiteral("Abgemeldet")].toString(),
               QStringLiteral("2004-06-07 12:30:00"));
+}
+
+// The same interval with another project or remark is an overlap: refused without
+// --replace, nothing lost; the very same entry again is a retry that changes nothing.
+TEST_P(HfctlAdmin, IdenticalIntervalIsNeverReplacedUnasked) {
+    const QStringList slot{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"),
+                           QStringLiteral("2004-06-09 08:00"), QStringLiteral("2004-06-09 12:00")};
+    ASSERT_EQ(run(slot + L({"--project", "CUST-A", "--remark", "billable"})).exitCode, 0);
+    const int id = entries(QStringLiteral("anna"), "2004-06")[0][QStringLiteral("ID")].toInt();
+    const CliRun other = run(slot + L({"--project", "CUST-B"}));
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_TRUE(other.err.contains(QStringLiteral("--replace"))) << other.err.toStdString();
+    const CliRun again = run(slot + L({"--project", "CUST-A", "--remark", "billable"}));
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    QJsonArray e = entries(QStringLiteral("anna"), "2004-06");
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_EQ(e[0][QStringLiteral("ID")].toInt(), id);
+    EXPECT_EQ(e[0][QStringLiteral("Projekt")].toString(), QStringLiteral("CUST-A"));
+    EXPECT_EQ(e[0][QStringLiteral("Bemerkung")].toString(), QStringLiteral("billable"));
+
+    // Moving another entry onto that exact interval is refused as well.
+    ASSERT_EQ(run(L({"entry", "add", "anna", "2004-06-10 08:00", "2004-06-10 12:00"})).exitCode, 0);
+    const QString moved = QString::number(entries(QStringLiteral("anna"), "2004-06")[1][QStringLiteral("ID")].toInt());
+    const CliRun move = run(QStringList{QStringLiteral("entry"), QStringLiteral("modify"), moved, QStringLiteral("--start"),
+                                        QStringLiteral("2004-06-09 08:00"), QStringLiteral("--end"), QStringLiteral("2004-06-09 12:00")});
+    EXPECT_EQ(move.exitCode, 1);
+    EXPECT_EQ(entries(QStringLiteral("anna"), "2004-06").size(), 2);
+}
+
+// Eight modifies move eight entries onto one slot at the same moment: one moves, the
+// others are refused (no --replace); no entry is lost.
+TEST_P(HfctlAdmin, ParallelMovesOntoOneSlotDeleteNothing) {
+    constexpr int kMovers = 8;
+    for (int i = 0; i < kMovers; ++i)
+        ASSERT_EQ(run(QStringList{QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"),
+                                  QStringLiteral("2004-06-%1 08:00").arg(11 + i), QStringLiteral("2004-06-%1 09:00").arg(11 + i),
+                                  QStringLiteral("--project"), QStringLiteral("P%1").arg(i)})
+                      .exitCode,
+                  0);
+    const QJsonArray before = entries(QStringLiteral("anna"), "2004-06");
+    ASSERT_EQ(before.size(), kMovers);
+    QProcess movers[kMovers];
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HORAFLUX_DB"), location());
+    env.insert(QStringLiteral("HORAFLUX_NOW"), QStringLiteral("2004-07-01T09:00:00"));
+    env.remove(QStringLiteral("HORAFLUX_PASSWORD"));
+    for (int i = 0; i < kMovers; ++i) {
+        movers[i].setProcessEnvironment(env);
+        movers[i].setStandardInputFile(QProcess::nullDevice());
+        movers[i].start(QStringLiteral(HFCTL_PATH),
+                        {QStringLiteral("entry"), QStringLiteral("modify"), QString::number(before[i][QStringLiteral("ID")].toInt()),
+                         QStringLiteral("--start"), QStringLiteral("2004-06-30 10:00"), QStringLiteral("--end"),
+                         QStringLiteral("2004-06-30 11:00")});
+    }
+    int moved = 0;
+    for (QProcess& p : movers) {
+        ASSERT_TRUE(p.waitForFinished(120000));
+        moved += p.exitCode() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(moved, 1);
+    const QJsonArray after = entries(QStringLiteral("anna"), "2004-06");
+    EXPECT_EQ(after.size(), kMovers);
+    int onSlot = 0;
+    for (const QJsonValue& e : after)
+        onSlot += e[QStringLiteral("Angemeldet")].toString() == QLatin1String("2004-06-30 10:00:00") ? 1 : 0;
+    EXPECT_EQ(onSlot, 1);
 }
 
 TEST_P(HfctlAdmin, RenameRightsAndParameters) {

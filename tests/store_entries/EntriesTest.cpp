@@ -67,10 +67,29 @@ TEST_P(Entries, EntryInsideAnotherCutsItInTwo) {
     const QList<StoredEntry> e = entriesOf(db(), kUser);
     ASSERT_EQ(spans(), (QStringList{"05.08:00-05.10:00", "05.10:00-05.12:00", "05.12:00-05.17:00"}));
     EXPECT_EQ(e[0].project, QStringLiteral("Alt"));
-    EXPECT_EQ(e[0].pauseSeconds, 2 * 3600);   // the old pause, capped at the part's length
+    EXPECT_EQ(e[0].pauseSeconds, 2 * 3600);   // as much of the old pause as the first part holds
     EXPECT_EQ(e[1].project, QStringLiteral("Neu"));
     EXPECT_EQ(e[2].project, QStringLiteral("Alt"));
-    EXPECT_EQ(e[2].pauseSeconds, 3 * 3600);
+    EXPECT_EQ(e[2].pauseSeconds, 1 * 3600);   // the rest: the pause is not counted twice
+}
+
+// 07:45-16:30 with 0:45 pause is 8.00 h; 10:00-12:00 of other work put into it (answered
+// yes) leaves 6.00 h of it, so the day's work stays 8.00 h (it was 7.25 h when each piece
+// kept the whole pause).
+TEST_P(Entries, SplittingKeepsThePauseOnce) {
+    put(db(), kUser, apr(5, 7, 45), apr(5, 16, 30), QStringLiteral("Alt"), QStringLiteral("0:45"));
+    ui.answer(Msg::Yes);
+    QString pause;
+    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 12), QStringLiteral("Neu"), {}, pause, {}, false, true), R::Stored);
+    const QList<StoredEntry> e = entriesOf(db(), kUser);
+    ASSERT_EQ(spans(), (QStringList{"05.07:45-05.10:00", "05.10:00-05.12:00", "05.12:00-05.16:30"}));
+    EXPECT_EQ(e[0].pauseSeconds + e[2].pauseSeconds, 45 * 60);
+    EXPECT_NEAR(db().GetWorkInDay(kUser, QDate(2004, 4, 5)), 8.0, 1e-6);
+    // The same through SplitEntry.
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Status")));
+    put(db(), kUser, apr(5, 7, 45), apr(5, 16, 30), QStringLiteral("Alt"), QStringLiteral("0:45"));
+    ASSERT_TRUE(db().SplitEntry(kUser, apr(5, 10), apr(5, 12), 0));
+    EXPECT_NEAR(db().GetWorkInDay(kUser, QDate(2004, 4, 5)), 6.0, 1e-6);
 }
 
 TEST_P(Entries, EntryOverSeveralTrimsAndDeletes) {
@@ -93,15 +112,61 @@ TEST_P(Entries, TrimmedEntryKeepsNoPauseLongerThanItself) {
     EXPECT_EQ(e[0].pauseSeconds, 30 * 60);
 }
 
-TEST_P(Entries, IdenticalIntervalIsReplacedWithoutAsking) {
-    put(db(), kUser, apr(5, 10), apr(5, 12), QStringLiteral("Alt"));
-    EXPECT_FALSE(db().CollisionDetection(kUser, apr(5, 10), apr(5, 12), 0));
+// An identical interval with identical fields is the same entry (a retry: nothing changes,
+// success); with any other field it is an overlap like any other: asked, never replaced
+// unasked.
+TEST_P(Entries, IdenticalIntervalIsTheSameEntryOnlyWithTheSameFields) {
+    struct Case {
+        const char* name;
+        QString project, remark, pause, kind;
+        bool same;
+    } cases[] = {
+        {"everything the same", QStringLiteral("CUST-A"), QStringLiteral("billable"), QStringLiteral("0:30"), {}, true},
+        {"another project", QStringLiteral("CUST-B"), QStringLiteral("billable"), QStringLiteral("0:30"), {}, false},
+        {"another remark", QStringLiteral("CUST-A"), QStringLiteral("other"), QStringLiteral("0:30"), {}, false},
+        {"no remark", QStringLiteral("CUST-A"), {}, QStringLiteral("0:30"), {}, false},
+        {"another pause", QStringLiteral("CUST-A"), QStringLiteral("billable"), QStringLiteral("0:15"), {}, false},
+        {"another kind", QStringLiteral("CUST-A"), QStringLiteral("billable"), QStringLiteral("0:30"), QStringLiteral("F"), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Status")));
+        QString p = QStringLiteral("0:30");
+        ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 12), QStringLiteral("CUST-A"), QStringLiteral("billable"), p,
+                                   {}, false, false),
+                  R::Stored);
+        const int id = entriesOf(db(), kUser).value(0).id;
+        const slices::EntryFields fields = slices::StoredFields(c.project, c.remark, c.kind, *slices::ParsePause(c.pause));
+        EXPECT_EQ(db().CollisionDetection(kUser, apr(5, 10), apr(5, 12), 0, &fields), !c.same) << c.name;
+        EXPECT_TRUE(db().CollisionDetection(kUser, apr(5, 10), apr(5, 12), 0)) << c.name;
+        ui.messages.clear();
+        ui.answer(Msg::No);
+        QString pause = c.pause;
+        EXPECT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 12), c.project, c.remark, pause, c.kind, false, true),
+                  c.same ? R::Stored : R::Declined) << c.name;
+        EXPECT_EQ(ui.messages.size(), c.same ? 0 : 1) << c.name;
+        const QList<StoredEntry> e = entriesOf(db(), kUser);
+        ASSERT_EQ(e.size(), 1) << c.name;
+        EXPECT_EQ(e[0].id, id) << c.name << ": the entry was written anew";
+        EXPECT_EQ(e[0].project, QStringLiteral("CUST-A")) << c.name;
+        EXPECT_EQ(clsDatabase::deQuote(e[0].remark), QStringLiteral("billable")) << c.name;
+    }
+}
+
+// Moving an entry onto another's exact interval is an overlap: declined, both stay.
+TEST_P(Entries, ModifyOntoAnotherEntrysIntervalIsAnOverlap) {
+    put(db(), kUser, apr(5, 8), apr(5, 9), QStringLiteral("A"));
+    put(db(), kUser, apr(5, 10), apr(5, 11), QStringLiteral("A"));
+    const QList<StoredEntry> before = entriesOf(db(), kUser);
+    ui.answer(Msg::No);
     QString pause;
-    ASSERT_EQ(db().AddNewEntry(kUser, apr(5, 10), apr(5, 12), QStringLiteral("Neu"), {}, pause, {}, false, true), R::Stored);
-    EXPECT_TRUE(ui.messages.isEmpty());
-    const QList<StoredEntry> e = entriesOf(db(), kUser);
-    ASSERT_EQ(e.size(), 1);
-    EXPECT_EQ(e[0].project, QStringLiteral("Neu"));
+    EXPECT_EQ(db().ModifyEntry(before[0].id, kUser, apr(5, 10), apr(5, 11), QStringLiteral("A"), {}, pause, {}, true),
+              R::Declined);
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(spans(), (QStringList{"05.08:00-05.09:00", "05.10:00-05.11:00"}));
+    // Changing an entry to what it already holds is no overlap with itself.
+    EXPECT_EQ(db().ModifyEntry(before[1].id, kUser, apr(5, 10), apr(5, 11), QStringLiteral("A"), {}, pause, {}, true),
+              R::Stored);
+    EXPECT_EQ(ui.messages.size(), 1);
 }
 
 TEST_P(Entries, DeclinedCollisionChangesNothing) {
@@ -127,7 +192,7 @@ TEST_P(Entries, DeclinedCollisionChangesNothing) {
     EXPECT_EQ(spans(), (QStringList{"05.08:00-05.17:00", "05.18:00-05.19:00"}));
 }
 
-TEST_P(Entries, CollisionDetectionAsksForEverythingButTheIdenticalInterval) {
+TEST_P(Entries, CollisionDetectionAsksForEverythingSharingTime) {
     const slices::Interval added{apr(5, 10), apr(5, 12)};
     const QList<slices::Interval> existing{
         {apr(5, 8), apr(5, 17)},        {apr(5, 10, 30), apr(5, 11, 30)}, {apr(5, 9), apr(5, 11)},
@@ -369,7 +434,7 @@ TEST_P(Entries, OverlapsOfEntriesLongerThanADayAreFound) {
     put(db(), kUser, apr(6, 10), apr(6, 12));
     EXPECT_EQ(spans(), (QStringList{"01.08:00-01.09:00", "05.08:00-06.10:00", "06.10:00-06.12:00", "06.12:00-08.18:00",
                                     "20.08:00-20.09:00"}));
-    EXPECT_FALSE(db().CollisionDetection(kUser, apr(6, 12), apr(8, 18)));   // identical to what is left
+    EXPECT_TRUE(db().CollisionDetection(kUser, apr(6, 12), apr(8, 18)));   // identical to what is left: still an overlap
 }
 
 // 1111-11-11 00:00 is the store's "no date": an entry starting then would list without start.

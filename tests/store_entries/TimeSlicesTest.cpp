@@ -68,10 +68,10 @@ TEST(PlanEntry, PauseCappedAndCarried) {
     EXPECT_EQ(p.pieces[0].pauseSeconds, 1800);
 }
 
-// Whatever would be deleted, cut or trimmed is asked about; an identical interval is
-// replaced silently, and a shared boundary is no excuse: 08:09-08:15 under 07:30-08:15
-// would be deleted, so the user is asked.
-TEST(Replaces, EverythingSharingTimeButTheIdenticalInterval) {
+// Whatever would be deleted, cut or trimmed is asked about, an identical interval too (its
+// project and remark would go); a shared boundary is no excuse: 08:09-08:15 under
+// 07:30-08:15 would be deleted, so the user is asked.
+TEST(Replaces, EverythingSharingTime) {
     const Interval added{t(5, 10, 0), t(5, 12, 0)};
     struct { const char* name; Interval existing; bool expected; } cases[] = {
         {"contains", {t(5, 8, 0), t(5, 17, 0)}, true},
@@ -82,13 +82,34 @@ TEST(Replaces, EverythingSharingTimeButTheIdenticalInterval) {
         {"same start, ends inside: deleted", {t(5, 10, 0), t(5, 11, 0)}, true},
         {"starts inside, same end: deleted", {t(5, 11, 0), t(5, 12, 0)}, true},
         {"starts before, same end: trimmed", {t(5, 9, 0), t(5, 12, 0)}, true},
-        {"identical", {t(5, 10, 0), t(5, 12, 0)}, false},
+        {"identical", {t(5, 10, 0), t(5, 12, 0)}, true},
         {"touches before", {t(5, 8, 0), t(5, 10, 0)}, false},
         {"touches after", {t(5, 12, 0), t(5, 14, 0)}, false},
         {"apart", {t(5, 13, 0), t(5, 14, 0)}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Replaces(c.existing, added), c.expected) << c.name;
+}
+
+// The pause of an entry cut in two lies once in the pieces: 07:45-16:30 with 0:45 pause
+// is 8.00 h of work; cutting out 10:00-12:00 leaves 2:15 and 4:30, which must hold 6.00 h.
+TEST(SplitPause, ThePauseStaysOnce) {
+    struct { const char* name; int pause; qint64 first, second; std::pair<int, int> expected; } cases[] = {
+        {"fits the first piece", 45 * 60, 135 * 60, 270 * 60, {45 * 60, 0}},
+        {"the rest on the next piece", 3 * 3600, 2 * 3600, 5 * 3600, {2 * 3600, 3600}},
+        {"more than both pieces: capped", 5 * 3600, 3600, 3600, {3600, 3600}},
+        {"no pause", 0, 3600, 3600, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitPause(c.pause, c.first, c.second), c.expected) << c.name;
+}
+
+// Stored texts are compared as the store keeps them.
+TEST(StoredFields, AsTheStoreKeepsThem) {
+    EXPECT_EQ(StoredFields(QString(), QStringLiteral(" r "), QString(), 60), StoredFields(QStringLiteral("NN"), QStringLiteral("r"), QString(), 60));
+    EXPECT_NE(StoredFields(QStringLiteral("A"), QString(), QString(), 0), StoredFields(QStringLiteral("B"), QString(), QString(), 0));
+    EXPECT_NE(StoredFields(QStringLiteral("A"), QString(), QString(), 0), StoredFields(QStringLiteral("A"), QString(), QStringLiteral("U"), 0));
+    EXPECT_NE(StoredFields(QStringLiteral("A"), QString(), QString(), 0), StoredFields(QStringLiteral("A"), QString(), QString(), 60));
 }
 
 TEST(PlanOverlaps, DeleteSplitTrim) {

@@ -1,4 +1,5 @@
 #include "EntryHelpers.h"
+#include "accounting/clsCurUser.h"
 #include "services/Identity.h"
 #include "store/clsParameter.h"
 
@@ -29,13 +30,18 @@ protected:
     }
 };
 
+// Whichever program creates a database, file or server: its creator administers it, is
+// recorded as its creator, and new profiles default to edit rights, not administration.
 TEST_P(Users, CreatorOfANewDatabaseIsAdministrator) {
-    if (backend() != Backend::File)
-        GTEST_SKIP() << "only a file database is created by the store";
     EXPECT_EQ(count(QStringLiteral("SELECT Rechte FROM AnwenderRechte WHERE Anwender='") + clsDatabase::quote(GetWinBenutzer())
                     + QLatin1Char('\'')),
               3);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte")), 1);
+    clsParameter p;
+    ASSERT_TRUE(p.Init(db(), QStringLiteral("NewProfiles")));
+    EXPECT_EQ(p.Value(), QStringLiteral("1"));
+    EXPECT_EQ(db().NewProfilesRights(), 1);
+    EXPECT_EQ(db().CreatorOfDatabase(), GetWinBenutzer());
 }
 
 // Without a parameter, or with one that names no level, new profiles edit their own
@@ -58,7 +64,33 @@ TEST_P(Users, DefaultLevelOfNewProfiles) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte WHERE Anwender='O''Neil'")), 1);
 }
 
+// Whoever asks and however: the last level-3 account is not demoted, deleted or renamed
+// away, or nobody could give rights any more. With a second administrator it may go.
+TEST_P(Users, LastAdministratorKeepsLevel3) {
+    const QString admin = GetWinBenutzer();
+    addProfile(admin, 3);
+    addProfile(kUser, 1);
+    ASSERT_EQ(db().CountAdministrators(), 1);
+    for (const int level : {2, 1, 0, -1})
+        EXPECT_FALSE(db().SetUserRights(admin, level)) << level;
+    clsCurUser profile;
+    profile.Init(db(), admin);
+    profile.setRechte(1);
+    EXPECT_FALSE(db().deleteUser(admin));
+    EXPECT_FALSE(db().RenameUser(admin, QStringLiteral("someone")));
+    EXPECT_EQ(db().GetUserRights(admin), 3);
+    EXPECT_FALSE(db().FirstUse(admin));
+    EXPECT_TRUE(db().SetUserRights(admin, 3));   // keeping the level is no change
+
+    ASSERT_TRUE(db().SetUserRights(kUser, 3));
+    EXPECT_TRUE(db().SetUserRights(admin, 1));
+    EXPECT_FALSE(db().SetUserRights(kUser, 0));
+    EXPECT_FALSE(db().deleteUser(kUser));
+    EXPECT_TRUE(db().deleteUser(admin));
+}
+
 TEST_P(Users, UsersByRightIncludeThoseWithoutRightsForTheDefaultLevel) {
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM Parameter WHERE Parameter='NewProfiles'")));   // a new database has one
     addProfile(kUser);          // no rights row
     addProfile(QStringLiteral("admin"), 3);
     addProfile(QStringLiteral("viewer"), 0);

@@ -244,6 +244,40 @@ TEST_P(ActionBatch, AnotherProjectAnswerLandsWholeOrWaitsWhole) {
     EXPECT_EQ(spans().size(), 3);
 }
 
+// The watcher's interval over an entry typed in the time sheet (the same minute, another
+// project) replaces nothing: it waits in the queue, the user is told once, and it is written
+// as soon as the overlap is gone. Intervals after it are written meanwhile.
+TEST_P(ActionBatch, OverlapWithATypedEntryIsQueuedAndTold) {
+    QString pause;
+    ASSERT_EQ(db->AddNewEntry(kUser, at(9, 0), at(9, 1), QStringLiteral("CUST-A"), QStringLiteral("billable"), pause, {},
+                              false, false),
+              clsDatabase::EntryResult::Stored);
+    Journal journal(dir.filePath(QStringLiteral("j.json")));
+    SessionRecorder recorder(*store, journal, store->user(), store->databaseKey());
+    Clock::setNow(at(9, 0));
+    recorder.setProject(QStringLiteral("P1"), QString());
+    recorder.BeginLogging();
+    Clock::setNow(at(9, 1));
+    recorder.ApplyProjectChoice(QStringLiteral("P2"), QString(), false);
+    Clock::setNow(at(10, 0));
+    recorder.ApplyProjectChoice(QStringLiteral("P3"), QString(), false);
+    EXPECT_EQ(spans(), (QStringList{QStringLiteral("09:00-09:01 CUST-A"), QStringLiteral("09:01-10:00 P2")}));
+    EXPECT_EQ(recorder.queuedCount(), 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].flags, int(Msg::Exclamation)) << "asked instead of told";
+    // Tried again later: still there, not told twice.
+    Clock::setNow(at(10, 0).addSecs(SessionRecorder::kRetrySeconds + 1));
+    recorder.Tick();
+    EXPECT_EQ(recorder.queuedCount(), 1);
+    EXPECT_EQ(ui.messages.size(), 1);
+    // The typed entry is removed in the time sheet: the next try writes the interval.
+    ASSERT_TRUE(db->ExecSQL(QStringLiteral("DELETE FROM Status WHERE Projekt='CUST-A'")));
+    Clock::setNow(at(10, 0).addSecs(2 * SessionRecorder::kRetrySeconds + 2));
+    recorder.Tick();
+    EXPECT_EQ(recorder.queuedCount(), 0);
+    EXPECT_EQ(spans(), (QStringList{QStringLiteral("09:00-09:01 P1"), QStringLiteral("09:01-10:00 P2")}));
+}
+
 HF_INSTANTIATE_STORE_TESTS(ActionBatch);
 
 } // namespace

@@ -20,36 +20,41 @@ EntrySink::Result StoreBackend::writeAll(const QList<Entry>& entries) {
     FuncTrace trace("StoreBackend.write", QString::number(entries.size()));
     // A server connection that died while the watcher was idle fails its first statement
     // and is renewed by the engine; the second try runs on the new one.
-    for (int attempt = 0; attempt < 2; ++attempt)
-        if (writeOnce(entries))
-            return Result::Written;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Result r = writeOnce(entries);
+        if (r != Result::Unreachable)
+            return r;
+    }
     return Result::Unreachable;
 }
 
-// Any failure here is "unreachable": the intervals stay queued and are tried again. The
-// store never asks about an overlap because a query failed.
-bool StoreBackend::writeOnce(const QList<Entry>& entries) {
+// Any failure here is "unreachable": the intervals stay queued and are tried again. An
+// interval over entries of the user is not written, and not asked about either: the
+// store refuses it, and the recorder keeps it and says so.
+EntrySink::Result StoreBackend::writeOnce(const QList<Entry>& entries) {
     if (!m_db->isConnected())
-        return false;
+        return Result::Unreachable;
     // The intervals and the change stamps land together, or none of them does.
     Transaction tx(*m_db);
     if (!tx.active())
-        return false;
+        return Result::Unreachable;
     QStringList changed;
     for (const Entry& entry : entries) {
         QString pause = entry.pauseText();
         const clsDatabase::EntryResult r = m_db->AddNewEntry(entry.user, entry.start, entry.end, entry.project,
-                                                             entry.description, pause, QString(), false, true);
+                                                             entry.description, pause, QString(), false,
+                                                             clsDatabase::OnOverlap::Refuse);
+        if (r == clsDatabase::EntryResult::Declined)
+            return Result::Overlaps;   // the transaction rolls back: none of the action is written
         if (r == clsDatabase::EntryResult::Failed)
-            return false;
-        // Declined by the user at the overlap question: deliberately not written, done with.
+            return Result::Unreachable;
         if (r == clsDatabase::EntryResult::Stored && !changed.contains(entry.user))
             changed.append(entry.user);
     }
     for (const QString& user : changed)
         if (!m_db->SetChange(user))
-            return false;
-    return tx.commit();
+            return Result::Unreachable;
+    return tx.commit() ? Result::Written : Result::Unreachable;
 }
 
 bool StoreBackend::isConnected() const { return m_db && m_db->isConnected(); }

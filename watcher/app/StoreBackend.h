@@ -28,7 +28,7 @@ public:
     clsDatabase& database() const { return *m_db; }
 
 private:
-    bool writeOnce(const QList<Entry>& entries);
+    Result writeOnce(const QList<Entry>& entries);
     std::shared_ptr<clsDatabase> m_db;
     std::shared_ptr<clsCurUser> m_profile;
 };

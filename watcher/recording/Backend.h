@@ -11,12 +11,14 @@ namespace hf::watcher {
 class EntrySink {
 public:
     enum class Result {
-        Written,     // committed (or deliberately dropped by the user at an overlap question)
-        Unreachable  // nothing written: keep the interval and try again later
+        Written,     // committed
+        Unreachable, // nothing written: keep the interval and try again later
+        Overlaps     // nothing written: it overlaps entries of the user (typed in the time
+                     // sheet, say), which the watcher never replaces; keep it and tell
     };
     virtual ~EntrySink() = default;
-    // The intervals of one user action: AddNewEntry with the overlap check for each, then
-    // the user's change stamp, in one transaction; all of them or nothing.
+    // The intervals of one user action: AddNewEntry refusing overlaps for each, then the
+    // user's change stamp, in one transaction; all of them or nothing.
     virtual Result writeAll(const QList<Entry>& entries) = 0;
     Result write(const Entry& entry) { return writeAll(QList<Entry>{entry}); }
 };

@@ -1,5 +1,4 @@
 #include "SessionRecorder.h"
-
 #include "RoundNow.h"
 #include "WatcherSettings.h"
 #include "services/Clock.h"
@@ -7,6 +6,8 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+
+#include <QLocale>
 
 namespace hf::watcher {
 
@@ -247,6 +248,27 @@ void SessionRecorder::tellSetAside(const QList<Entry>& taken) {
     ShowMessage(text, Msg::Exclamation, QStringLiteral("Information"));
 }
 
+// An interval over entries of the user is not written over them: it waits in the queue, and
+// the user hears of it once, with its times, so it can be sorted out in the time sheet.
+void SessionRecorder::tellOverlap(const QList<Entry>& batch) {
+    QStringList times;
+    for (const Entry& e : batch) {
+        const QString key = e.user + QLatin1Char('|') + e.start.toString(Qt::ISODate) + QLatin1Char('|')
+                            + e.end.toString(Qt::ISODate);
+        if (m_overlapsTold.contains(key))
+            continue;
+        m_overlapsTold.insert(key);
+        times << QLocale().toString(e.start, QLocale::ShortFormat) + QStringLiteral(" - ")
+                     + QLocale().toString(e.end, QLocale::ShortFormat);
+    }
+    if (times.isEmpty())
+        return;
+    clsLocalize strings;
+    strings.Init(ProgramName(), QStringLiteral("Journal"));
+    ShowMessage(strings.getRegisteredString(6) + QLatin1Char('\n') + times.join(QLatin1Char('\n')), Msg::Exclamation,
+                QStringLiteral("Information"));
+}
+
 // A journal that cannot be written leaves the running time without crash protection: the
 // user hears of it once, and every checkpoint tries again.
 void SessionRecorder::saveJournal() {
@@ -302,7 +324,17 @@ void SessionRecorder::FlushQueue() {
         while (first.batch != 0 && i + n < m_data.queue.size() && m_data.queue[i + n].batch == first.batch
                && m_data.queue[i + n].database == first.database)
             ++n;
-        if (m_sink.writeAll(m_data.queue.mid(i, n)) != EntrySink::Result::Written) {
+        const QList<Entry> batch = m_data.queue.mid(i, n);
+        const EntrySink::Result result = m_sink.writeAll(batch);
+        if (result == EntrySink::Result::Overlaps) {
+            // Kept for later (the overlap may be cleared in the time sheet) and said once;
+            // the intervals after it are written meanwhile.
+            tellOverlap(batch);
+            m_nextRetry = Clock::now().addSecs(kRetrySeconds);
+            i += n;
+            continue;
+        }
+        if (result != EntrySink::Result::Written) {
             m_nextRetry = Clock::now().addSecs(kRetrySeconds);
             break;
         }

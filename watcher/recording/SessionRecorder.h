@@ -3,6 +3,7 @@
 #include "Journal.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -117,6 +118,7 @@ private:
     void persist(const QDateTime& checkpoint);
     void saveJournal();
     void tellSetAside(const QList<Entry>& taken);
+    void tellOverlap(const QList<Entry>& batch);
     void notify();
 
     EntrySink& m_sink;
@@ -135,6 +137,7 @@ private:
     bool m_ending = false;
     bool m_journalFailing = false;
     QString m_journalNotice;
+    QSet<QString> m_overlapsTold;   // queued intervals the user has been told about
 };
 
 } // namespace hf::watcher
