@@ -214,6 +214,12 @@ void Main::Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<Screen
     FuncTrace trace("Main.Start");
     m_backend = std::move(backend);
     m_probe = std::move(probe);
+    if (m_probe)
+        m_probe->changed = [this] {
+            // A signal between two ticks: heard now, not at the next tick.
+            if (!m_ended && m_recorder)
+                checkPauseSources();
+        };
     m_startedAt = Clock::now();
     m_journal = std::make_unique<Journal>(journalPath.isEmpty() ? Journal::DefaultPath(m_backend->user()) : journalPath);
     m_recorder = std::make_unique<SessionRecorder>(*m_backend, *m_journal, m_backend->user(), m_backend->databaseKey());
@@ -403,14 +409,67 @@ void Main::ChangeLanguage() { refreshTip(); }
 
 void Main::screenSaverTick() {
     followTrayHost();
+    checkClock();
     refreshTip();
     if (!m_recorder || !m_recorder->isRecording())
         return;
-    if (m_probe && ScreenSaverAsPause()) {
-        const bool enabled = m_probe->ScreenSaverEnabled();
-        m_recorder->ScreenSaverCheck(true, enabled, enabled && m_probe->ScreenSaverRunning());
-    }
+    checkPauseSources();
     m_recorder->Tick();
+}
+
+void Main::checkPauseSources() {
+    if (!m_probe || !m_recorder || !m_recorder->isRecording() || !ScreenSaverAsPause())
+        return;
+    const bool enabled = m_probe->ScreenSaverEnabled();
+    m_recorder->ScreenSaverCheck(true, enabled, enabled && m_probe->ScreenSaverRunning());
+}
+
+void Main::watchSleep(SleepWatch* watch) {
+    connect(watch, &SleepWatch::sleeping, this, &Main::machineSleeping);
+    connect(watch, &SleepWatch::resumed, this, &Main::machineResumed);
+}
+
+void Main::watchClock(std::unique_ptr<ClockWatch> watch) { m_clockWatch = std::move(watch); }
+
+// Runs while the login manager waits for us: the interval is in the store (or at least
+// the journal) when this returns.
+void Main::machineSleeping() {
+    if (m_ended || !m_recorder)
+        return;
+    m_recorder->SleepAt(Clock::now(), ScreenSaverAsPause());
+    updateState();
+}
+
+void Main::machineResumed() {
+    if (m_clockWatch)
+        m_clockWatch->reset();   // the sleep is handled; it is no jump
+    if (m_ended || !m_recorder)
+        return;
+    m_recorder->WakeAt(Clock::now());
+    checkPauseSources();
+    updateState();
+}
+
+// The wall clock moved beside the monotonic one: a sleep that nobody announced (or whose
+// wake comes late), or a clock that was set. Either way the jump is no work.
+void Main::checkClock() {
+    if (!m_clockWatch || m_ended || !m_recorder)
+        return;
+    const ClockJump jump = m_clockWatch->check();
+    if (jump.kind == ClockJumpKind::None)
+        return;
+    const QDateTime before = QDateTime::fromMSecsSinceEpoch(jump.lastRunningWallMs);
+    const QDateTime now = Clock::now();
+    LogInfo(QStringLiteral("Clock jump (%1): %2 -> %3")
+                .arg(jump.kind == ClockJumpKind::Slept ? QStringLiteral("sleep") : QStringLiteral("clock set"),
+                     before.toString(Qt::ISODate), now.toString(Qt::ISODate)));
+    if (jump.kind == ClockJumpKind::Slept) {
+        m_recorder->SleepAt(before, ScreenSaverAsPause());
+        m_recorder->WakeAt(now);
+    } else {
+        m_recorder->ClockChanged(before, now);
+    }
+    updateState();
 }
 
 void Main::reminderTick() {

@@ -1,9 +1,11 @@
 #pragma once
 #include "WatcherIcons.h"
 #include "recording/Backend.h"
+#include "recording/ClockJump.h"
 #include "recording/Journal.h"
 #include "recording/ScreenSaver.h"
 #include "recording/SessionRecorder.h"
+#include "recording/SleepWatch.h"
 #include "recording/TipText.h"
 #include "services/Localize.h"
 
@@ -76,6 +78,10 @@ public:
     // the normal end runs. Nothing is started afterwards.
     void Terminate();
     bool ended() const { return m_ended; }
+    // The machine's sleep as the login manager tells of it (the watcher must outlive it).
+    void watchSleep(SleepWatch* watch);
+    // Clock jumps noticed at every tick: a sleep nobody told of, a wall clock set.
+    void watchClock(std::unique_ptr<ClockWatch> watch);
     // The user started the watcher again: the running copy comes to the front (the menu
     // window, the dialog open now) or its icon says that it runs.
     void ShowRunning();
@@ -111,6 +117,8 @@ public slots:
     // objProjectReminder.
     void screenSaverTick();
     void reminderTick();
+    void machineSleeping();
+    void machineResumed();
 
 signals:
     // Emitted by Terminate() before the end runs: the program ends its event loops, so
@@ -135,6 +143,8 @@ private:
     // After a night left running: the greeting, saying what was done, asks for the project
     // of the interval that began at the return.
     void greetAfterLongAbsence();
+    void checkPauseSources();
+    void checkClock();
     void refreshTip();
     void updateState();
     void setMenuBusy(bool busy);
@@ -143,6 +153,7 @@ private:
 
     std::shared_ptr<WatcherBackend> m_backend;
     std::unique_ptr<ScreenSaverProbe> m_probe;
+    std::unique_ptr<ClockWatch> m_clockWatch;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<SessionRecorder> m_recorder;
     QMenu* m_menu;
