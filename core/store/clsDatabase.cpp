@@ -2,6 +2,7 @@
 #include "modDAO.h"
 #include "holidays/modHolidays.h"
 #include "services/Crypt.h"
+#include "services/SecretStore.h"
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
 #include "services/Trace.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kRetries = 3;
 
 QString cipher(const QString& text) { return clsCrypt().Crypt(SettingsCipherKey(), text); }
-QString decipher(const QString& text) { return clsCrypt().DeCrypt(SettingsCipherKey(), text); }
 
 bool showSplash() {
     UserInterface* ui = GetUserInterface();
@@ -53,7 +53,7 @@ clsDatabase::clsDatabase() : d(std::make_unique<Private>()) {
     progress(" 50%");
     d->candidates[1] = clsCrypt().Crypt(key, GetPDCName()).left(16);
     progress(" 75%");
-    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
+    d->candidates[2] = LoadSecret(DatabasePasswordSecret());
     d->candidates[3].clear();
     progress(" 100%");
     if (splash)
@@ -126,7 +126,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     }
 
     // A password saved by another program since we started counts at once.
-    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
+    d->candidates[2] = LoadSecret(DatabasePasswordSecret());
     d->engine = GetDBEngine(location);
     d->kind = odbc ? 2 : 1;
     DbError err;
@@ -185,7 +185,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
                 break;
             if ((opened = tryOpen(typed))) {
                 if (save)
-                    SaveKey(QString::fromLatin1(Key::DatabasePwd), cipher(typed));
+                    SaveSecret(DatabasePasswordSecret(), typed);
                 break;
             }
             if (err.number == DbErr::InvalidPassword)
