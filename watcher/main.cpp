@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         hf::watcher::Main w;
+        w.setNotifier(&hf::watcher::NotifyDesktop);
         hf::watcher::InstanceChannel instance;
         instance.listen(channel);
         QObject::connect(&instance, &hf::watcher::InstanceChannel::anotherStart, &w, &hf::watcher::Main::ShowRunning);

@@ -348,4 +348,31 @@ TEST_F(Desktop, LockFromAnySourceIsOnePause) {
     }
 }
 
+// ---- no tray host ---------------------------------------------------------------------------
+
+// GNOME without the extension: told once how to reach the menu, with its keys; a panel that
+// comes and goes later tells nothing again.
+TEST(NoTray, SaidOnceHowToReachTheMenu) {
+    QStringList told;
+    bool host = false;
+    Main main;
+    main.setNotifier([&](const QString& text) { told << text; });
+    main.setTrayProbe([&] { return host; });
+    main.IconizeForm();
+    ASSERT_EQ(told.size(), 1);
+    ASSERT_NE(main.menuWindow(), nullptr);
+    EXPECT_TRUE(main.menuWindow()->isVisible()) << "the window stays the way to the menu";
+    // Each entry with its key, as the menu shows them: "A Pause", "B Beenden", ...
+    EXPECT_TRUE(told[0].contains(QStringLiteral("A Pause"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("B Beenden"))) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QLatin1Char('&')));
+    host = true;
+    main.screenSaverTick();
+    EXPECT_FALSE(main.menuWindow()->isVisible());
+    host = false;
+    main.screenSaverTick();
+    EXPECT_TRUE(main.menuWindow()->isVisible());
+    EXPECT_EQ(told.size(), 1);
+}
+
 } // namespace

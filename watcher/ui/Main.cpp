@@ -155,6 +155,31 @@ void Main::IconizeForm() {
 
 void Main::setTrayProbe(std::function<bool()> probe) { m_trayAvailable = std::move(probe); }
 
+void Main::setNotifier(std::function<void(const QString&)> notify) { m_notify = std::move(notify); }
+
+// GNOME without the AppIndicator extension has no notification area: the small window is
+// the way to the menu, and its keys work there too.
+void Main::tellNoTray() {
+    if (m_toldNoTray || !m_notify)
+        return;
+    m_toldNoTray = true;
+    QStringList keys;
+    for (const QAction* a : m_menu->actions()) {
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (a->isSeparator() || amp < 0 || amp + 1 >= text.size())
+            continue;
+        QString label = text;
+        label.remove(QLatin1Char('&'));
+        label.remove(QStringLiteral("...")).remove(QChar(0x2026));
+        keys << text.at(amp + 1).toUpper() + QStringLiteral(" ") + label.trimmed();
+    }
+    m_notify(Message(m_localize, 21, "Kein Infobereich auf diesem Desktop: Das Menü des Watchers liegt in seinem Fenster "
+                                     "„Horaflux Watcher“ (Schaltfläche unten rechts, ein Klick ins Fenster wechselt das Projekt). "
+                                     "Tasten im Menü:")
+             + QLatin1Char(' ') + keys.join(QStringLiteral(", ")));
+}
+
 bool Main::inTray() const { return m_tray && m_tray->isVisible(); }
 
 QWidget* Main::dialogOwner() const { return m_menuWindow && m_menuWindow->isVisible() ? m_menuWindow.data() : nullptr; }
@@ -191,6 +216,7 @@ void Main::showMenuWindow() {
     m_menuWindow->show();
     if (m_tray)
         m_tray->hide();
+    tellNoTray();
 }
 
 // Started at login before the panel, the watcher finds no tray host; a panel restarted

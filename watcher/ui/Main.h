@@ -65,6 +65,8 @@ public:
     void IconizeForm();
     // Whether a tray host runs now (QSystemTrayIcon's answer unless a test sets its own).
     void setTrayProbe(std::function<bool()> probe);
+    // How the watcher tells the desktop something without a window (a notification).
+    void setNotifier(std::function<void(const QString&)> notify);
     // With an open store: recovers what an unclean end left, takes today's last project,
     // starts recording (after the greeting dialog when AfterStartDialog is 1), stamps the
     // logon and switches the reminder on.
@@ -132,6 +134,8 @@ private:
     void StartInitialProject();
     void showTrayIcon();
     void showMenuWindow();
+    // Once per run, where no tray host is found: how to reach the menu, with its keys.
+    void tellNoTray();
     void followTrayHost();
     bool inTray() const;
     // The owner of the dialogs: the menu window while it is the visible one.
@@ -169,6 +173,8 @@ private:
     QString m_tip;
     QDateTime m_startedAt;
     std::function<bool()> m_trayAvailable;
+    std::function<void(const QString&)> m_notify;
+    bool m_toldNoTray = false;
     bool m_iconized = false;
     bool m_inProjectDialog = false;
     bool m_ended = false;
