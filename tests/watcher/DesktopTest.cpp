@@ -348,6 +348,33 @@ TEST_F(Desktop, LockFromAnySourceIsOnePause) {
     }
 }
 
+// A login manager that names no session and gives no inhibitor (a plainer stand-in than
+// logind): its session's signals are heard all the same, and a sleep is still no work.
+TEST_F(Desktop, PlainLoginManagerIsHeardToo) {
+    login1.kill();
+    login1.waitForFinished();
+    ASSERT_TRUE(pumpUntil([&] { return !systemBus->interface()->isServiceRegistered(DesktopPauseSource::kLoginService).value(); }));
+    startService(login1, HF_FAKE_LOGIN1, {QStringLiteral("--bare")}, QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                 system.address, *systemBus, DesktopPauseSource::kLoginService);
+    startWatcher();
+    main->screenSaverTick();
+    step(at(10, 0), [&] { call("Lock"); }, true);
+    step(at(10, 30), [&] { call("Unlock"); }, false);
+    Clock::setNow(at(12, 0));
+    call("Sleep", {true});
+    ASSERT_TRUE(pumpUntil([&] { return main->recorder()->isAsleep(); }));
+    Clock::setNow(at(13, 0));
+    call("Sleep", {false});
+    ASSERT_TRUE(pumpUntil([&] { return !main->recorder()->isAsleep(); }));
+    Clock::setNow(at(17, 0));
+    main->EndSession();
+    expectEntries({{at(8, 0), at(10, 0), "", "00:00:00"},
+                   {at(10, 0), at(10, 30), "Pause", "00:30:00"},
+                   {at(10, 30), at(12, 0), "", "00:00:00"},
+                   {at(12, 0), at(13, 0), "Pause", "01:00:00"},
+                   {at(13, 0), at(17, 0), "", "00:00:00"}});
+}
+
 // ---- no tray host ---------------------------------------------------------------------------
 
 // GNOME without the extension: told once how to reach the menu, with its keys; a panel that

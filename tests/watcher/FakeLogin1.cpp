@@ -2,7 +2,8 @@
 // DBUS_SYSTEM_BUS_ADDRESS, with one session (LockedHint, IdleHint; Lock, Unlock) and the
 // manager's PrepareForSleep and delay inhibitors. The test drives it through
 // org.horaflux.test.Login1 at /test: Sleep(b), Lock(), Unlock(), SetLockedHint(b),
-// SetIdleHint(b), and Inhibitors() counts the inhibitors still held.
+// SetIdleHint(b), and Inhibitors() counts the inhibitors still held. With --bare the manager
+// only signals: it names no session and gives no inhibitor.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -60,6 +61,15 @@ private:
     QList<int> m_held;
 };
 
+class BareManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    using QObject::QObject;
+signals:
+    void PrepareForSleep(bool start);
+};
+
 class Session : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
@@ -81,12 +91,20 @@ class Control : public QObject {
 public:
     Control(Manager& m, Session& s) : m_manager(m), m_session(s) {}
 public slots:
-    void Sleep(bool start) { emit m_manager.PrepareForSleep(start); }
+    void Sleep(bool start) {
+        if (bare)
+            emit bare->PrepareForSleep(start);
+        else
+            emit m_manager.PrepareForSleep(start);
+    }
     void Lock() { emit m_session.Lock(); }
     void Unlock() { emit m_session.Unlock(); }
     void SetLockedHint(bool on) { m_session.locked = on; }
     void SetIdleHint(bool on) { m_session.idle = on; }
     int Inhibitors() { return m_manager.held(); }
+
+public:
+    BareManager* bare = nullptr;
 
 private:
     Manager& m_manager;
@@ -98,9 +116,13 @@ int main(int argc, char** argv) {
     QDBusConnection bus = QDBusConnection::systemBus();
     Manager manager;
     Session session;
+    BareManager bareManager;
     Control control(manager, session);
+    if (app.arguments().contains(QStringLiteral("--bare")))
+        control.bare = &bareManager;
     const auto all = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
-    if (!bus.registerObject(QStringLiteral("/org/freedesktop/login1"), &manager, all) ||
+    QObject* managerObject = control.bare ? static_cast<QObject*>(&bareManager) : &manager;
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/login1"), managerObject, all) ||
         !bus.registerObject(kSessionPath, &session, all) ||
         !bus.registerObject(QStringLiteral("/test"), &control, QDBusConnection::ExportAllSlots) ||
         !bus.registerService(QStringLiteral("org.freedesktop.login1"))) {

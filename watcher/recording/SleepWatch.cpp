@@ -4,6 +4,7 @@
 #include "services/Trace.h"
 
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 
 namespace hf::watcher {
 
@@ -13,6 +14,13 @@ SleepWatch::SleepWatch(QDBusConnection system, QObject* parent) : QObject(parent
     m_listening = m_bus.connect(DesktopPauseSource::kLoginService, DesktopPauseSource::kLoginPath,
                                 DesktopPauseSource::kLoginManager, QStringLiteral("PrepareForSleep"), this,
                                 SLOT(prepareForSleep(bool)));
+    // A login manager that (re)starts after us is asked again.
+    auto* watcher = new QDBusServiceWatcher(DesktopPauseSource::kLoginService, m_bus,
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        m_lock = QDBusUnixFileDescriptor();
+        inhibit();
+    });
     inhibit();
 }
 
