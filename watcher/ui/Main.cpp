@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -320,6 +321,9 @@ void Main::ShowRunning() {
         m_menuWindow->showNormal();
         m_menuWindow->raise();
         m_menuWindow->activateWindow();
+        // Wayland lets no program bring itself to the front: the notification says it.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && m_notify)
+            m_notify(text);
     }
 }
 
