@@ -8,7 +8,7 @@
 #include "accounting/clsSummary.h"
 #include "holidays/clsHolidays.h"
 #include "holidays/modHolidays.h"
-#include "services/Crypt.h"
+#include "services/SecretStore.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
 #include "store/EntryRules.h"
@@ -415,7 +415,7 @@ void cmdDbPassword(CliContext& ctx, const QStringList& raw) {
                                "(try again when they are closed)"));
     ctx.ui().takeMessages();
     if (a.has(QStringLiteral("save")))
-        SaveKey(QString::fromLatin1(Key::DatabasePwd), clsCrypt().Crypt(SettingsCipherKey(), password));
+        SaveSecret(DatabasePasswordSecret(), password);
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Changed"), true}, {QStringLiteral("Saved"), a.has(QStringLiteral("save"))}});
     else

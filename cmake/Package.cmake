@@ -51,8 +51,9 @@ endfunction()
 hf_package_of(HF_LDAP_PACKAGE "${HF_LDAP_LIBRARY}" libldap-2.5-0)
 hf_package_of(HF_ODBC_PACKAGE "${HF_ODBC_LIBRARY}" libodbc2)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ${HF_LDAP_PACKAGE}, ${HF_ODBC_PACKAGE}")
-# Qt's own dialogs in the chosen language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own dialogs in the chosen language; a native Wayland window; the keyring client that
+# QtKeychain loads at run time (without it only KWallet is reached).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, libsecret-1-0")
 # The database server back end talks ODBC; PostgreSQL's driver is the tested one.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "odbc-postgresql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

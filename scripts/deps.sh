@@ -14,6 +14,7 @@ PACKAGES=(
   libxlsxwriter-dev libinih-dev libldap-dev
   libgtest-dev libgmock-dev googletest
   dbus dbus-x11 xvfb xauth
+  qtkeychain-qt6-dev gnome-keyring libsecret-tools
   fonts-dejavu-core
   slapd ldap-utils
   qt6-translations-l10n

@@ -3,7 +3,8 @@
 #include "app/SignalHandler.h"
 #include "app/StartUp.h"
 #include "app/StoreBackend.h"
-#include "recording/ScreenSaver.h"
+#include "recording/DesktopPause.h"
+#include "recording/SleepWatch.h"
 #include "recording/SingleInstance.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         hf::watcher::Main w;
+        w.setNotifier(&hf::watcher::NotifyDesktop);
         hf::watcher::InstanceChannel instance;
         instance.listen(channel);
         QObject::connect(&instance, &hf::watcher::InstanceChannel::anotherStart, &w, &hf::watcher::Main::ShowRunning);
@@ -60,7 +62,12 @@ int main(int argc, char** argv) {
             hf::SetCurrentDatabase(nullptr);
             return w.ended() ? 0 : 1;
         }
-        w.Start(backend, std::make_unique<hf::watcher::DBusScreenSaver>());
+        // Sleep and lock come from the login manager on the system bus as well as from the
+        // desktop's screen saver on the session bus.
+        hf::watcher::SleepWatch sleepWatch;
+        w.watchSleep(&sleepWatch);
+        w.watchClock(std::make_unique<hf::watcher::ClockWatch>());
+        w.Start(backend, std::make_unique<hf::watcher::DesktopPauseSource>());
         if (!w.ended())
             rc = app.exec();
         w.EndSession();

@@ -1,5 +1,5 @@
 #include "LdapDirectory.h"
-#include "Crypt.h"
+#include "SecretStore.h"
 #include "SettingKeys.h"
 #include "Trace.h"
 
@@ -314,8 +314,7 @@ DirectorySettings ReadDirectorySettings() {
     s.uri = ReadKey(QString::fromLatin1(Key::DirectoryUri));
     s.baseDn = ReadKey(QString::fromLatin1(Key::DirectoryBase));
     s.bindDn = ReadKey(QString::fromLatin1(Key::DirectoryBindDn));
-    const QString cipher = ReadKey(QString::fromLatin1(Key::DirectoryBindPwd));
-    s.bindPassword = cipher.isEmpty() ? QString() : clsCrypt().DeCrypt(SettingsCipherKey(), cipher);
+    s.bindPassword = LoadSecret(DirectoryBindSecret());
     s.domain = ReadKey(QString::fromLatin1(Key::DirectoryDomain));
     s.startTls = SettingIsTrue(ReadKey(QString::fromLatin1(Key::DirectoryStartTls)));
     bool ok = false;
@@ -328,8 +327,7 @@ void SaveDirectorySettings(const DirectorySettings& s) {
     SaveKey(QString::fromLatin1(Key::DirectoryUri), s.uri.trimmed());
     SaveKey(QString::fromLatin1(Key::DirectoryBase), s.baseDn.trimmed());
     SaveKey(QString::fromLatin1(Key::DirectoryBindDn), s.bindDn.trimmed());
-    SaveKey(QString::fromLatin1(Key::DirectoryBindPwd),
-            s.bindPassword.isEmpty() ? QString() : clsCrypt().Crypt(SettingsCipherKey(), s.bindPassword));
+    SaveSecret(DirectoryBindSecret(), s.bindPassword);
     SaveKey(QString::fromLatin1(Key::DirectoryDomain), s.domain.trimmed());
     SaveKey(QString::fromLatin1(Key::DirectoryStartTls), s.startTls ? QStringLiteral("1") : QStringLiteral("0"));
     SaveKey(QString::fromLatin1(Key::DirectoryTimeout), QString::number(s.timeoutSeconds));

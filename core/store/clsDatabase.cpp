@@ -4,6 +4,7 @@
 #include "holidays/modHolidays.h"
 #include "services/Paths.h"
 #include "services/Crypt.h"
+#include "services/SecretStore.h"
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
 #include "services/Trace.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kRetries = 3;
 
 QString cipher(const QString& text) { return clsCrypt().Crypt(SettingsCipherKey(), text); }
-QString decipher(const QString& text) { return clsCrypt().DeCrypt(SettingsCipherKey(), text); }
 
 bool showSplash() {
     UserInterface* ui = GetUserInterface();
@@ -55,7 +55,7 @@ clsDatabase::clsDatabase() : d(std::make_unique<Private>()) {
     progress(" 50%");
     d->candidates[1] = clsCrypt().Crypt(key, GetPDCName()).left(16);
     progress(" 75%");
-    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
+    d->candidates[2] = LoadSecret(DatabasePasswordSecret());
     d->candidates[3].clear();
     progress(" 100%");
     if (splash)
@@ -128,7 +128,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     }
 
     // A password saved by another program since we started counts at once.
-    d->candidates[2] = decipher(ReadKey(QString::fromLatin1(Key::DatabasePwd)));
+    d->candidates[2] = LoadSecret(DatabasePasswordSecret());
     d->engine = GetDBEngine(location);
     d->kind = odbc ? 2 : 1;
     DbError err;
@@ -187,7 +187,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
                 break;
             if ((opened = tryOpen(typed))) {
                 if (save)
-                    SaveKey(QString::fromLatin1(Key::DatabasePwd), cipher(typed));
+                    SaveSecret(DatabasePasswordSecret(), typed);
                 break;
             }
             if (err.number == DbErr::InvalidPassword)

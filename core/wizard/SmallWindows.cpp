@@ -1,5 +1,5 @@
 #include "SmallWindows.h"
-#include "services/Crypt.h"
+#include "services/SecretStore.h"
 #include "services/modConst.h"
 
 #include <QApplication>
@@ -99,10 +99,8 @@ void frmPassword::confirm() {
     m_password = m_txtPassword->text();
     m_saved = m_chkSavePassword->isChecked();
     if (m_saved) {
-        // Written where every program reads it, so Profiles saves it for the others too.
-        clsCrypt crypt;
-        SaveSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"),
-                    crypt.Crypt(SettingsCipherKey(), m_password));
+        // Saved where every program reads it, so Profiles saves it for the others too.
+        SaveSecret(DatabasePasswordSecret(true), m_password);
     }
     m_ok = true;
     accept();

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home + "/data");
     qputenv("XDG_STATE_HOME", home + "/state");
     qputenv("XDG_CACHE_HOME", home + "/cache");
+    // Never the keyring of the person running the tests; the keyring test starts its own.
+    qputenv("HORAFLUX_KEYRING", "0");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

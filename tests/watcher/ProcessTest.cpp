@@ -5,7 +5,10 @@
 #include "ScriptedUi.h"
 
 #include <gtest/gtest.h>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -75,6 +78,9 @@ protected:
         env.insert(QStringLiteral("HORAFLUX_NOW"), now.toString(Qt::ISODate));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        // Never the machine's login manager: no inhibitor taken, no lock of the tester heard.
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                   systemBus.isEmpty() ? QStringLiteral("unix:path=/nonexistent") : systemBus);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(HF_WATCHER_EXE), {});
@@ -105,6 +111,7 @@ protected:
     hf::test::ScriptedUi ui;
     QTemporaryDir home;
     QString dbPath, user, journalPath;
+    QString systemBus;   // empty: none
     QProcess first, second;
 };
 
@@ -232,6 +239,57 @@ TEST_F(WatcherProcess, KilledWatcherIsWrittenUpToItsLastCheckpointAtTheNextStart
     ASSERT_EQ(rows.size(), 1);   // the second run was too short to be written
     EXPECT_EQ(rows[0].start, at(8, 0));
     EXPECT_EQ(rows[0].end, left.interval.checkpoint);
+}
+
+// The login manager on a bus of the test's own: the watcher holds a delay inhibitor and
+// has written the work up to the sleep by the time it lets go of it.
+TEST_F(WatcherProcess, WorkUpToTheSleepIsWrittenBeforeTheMachineSleeps) {
+    QProcess daemon, login1;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(daemon.waitForStarted(5000) && daemon.waitForReadyRead(5000)) << "dbus-daemon is needed";
+    systemBus = QString::fromLocal8Bit(daemon.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBus);
+    login1.setProcessEnvironment(env);
+    login1.start(QStringLiteral(HF_FAKE_LOGIN1), {});
+    ASSERT_TRUE(login1.waitForStarted(5000));
+    const auto stop = qScopeGuard([&] {
+        for (QProcess* p : {&login1, &daemon}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    });
+    QDBusConnection bus = QDBusConnection::connectToBus(systemBus, QStringLiteral("hf-process-system"));
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("hf-process-system")); });
+    auto fake = [&](const char* method, const QVariantList& args = {}) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/test"),
+                                                        QStringLiteral("org.horaflux.test.Login1"),
+                                                        QString::fromLatin1(method));
+        m.setArguments(args);
+        const QDBusMessage reply = bus.call(m);
+        return reply.arguments().isEmpty() ? QVariant() : reply.arguments().constFirst();
+    };
+    ASSERT_TRUE(waitFor([&] { return fake("Inhibitors").isValid(); }, 5000));
+
+    // 08:00:29 rounds to 08:00, two seconds later to 08:01.
+    settings({{QStringLiteral("AfterStartDialog"), QStringLiteral("0")},
+              {QStringLiteral("RealVarianz"), QStringLiteral("1")},
+              {QStringLiteral("language"), QStringLiteral("7")}});
+    launch(first, at(8, 0, 29));
+    ASSERT_TRUE(waitFor([&] { return recording(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return fake("Inhibitors").toInt() == 1; }, 5000)) << "no delay inhibitor taken";
+    QThread::msleep(2500);
+    fake("Sleep", {true});
+    ASSERT_TRUE(waitFor([&] { return fake("Inhibitors").toInt() == 0; }, 5000)) << "the inhibitor was kept";
+    QList<Row> rows = entries();
+    ASSERT_EQ(rows.size(), 1) << "the work before the sleep was not written before it";
+    EXPECT_EQ(rows[0].start, at(8, 0));
+    EXPECT_EQ(rows[0].end, at(8, 1));
+    fake("Sleep", {false});
+    ASSERT_TRUE(waitFor([&] { return fake("Inhibitors").toInt() == 1; }, 5000)) << "not taken again after the wake";
+    terminate(first);
+    EXPECT_EQ(entries().size(), 1);
 }
 
 } // namespace

@@ -73,7 +73,9 @@ bool InstanceChannel::knock(const QString& name, int timeoutMs) {
     }
 }
 
-void NotifyAlreadyRunning(const QString& text) {
+void NotifyAlreadyRunning(const QString& text) { NotifyDesktop(text); }
+
+void NotifyDesktop(const QString& text) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));

@@ -33,5 +33,7 @@ private:
 // Says, where the user sees it, that the watcher runs already: a desktop notification
 // (the second copy has no window of its own). Does not wait for the desktop.
 void NotifyAlreadyRunning(const QString& text);
+// A desktop notification (org.freedesktop.Notifications on the session bus); not waited for.
+void NotifyDesktop(const QString& text);
 
 } // namespace hf::watcher

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDBusConnection>
 #include <QString>
+#include <functional>
 
 namespace hf::watcher {
 
@@ -10,6 +11,8 @@ public:
     virtual ~ScreenSaverProbe() = default;
     virtual bool ScreenSaverEnabled() = 0;
     virtual bool ScreenSaverRunning() = 0;
+    // Set by the owner: called when a source tells of a change between the polls.
+    std::function<void()> changed;
 };
 
 // The desktop's screen saver through org.freedesktop.ScreenSaver on the session bus:

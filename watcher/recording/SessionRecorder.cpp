@@ -59,7 +59,8 @@ void SessionRecorder::TogglePause() {
 }
 
 void SessionRecorder::ScreenSaverCheck(bool asPause, bool enabled, bool running) {
-    if (!isRecording() || !asPause || !enabled)
+    // Asleep, the sleep holds the pause; the wake decides.
+    if (!isRecording() || !asPause || !enabled || isAsleep())
         return;
     Action action(*this);
     const QDateTime now = Clock::now();
@@ -87,6 +88,85 @@ void SessionRecorder::ScreenSaverCheck(bool asPause, bool enabled, bool running)
     } else {
         return;
     }
+    notify();
+}
+
+void SessionRecorder::SleepAt(const QDateTime& at, bool asPause) {
+    FuncTrace trace("SleepAt", at.toString(Qt::ISODate));
+    if (!isRecording() || isAsleep())
+        return;
+    Action action(*this);
+    settleAway();
+    m_sleepStart = at;
+    m_sleepAsPause = asPause;
+    if (asPause) {
+        if (!m_run.paused)
+            beginPauseAt(at);
+        else
+            persist(at);
+    } else {
+        if (m_run.paused)
+            endPauseAt(at);
+        endLoggingAt(m_run.description, at);
+        // Of no length until the wake moves its start: should the machine never wake,
+        // nothing after the sleep's start is recovered.
+        beginLoggingAt(at);
+    }
+    notify();
+}
+
+void SessionRecorder::WakeAt(const QDateTime& at) {
+    FuncTrace trace("WakeAt", at.toString(Qt::ISODate));
+    if (!isAsleep())
+        return;
+    Action action(*this);
+    const QDateTime from = m_sleepStart;
+    m_sleepStart = QDateTime();
+    if (!isRecording()) {
+        notify();
+        return;
+    }
+    if (m_sleepAsPause) {
+        if (m_run.paused && !m_run.screenSaverSeen && awayQuestionDue(at)) {
+            m_awayReturn = at;
+            persist(at);
+        } else if (m_run.paused && !m_run.screenSaverSeen) {
+            endPauseAt(at);
+        } else {
+            persist(at);   // locked before the sleep: the pause ends with the lock screen
+        }
+    } else {
+        const qint64 limit = LongAbsenceSeconds();
+        if (limit > 0 && from.secsTo(at) > limit) {
+            m_longAbsenceStart = from;
+            m_longAbsenceEnd = RoundNow(at);
+        }
+        beginLoggingAt(at);
+    }
+    notify();
+}
+
+void SessionRecorder::ClockChanged(const QDateTime& before, const QDateTime& after) {
+    FuncTrace trace("ClockChanged", before.toString(Qt::ISODate) + QStringLiteral(" -> ") + after.toString(Qt::ISODate));
+    if (!isRecording())
+        return;
+    Action action(*this);
+    settleAway();
+    if (isAsleep()) {
+        m_sleepStart = after;   // the wake measures from the new clock
+        persist(after);
+        return;
+    }
+    const bool wasPaused = m_run.paused;
+    const bool seen = m_run.screenSaverSeen;
+    if (wasPaused)
+        endPauseAt(before);
+    endLoggingAt(m_run.description, before);
+    beginLoggingAt(after);
+    if (wasPaused)
+        beginPauseAt(after);
+    m_run.screenSaverSeen = seen;
+    persist(after);
     notify();
 }
 
@@ -127,6 +207,7 @@ void SessionRecorder::EndWork() {
     m_run.start = QDateTime();
     m_run.pauseTotalSeconds = 0;
     m_run.screenSaverSeen = false;
+    m_sleepStart = QDateTime();
     persist(now);
     notify();
 }
@@ -160,6 +241,7 @@ QDateTime SessionRecorder::Shutdown() {
     m_run.start = QDateTime();
     m_run.paused = false;
     m_run.screenSaverSeen = false;
+    m_sleepStart = QDateTime();
     saveSoon();
     notify();
     return m_intervalEnd;

@@ -74,6 +74,19 @@ public:
     // Writes the waiting intervals of this database in order until one fails.
     void FlushQueue();
 
+    // ---- sleep and clock changes ---------------------------------------------------------
+    // The machine sleeps from `at`: with asPause (ScreenSaverAsPause) the sleep is a pause,
+    // else the interval ends there. None of the sleep is work.
+    void SleepAt(const QDateTime& at, bool asPause);
+    // Awake again at `at`. A sleep taken as a pause ends as after the screen saver (a screen
+    // saver still running keeps it; the away question and the forgotten-watcher rule apply);
+    // otherwise a new interval begins.
+    void WakeAt(const QDateTime& at);
+    bool isAsleep() const { return m_sleepStart.isValid(); }
+    // The wall clock was set: the work ends at `before` (old clock) and goes on from `after`
+    // (new clock); the jump between is nobody's time.
+    void ClockChanged(const QDateTime& before, const QDateTime& after);
+
     // ---- away time ------------------------------------------------------------------------
     // With AwayQuestion on, a return from a screen saver that ran at least
     // AwayQuestionTime leaves the pause open until the user says what the time was; the
@@ -130,6 +143,8 @@ private:
     QDateTime m_recoveredStart, m_recoveredEnd;
     QDateTime m_awayReturn;
     QDateTime m_longAbsenceStart, m_longAbsenceEnd;
+    QDateTime m_sleepStart;       // invalid: awake
+    bool m_sleepAsPause = false;
     bool m_flushing = false;
     int m_actionDepth = 0;
     qint64 m_batch = 0;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -155,6 +156,31 @@ void Main::IconizeForm() {
 
 void Main::setTrayProbe(std::function<bool()> probe) { m_trayAvailable = std::move(probe); }
 
+void Main::setNotifier(std::function<void(const QString&)> notify) { m_notify = std::move(notify); }
+
+// GNOME without the AppIndicator extension has no notification area: the small window is
+// the way to the menu, and its keys work there too.
+void Main::tellNoTray() {
+    if (m_toldNoTray || !m_notify)
+        return;
+    m_toldNoTray = true;
+    QStringList keys;
+    for (const QAction* a : m_menu->actions()) {
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (a->isSeparator() || amp < 0 || amp + 1 >= text.size())
+            continue;
+        QString label = text;
+        label.remove(QLatin1Char('&'));
+        label.remove(QStringLiteral("...")).remove(QChar(0x2026));
+        keys << text.at(amp + 1).toUpper() + QStringLiteral(" ") + label.trimmed();
+    }
+    m_notify(Message(m_localize, 21, "Kein Infobereich auf diesem Desktop: Das Menü des Watchers liegt in seinem Fenster "
+                                     "„Horaflux Watcher“ (Schaltfläche unten rechts, ein Klick ins Fenster wechselt das Projekt). "
+                                     "Tasten im Menü:")
+             + QLatin1Char(' ') + keys.join(QStringLiteral(", ")));
+}
+
 bool Main::inTray() const { return m_tray && m_tray->isVisible(); }
 
 QWidget* Main::dialogOwner() const { return m_menuWindow && m_menuWindow->isVisible() ? m_menuWindow.data() : nullptr; }
@@ -191,6 +217,7 @@ void Main::showMenuWindow() {
     m_menuWindow->show();
     if (m_tray)
         m_tray->hide();
+    tellNoTray();
 }
 
 // Started at login before the panel, the watcher finds no tray host; a panel restarted
@@ -214,6 +241,12 @@ void Main::Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<Screen
     FuncTrace trace("Main.Start");
     m_backend = std::move(backend);
     m_probe = std::move(probe);
+    if (m_probe)
+        m_probe->changed = [this] {
+            // A signal between two ticks: heard now, not at the next tick.
+            if (!m_ended && m_recorder)
+                checkPauseSources();
+        };
     m_startedAt = Clock::now();
     m_journal = std::make_unique<Journal>(journalPath.isEmpty() ? Journal::DefaultPath(m_backend->user()) : journalPath);
     m_recorder = std::make_unique<SessionRecorder>(*m_backend, *m_journal, m_backend->user(), m_backend->databaseKey());
@@ -288,6 +321,9 @@ void Main::ShowRunning() {
         m_menuWindow->showNormal();
         m_menuWindow->raise();
         m_menuWindow->activateWindow();
+        // Wayland lets no program bring itself to the front: the notification says it.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && m_notify)
+            m_notify(text);
     }
 }
 
@@ -403,14 +439,67 @@ void Main::ChangeLanguage() { refreshTip(); }
 
 void Main::screenSaverTick() {
     followTrayHost();
+    checkClock();
     refreshTip();
     if (!m_recorder || !m_recorder->isRecording())
         return;
-    if (m_probe && ScreenSaverAsPause()) {
-        const bool enabled = m_probe->ScreenSaverEnabled();
-        m_recorder->ScreenSaverCheck(true, enabled, enabled && m_probe->ScreenSaverRunning());
-    }
+    checkPauseSources();
     m_recorder->Tick();
+}
+
+void Main::checkPauseSources() {
+    if (!m_probe || !m_recorder || !m_recorder->isRecording() || !ScreenSaverAsPause())
+        return;
+    const bool enabled = m_probe->ScreenSaverEnabled();
+    m_recorder->ScreenSaverCheck(true, enabled, enabled && m_probe->ScreenSaverRunning());
+}
+
+void Main::watchSleep(SleepWatch* watch) {
+    connect(watch, &SleepWatch::sleeping, this, &Main::machineSleeping);
+    connect(watch, &SleepWatch::resumed, this, &Main::machineResumed);
+}
+
+void Main::watchClock(std::unique_ptr<ClockWatch> watch) { m_clockWatch = std::move(watch); }
+
+// Runs while the login manager waits for us: the interval is in the store (or at least
+// the journal) when this returns.
+void Main::machineSleeping() {
+    if (m_ended || !m_recorder)
+        return;
+    m_recorder->SleepAt(Clock::now(), ScreenSaverAsPause());
+    updateState();
+}
+
+void Main::machineResumed() {
+    if (m_clockWatch)
+        m_clockWatch->reset();   // the sleep is handled; it is no jump
+    if (m_ended || !m_recorder)
+        return;
+    m_recorder->WakeAt(Clock::now());
+    checkPauseSources();
+    updateState();
+}
+
+// The wall clock moved beside the monotonic one: a sleep that nobody announced (or whose
+// wake comes late), or a clock that was set. Either way the jump is no work.
+void Main::checkClock() {
+    if (!m_clockWatch || m_ended || !m_recorder)
+        return;
+    const ClockJump jump = m_clockWatch->check();
+    if (jump.kind == ClockJumpKind::None)
+        return;
+    const QDateTime before = QDateTime::fromMSecsSinceEpoch(jump.lastRunningWallMs);
+    const QDateTime now = Clock::now();
+    LogInfo(QStringLiteral("Clock jump (%1): %2 -> %3")
+                .arg(jump.kind == ClockJumpKind::Slept ? QStringLiteral("sleep") : QStringLiteral("clock set"),
+                     before.toString(Qt::ISODate), now.toString(Qt::ISODate)));
+    if (jump.kind == ClockJumpKind::Slept) {
+        m_recorder->SleepAt(before, ScreenSaverAsPause());
+        m_recorder->WakeAt(now);
+    } else {
+        m_recorder->ClockChanged(before, now);
+    }
+    updateState();
 }
 
 void Main::reminderTick() {

@@ -1,9 +1,11 @@
 #pragma once
 #include "WatcherIcons.h"
 #include "recording/Backend.h"
+#include "recording/ClockJump.h"
 #include "recording/Journal.h"
 #include "recording/ScreenSaver.h"
 #include "recording/SessionRecorder.h"
+#include "recording/SleepWatch.h"
 #include "recording/TipText.h"
 #include "services/Localize.h"
 
@@ -63,6 +65,8 @@ public:
     void IconizeForm();
     // Whether a tray host runs now (QSystemTrayIcon's answer unless a test sets its own).
     void setTrayProbe(std::function<bool()> probe);
+    // How the watcher tells the desktop something without a window (a notification).
+    void setNotifier(std::function<void(const QString&)> notify);
     // With an open store: recovers what an unclean end left, takes today's last project,
     // starts recording (after the greeting dialog when AfterStartDialog is 1), stamps the
     // logon and switches the reminder on.
@@ -76,6 +80,10 @@ public:
     // the normal end runs. Nothing is started afterwards.
     void Terminate();
     bool ended() const { return m_ended; }
+    // The machine's sleep as the login manager tells of it (the watcher must outlive it).
+    void watchSleep(SleepWatch* watch);
+    // Clock jumps noticed at every tick: a sleep nobody told of, a wall clock set.
+    void watchClock(std::unique_ptr<ClockWatch> watch);
     // The user started the watcher again: the running copy comes to the front (the menu
     // window, the dialog open now) or its icon says that it runs.
     void ShowRunning();
@@ -111,6 +119,8 @@ public slots:
     // objProjectReminder.
     void screenSaverTick();
     void reminderTick();
+    void machineSleeping();
+    void machineResumed();
 
 signals:
     // Emitted by Terminate() before the end runs: the program ends its event loops, so
@@ -124,6 +134,8 @@ private:
     void StartInitialProject();
     void showTrayIcon();
     void showMenuWindow();
+    // Once per run, where no tray host is found: how to reach the menu, with its keys.
+    void tellNoTray();
     void followTrayHost();
     bool inTray() const;
     // The owner of the dialogs: the menu window while it is the visible one.
@@ -135,6 +147,8 @@ private:
     // After a night left running: the greeting, saying what was done, asks for the project
     // of the interval that began at the return.
     void greetAfterLongAbsence();
+    void checkPauseSources();
+    void checkClock();
     void refreshTip();
     void updateState();
     void setMenuBusy(bool busy);
@@ -143,6 +157,7 @@ private:
 
     std::shared_ptr<WatcherBackend> m_backend;
     std::unique_ptr<ScreenSaverProbe> m_probe;
+    std::unique_ptr<ClockWatch> m_clockWatch;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<SessionRecorder> m_recorder;
     QMenu* m_menu;
@@ -158,6 +173,8 @@ private:
     QString m_tip;
     QDateTime m_startedAt;
     std::function<bool()> m_trayAvailable;
+    std::function<void(const QString&)> m_notify;
+    bool m_toldNoTray = false;
     bool m_iconized = false;
     bool m_inProjectDialog = false;
     bool m_ended = false;
