@@ -62,15 +62,16 @@ QString PauseText(int seconds) {
 
 EntryPlan PlanEntry(const QDateTime& start, const QDateTime& end, int pauseSeconds) {
     EntryPlan plan;
-    plan.finalPauseSeconds = pauseSeconds;
+    // The pause lies once in the interval: the first day keeps what fits, the next the rest,
+    // so a night shift's work is not shortened by its pause on every day it touches.
+    int left = qMax(0, pauseSeconds);
     for (const Interval& piece : SplitAtMidnight(start, end)) {
-        const int capped = CapPause(plan.finalPauseSeconds, piece.start.secsTo(piece.end));
-        if (capped != plan.finalPauseSeconds) {
-            plan.finalPauseSeconds = capped;
-            plan.pauseCapped = true;
-        }
-        plan.pieces.append({piece, capped});
+        const int share = CapPause(left, piece.start.secsTo(piece.end));
+        left -= share;
+        plan.finalPauseSeconds += share;
+        plan.pieces.append({piece, share});
     }
+    plan.pauseCapped = plan.finalPauseSeconds != qMax(0, pauseSeconds);
     return plan;
 }
 

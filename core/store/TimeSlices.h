@@ -31,9 +31,9 @@ inline int CapPause(int pauseSeconds, qint64 intervalSeconds) {
     return pauseSeconds > intervalSeconds ? int(intervalSeconds) : pauseSeconds;
 }
 
-// What a new interval is stored as: its day pieces, each with its pause. The pause is
-// carried from piece to piece, so a pause capped by a short piece stays capped for the
-// pieces after it; finalPause is what the caller's pause ends up as.
+// What a new interval is stored as: its day pieces, each with its share of the pause (the
+// first piece as much as fits, the next the rest); finalPause is the pause stored in all,
+// less than the caller's only when the pieces are too short for it.
 struct PlannedPiece {
     Interval interval;
     int pauseSeconds = 0;

@@ -29,8 +29,9 @@ TEST_P(Entries, MidnightSplitMakesOneEntryPerDay) {
         EXPECT_EQ(x.project, QStringLiteral("Nacht"));
         EXPECT_EQ(clsDatabase::deQuote(x.remark), QStringLiteral("Wartung"));
         EXPECT_EQ(clsDatabase::deQuote(x.kind), QStringLiteral("F"));
-        EXPECT_EQ(x.pauseSeconds, 30 * 60);
     }
+    // The pause was taken once: it lies on the first day, not on each of the three.
+    EXPECT_EQ(e[0].pauseSeconds + e[1].pauseSeconds + e[2].pauseSeconds, 30 * 60);
     EXPECT_EQ(pause, QStringLiteral("0:30"));   // not capped: the caller's text stays
 }
 

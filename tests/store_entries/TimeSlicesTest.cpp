@@ -55,12 +55,20 @@ TEST(PlanEntry, PauseCappedAndCarried) {
     EXPECT_TRUE(p.pauseCapped);
     EXPECT_EQ(p.finalPauseSeconds, 2400);
 
-    // Across midnight a pause capped by the short first piece stays capped afterwards.
+    // Across midnight the pause lies once: the short first piece keeps what fits, the next
+    // piece the rest.
     p = PlanEntry(t(5, 23, 30), t(6, 4, 0), 3600);
     ASSERT_EQ(p.pieces.size(), 2);
     EXPECT_EQ(p.pieces[0].pauseSeconds, 29 * 60);
-    EXPECT_EQ(p.pieces[1].pauseSeconds, 29 * 60);
-    EXPECT_TRUE(p.pauseCapped);
+    EXPECT_EQ(p.pieces[1].pauseSeconds, 31 * 60);
+    EXPECT_FALSE(p.pauseCapped);
+    EXPECT_EQ(p.finalPauseSeconds, 3600);
+
+    // A night shift 22:00-02:00 with a 0:30 pause: 0:30 of pause in all, not on each day.
+    p = PlanEntry(t(5, 22, 0), t(6, 2, 0), 1800);
+    ASSERT_EQ(p.pieces.size(), 2);
+    EXPECT_EQ(p.pieces[0].pauseSeconds + p.pieces[1].pauseSeconds, 1800);
+    EXPECT_EQ(p.pieces[0].pauseSeconds, 1800);
 
     // A pause that fits is handed on untouched.
     p = PlanEntry(t(5, 8, 0), t(5, 17, 0), 1800);
