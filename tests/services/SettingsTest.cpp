@@ -63,14 +63,19 @@ TEST_F(Settings, SaveReadDelete) {
     EXPECT_EQ(ReadKey(QStringLiteral("RealVarianz")), QStringLiteral("0"));
 }
 
-TEST_F(Settings, ProfilesReadsDatabaseFromSharedSectionAndWritesItsOwn) {
+// Profiles finds the database the time sheet uses until its own wizard chose one; from then
+// on it reads back what it wrote (else the wizard came back at every start).
+TEST_F(Settings, ProfilesReadsItsOwnDatabaseFirstThenTheShared) {
     SaveKey(QStringLiteral("Datenbank"), QStringLiteral("ABCD"));  // the time-sheet program
     SetProgram(Program::Profiles);
     EXPECT_EQ(ProgramName(), QStringLiteral("ZU-Vuvaduza"));
     EXPECT_EQ(ReadKey(QStringLiteral("Datenbank")), QStringLiteral("ABCD"));
     SaveKey(QStringLiteral("Datenbank"), QStringLiteral("EF01"));
     EXPECT_EQ(ReadSetting(kApplication, QStringLiteral("ZU-Vuvaduza"), QStringLiteral("Datenbank")), QStringLiteral("EF01"));
+    EXPECT_EQ(ReadKey(QStringLiteral("Datenbank")), QStringLiteral("EF01"));
+    SetProgram(Program::TimeSheet);
     EXPECT_EQ(ReadKey(QStringLiteral("Datenbank")), QStringLiteral("ABCD"));
+    SetProgram(Program::Profiles);
     // Program keys of Profiles live in its own section; the language is shared.
     SaveKey(QStringLiteral("HFStartWith"), QStringLiteral("0"));
     SaveKey(QStringLiteral("language"), QStringLiteral("9"));

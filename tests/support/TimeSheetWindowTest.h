@@ -7,6 +7,7 @@
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,15 @@ protected:
         CurrentUserInfo()->ForceDifferentUser(QString());
         qunsetenv("HORAFLUX_DB");
         Clock::setNow({});
+    }
+
+    // Gives a profile its level. The creator of a store is its only administrator and the
+    // store keeps one, so a lower level for the running account first makes a stand-in
+    // administrator (a rights row without a profile, listed nowhere).
+    static bool giveRights(clsDatabase& db, const QString& user, int rights) {
+        if (rights != 3 && !db.SetUserRights(QStringLiteral("stand-in.admin"), 3))
+            return false;
+        return db.SetUserRights(user, rights);
     }
 
     ScriptedUi ui;

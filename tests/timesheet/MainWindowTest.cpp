@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(db->isConnected());
         for (const auto& [name, rights] : profiles) {
             EXPECT_TRUE(db->SetRegeln(name, 40, 5, 30, 50, 102));   // Bayern, drive time at 50 %
-            EXPECT_TRUE(db->SetUserRights(name, rights));
+            EXPECT_TRUE(giveRights(*db, name, rights));
         }
         return db;
     }
@@ -543,7 +543,7 @@ TEST_F(MainWindow, WizardOnFirstStartHandsOverTheStoreItConnected) {
         EXPECT_EQ(pages, clsDBAssistent::PageTypes(Program::TimeSheet));
         db.SetDatabasePath(path);
         db.SetRegeln(me, 40, 5, 30, 50, 102);
-        db.SetUserRights(me, 2);
+        giveRights(db, me, 2);
         return db.isConnected();
     });
     {
@@ -573,7 +573,7 @@ TEST_F(MainWindow, SwitchingDatabaseTakesItsProfileRightsAndMonth) {
         clsDatabase db;
         db.SetDatabasePath(other);
         db.SetRegeln(me, 40, 5, 30, 50, 102);
-        db.SetUserRights(me, 1);
+        giveRights(db, me, 1);
         QString pause = QStringLiteral("00:00:00");
         db.AddNewEntry(me, at(3, 5, 8), at(3, 5, 9), QStringLiteral("X"), QString(), pause, QString());
     }
@@ -609,7 +609,7 @@ TEST_F(MainWindow, WizardFromTheMenu) {
     clsDBAssistent::SetRunner([&](clsDatabase& db, const QStringList&, int, QObject*) {
         db.SetDatabasePath(other);
         db.SetRegeln(account, 40, 5, 30, 50, 102);
-        db.SetUserRights(account, 2);
+        giveRights(db, account, 2);
         return db.isConnected();
     });
     w.runCommand(QStringLiteral("tbDBAssistent"));

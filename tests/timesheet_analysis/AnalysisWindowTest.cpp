@@ -59,7 +59,7 @@ protected:
         db->SetDatabasePath(path);
         EXPECT_TRUE(db->isConnected());
         EXPECT_TRUE(db->SetRegeln(me, 5, 5, 30, 0, state));
-        EXPECT_TRUE(db->SetUserRights(me, rights));
+        EXPECT_TRUE(giveRights(*db, me, rights));
         if (freelancer) {
             clsCurUser u;
             u.Init(*db, me);

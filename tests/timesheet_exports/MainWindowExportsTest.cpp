@@ -113,7 +113,7 @@ protected:
         db->SetDatabasePath(location);
         EXPECT_TRUE(db->isConnected());
         EXPECT_TRUE(db->SetRegeln(user, 40, 5, 30, 50, 102));
-        EXPECT_TRUE(db->SetUserRights(user, rights));
+        EXPECT_TRUE(giveRights(*db, user, rights));
         return db;
     }
     static void addEntry(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to, const QString& text) {
