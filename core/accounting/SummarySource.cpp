@@ -255,6 +255,35 @@ PrefetchScope::~PrefetchScope() {
     }
 }
 
+HistoryScope::HistoryScope(clsDatabase& db, const QString& user, int toMonthIndex) : m_db(db), m_user(user) {
+    if (!db.isConnected() || db.summaryPrefetch())
+        return;
+    const OpeningBalances opening = ReadOpeningBalances(db, user);
+    if (!opening.hasEntries)
+        return;
+    m_first = MonthIndex(1, opening.firstEntry.year());
+    bool allCached = true;
+    for (int i = MonthIndex(opening.firstEntry.month(), opening.firstEntry.year()); i <= toMonthIndex && allCached; ++i)
+        allCached = db.isSummaryCached(user, MonthOfIndex(i), YearOfIndex(i));
+    if (allCached || toMonthIndex < m_first)
+        return;
+    m_scope.emplace(db, SummaryPrefetch::Fetch(db, user, m_first, toMonthIndex, &opening));
+}
+
+HistoryScope::~HistoryScope() {
+    if (!m_scope)
+        return;
+    bool ok = false;
+    {
+        Transaction tx(m_db);
+        ok = m_scope->flush();
+        ok = tx.commit() && ok;
+    }
+    m_scope.reset();
+    if (!ok)   // months believed stored may not be: load them afresh
+        m_db.ClearSummaryFrom(m_user, MonthOfIndex(m_first - 1), YearOfIndex(m_first - 1));
+}
+
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {
     if (laenderId <= 0)
         return {};

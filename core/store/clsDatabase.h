@@ -57,6 +57,9 @@ public:
     QString LastErrorText() const;
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
+    // Sees every statement as it is sent (tests and measurements that count what a task
+    // asks of the database); empty to stop.
+    void SetStatementObserver(std::function<void(const QString&)> observer);
     static QString quote(const QString& text);
     static QString deQuote(const QVariant& value);
     QString formatDate(const QDateTime& date) const;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 #include <unistd.h>
@@ -20,6 +21,8 @@ constexpr int kLockWaitMs = 1000;
 // Marks a file as one of ours in the header ("HFlx"); also forces the first page to disk,
 // so a newly created database is never a zero-length file.
 constexpr int kApplicationId = 0x48466C78;
+
+std::atomic<int> g_keyDerivations{0};
 
 QString Literal(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 QString Identifier(QString text) { return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
@@ -75,6 +78,8 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i) { return ColumnValue(stmt, i, Ki
 
 SqlCipherEngine::~SqlCipherEngine() { close(); }
 
+int SqlCipherEngine::keyDerivations() { return g_keyDerivations.load(); }
+
 DbError SqlCipherEngine::error(int rc, const QString& context) const {
     DbError e;
     e.number = (rc & 0xff) == SQLITE_CORRUPT ? DbErr::Damaged : DbErr::Failed;
@@ -114,6 +119,7 @@ DbError SqlCipherEngine::connect(const QString& path, const QString& password, i
     if (rc != SQLITE_OK) e = error(rc, path);
     if (!e && !password.isEmpty()) {
         const QByteArray key = password.toUtf8();
+        ++g_keyDerivations;
         rc = sqlite3_key(m_db, key.constData(), key.size());
         if (rc != SQLITE_OK) e = error(rc, QStringLiteral("key"));
     }
@@ -306,6 +312,7 @@ DbError SqlCipherEngine::rollback() {
 
 DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassword) {
     QFile::remove(target);
+    if (!newPassword.isEmpty()) ++g_keyDerivations;
     DbError e = execute(QStringLiteral("ATTACH DATABASE %1 AS hf_rekey KEY %2").arg(Literal(target), Literal(newPassword)));
     if (e) return e;
     QVariant userVersion;
@@ -335,6 +342,7 @@ DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QStrin
     const QString path = m_path;
     if (!m_password.isEmpty() && !newPassword.isEmpty()) {
         const QByteArray key = newPassword.toUtf8();
+        ++g_keyDerivations;
         const int rc = sqlite3_rekey(m_db, key.constData(), key.size());
         if (rc != SQLITE_OK) e = error(rc, QStringLiteral("rekey"));
     } else {

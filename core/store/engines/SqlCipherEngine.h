@@ -39,6 +39,9 @@ public:
     DbError checkIntegrity() override;
     bool isExclusive() const { return m_lock.mode() == FileLock::Mode::Exclusive; }
     static constexpr int kBusyTimeoutMs = 30000;
+    // Keys this process has handed to the library: each costs a key derivation at the first
+    // read, the largest part of opening an enciphered file. For tests and measurements.
+    static int keyDerivations();
 
 private:
     DbError connect(const QString& path, const QString& password, int flags);
