@@ -87,12 +87,15 @@ CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user) {
 OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user) {
     FuncTrace trace("SummarySource.ReadOpeningBalances");
     OpeningBalances b;
-    const QDateTime first = db.GetFirstEntry(user);
-    if (first.isValid() && !clsDatabase::IsNoDate(first)) {
+    const clsDatabase::UserStart start = db.GetUserStart(user);
+    if (start.firstEntry.isValid() && !clsDatabase::IsNoDate(start.firstEntry)) {
         b.hasEntries = true;
-        b.firstEntry = first.date();
+        b.firstEntry = start.firstEntry.date();
     }
-    db.GetVorgaben(user, b.restUrlaub, b.restUeberstunden, b.krank);
+    b.restUrlaub = start.restUrlaub;
+    b.restUeberstunden = start.restUeberstunden;
+    b.krank = start.krank;
+    b.rules = {start.hours, start.days, start.vacation, start.drive, start.state};
     return b;
 }
 
@@ -183,7 +186,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_base.restUrlaub = b.restUrlaub;
     p->m_base.restUeberstunden = b.restUeberstunden;
     p->m_base.krank = b.krank;
-    p->m_rules = ReadCurrentRules(db, user);
+    p->m_rules = b.rules;
     if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user))) {
         for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
             int m = 0, y = 0;

@@ -121,6 +121,7 @@ struct OpeningBalances {
     double restUrlaub = 0;
     double restUeberstunden = 0;
     double krank = 0;
+    CurrentRules rules;   // read with them, in the same statement
 };
 OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user);
 } // namespace hf

@@ -259,9 +259,12 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         return;
     }
     DropSummaryCache();
-    if (!layoutIsCurrent())
+    std::optional<QString> holidayStamp;
+    if (!layoutIsCurrent(&holidayStamp)) {
         InitTables();
-    ImportHolidays(*this, HolidayFilePath());
+        holidayStamp.reset();
+    }
+    ImportHolidays(*this, HolidayFilePath(), holidayStamp);
     // Remembered for the programs; written only when it changed, as every opening of
     // every program passes here.
     const QString key = QString::fromLatin1(Key::Datenbank);
