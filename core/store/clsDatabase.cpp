@@ -1,6 +1,7 @@
 #include "clsDatabase_p.h"
 #include "modDAO.h"
 #include "engines/CheckedFiles.h"
+#include "engines/SqlCipherEngine.h"
 #include "holidays/modHolidays.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
@@ -34,6 +35,33 @@ bool fileMissingOrEmpty(const QString& path) {
 }
 
 } // namespace
+
+// ---- the saved password's raw key -----------------------------------------------------------
+
+// Saved as "<password>\n<raw key>", enciphered like the password: valid only while that
+// password is the saved one.
+QString clsDatabase::rawKeyOfSavedPassword() const {
+    if (d->candidates[2].isEmpty())
+        return {};
+    const QString text = decipher(ReadKey(QString::fromLatin1(Key::DatabaseKey)));
+    const qsizetype cut = text.lastIndexOf(QLatin1Char('\n'));
+    if (cut < 0 || text.left(cut) != d->candidates[2] || !SqlCipherEngine::IsRawKey(text.mid(cut + 1)))
+        return {};
+    return text.mid(cut + 1);
+}
+
+void clsDatabase::saveRawKey(const QString& location, const QString& password) {
+    const QString raw = SqlCipherEngine::RawKey(location, password);
+    if (raw.isEmpty())
+        return;
+    // Kept only when it opens the file: the library's key parameters may not be the ones
+    // assumed.
+    SqlCipherEngine probe;
+    if (probe.open(location, raw, false))
+        return;
+    probe.close();
+    SaveKey(QString::fromLatin1(Key::DatabaseKey), cipher(password + QLatin1Char('\n') + raw));
+}
 
 // ---- construction ---------------------------------------------------------------------
 
@@ -168,9 +196,14 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         // empty key at once). The kind that opened the file last time goes first; then the
         // empty key, the password given for this opening, the saved one, and the guesses
         // made from the computer's and the domain's names. Each distinct key is tried once.
+        // Where the password is saved, the raw key it derives for this file is saved beside
+        // it (made once, below): it opens the file without a derivation, and a stale one
+        // is turned down at no cost.
         const QString remembered = checkedfiles::OpeningKind(location);
+        const QString savedRawKey = rawKeyOfSavedPassword();
         QList<std::pair<QString, QString>> tries = {{QStringLiteral("plain"), QString()},
                                                     {QStringLiteral("given"), d->candidates[3]},
+                                                    {QStringLiteral("saved"), savedRawKey},
                                                     {QStringLiteral("saved"), d->candidates[2]},
                                                     {QStringLiteral("local"), d->candidates[0]},
                                                     {QStringLiteral("domain"), d->candidates[1]}};
@@ -224,6 +257,10 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         // Ask the user for as long as a typed password is wrong.
         while (!opened && !refused && err.number == DbErr::InvalidPassword)
             refused = !ask();
+        if (opened && !savedRawKey.isEmpty() && d->current == savedRawKey)
+            d->current = d->candidates[2];   // the password behind the key
+        else if (opened && openedBy == QLatin1String("saved") && !d->current.isEmpty())
+            saveRawKey(location, d->current);
         const QString openedWith = d->current;
 
         if (opened && d->pending && exclusive) {

@@ -370,6 +370,8 @@ private:
     // Whether the database carries this layout's fingerprint (and this program's version
     // row): an unchanged database is then opened without reading its catalog.
     // holidayStamp: the holiday import stamp, read in the same query.
+    QString rawKeyOfSavedPassword() const;
+    void saveRawKey(const QString& location, const QString& password);
     bool layoutIsCurrent(std::optional<QString>* holidayStamp = nullptr);
     void recordLayout();
     bool CreateNewDatabase(const QString& password = {});

@@ -197,7 +197,8 @@ TEST_F(FileConnectionTest, StandardPasswordOfThisComputerOpens) {
 
 // Every wrong key costs a key derivation, most of the time of opening an enciphered file:
 // the saved password goes before the guesses, and once the store has seen which kind of key
-// opens a file, the next opening derives that one alone.
+// opens a file, the next opening derives that one alone. A saved password's raw key (made
+// once, at the first opening) opens the file without any.
 TEST_F(FileConnectionTest, OneKeyDerivationPerOpening) {
     const QString local = clsDatabase().GetStandardPasswords().value(0);
     struct Case {
@@ -236,9 +237,11 @@ TEST_F(FileConnectionTest, OneKeyDerivationPerOpening) {
             count = SqlCipherEngine::keyDerivations() - before;
         }
         if (c.saved) {
-            EXPECT_EQ(derived[0], 1) << c.name;
+            EXPECT_EQ(derived[0], 1 + 1) << c.name;   // the password, and its raw key once
+            EXPECT_EQ(derived[1], 0) << c.name;
+        } else {
+            EXPECT_EQ(derived[1], 1) << c.name;
         }
-        EXPECT_EQ(derived[1], 1) << c.name;
         EXPECT_EQ(ui.passwordPrompts.size(), c.typed ? 2 : 0) << c.name;
     }
 }
@@ -268,8 +271,9 @@ TEST_F(FileConnectionTest, AWrongRememberedKindStillOpens) {
         clsDatabase db;
         db.SetDatabasePath(path);
         EXPECT_TRUE(db.isConnected());
-        EXPECT_EQ(SqlCipherEngine::keyDerivations() - before, 1);   // the saved kind is remembered now
-        ASSERT_TRUE(db.SetPassword(local));
+        EXPECT_EQ(SqlCipherEngine::keyDerivations() - before, 0);   // the saved password's raw key
+        EXPECT_EQ(db.GetCurrentPassword(), QStringLiteral("Gespeichert!"));
+        ASSERT_TRUE(db.SetPassword(local));   // the old password proven against the raw key
     }
     DeleteSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"));
     {

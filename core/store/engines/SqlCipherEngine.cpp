@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <atomic>
 #include <cstdio>
@@ -80,6 +82,51 @@ SqlCipherEngine::~SqlCipherEngine() { close(); }
 
 int SqlCipherEngine::keyDerivations() { return g_keyDerivations.load(); }
 
+namespace {
+// PBKDF2 with HMAC-SHA1, as the library derives a key from a password.
+QByteArray Pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
+    QByteArray out;
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha1, password);
+    for (quint32 block = 1; out.size() < length; ++block) {
+        char index[4];
+        qToBigEndian(block, index);
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype j = 0; j < t.size(); ++j)
+                t[j] = char(t[j] ^ u[j]);
+        }
+        out += t;
+    }
+    return out.left(length);
+}
+constexpr int kSaltBytes = 16;         // at the start of an enciphered file
+constexpr int kKdfIterations = 64000;  // the library's default for a password
+constexpr int kKeyBytes = 32;
+} // namespace
+
+bool SqlCipherEngine::IsRawKey(const QString& key) {
+    return key.size() == 2 * kKeyBytes + 3 && key.startsWith(QLatin1String("x'")) && key.endsWith(QLatin1Char('\''));
+}
+
+QString SqlCipherEngine::RawKey(const QString& path, const QString& password) {
+    QFile file(path);
+    if (password.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = file.read(kSaltBytes);
+    if (salt.size() != kSaltBytes)
+        return {};
+    ++g_keyDerivations;
+    return QStringLiteral("x'") + QString::fromLatin1(Pbkdf2Sha1(password.toUtf8(), salt, kKdfIterations, kKeyBytes).toHex())
+           + QLatin1Char('\'');
+}
+
 DbError SqlCipherEngine::error(int rc, const QString& context) const {
     DbError e;
     e.number = (rc & 0xff) == SQLITE_CORRUPT ? DbErr::Damaged : DbErr::Failed;
@@ -119,7 +166,8 @@ DbError SqlCipherEngine::connect(const QString& path, const QString& password, i
     if (rc != SQLITE_OK) e = error(rc, path);
     if (!e && !password.isEmpty()) {
         const QByteArray key = password.toUtf8();
-        ++g_keyDerivations;
+        if (!IsRawKey(password))
+            ++g_keyDerivations;
         rc = sqlite3_key(m_db, key.constData(), key.size());
         if (rc != SQLITE_OK) e = error(rc, QStringLiteral("key"));
     }
@@ -329,9 +377,11 @@ DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassw
 
 DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QString& newPassword) {
     if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
-    if (oldPassword != m_password)
+    // Opened with the raw key: the old password must derive it.
+    const bool rawOpened = IsRawKey(m_password) && !IsRawKey(oldPassword);
+    if (oldPassword != m_password && !(rawOpened && RawKey(m_path, oldPassword) == m_password))
         return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
-    if (newPassword == m_password) return {};
+    if (newPassword == m_password || newPassword == oldPassword) return {};
     if (!sqlite3_get_autocommit(m_db))
         return {DbErr::Failed, QStringLiteral("The password cannot be changed inside a transaction"), kSource};
     const bool upgraded = !isExclusive();
