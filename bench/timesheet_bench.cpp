@@ -2,14 +2,16 @@
 // figures, a switch of the calendar to another month, and one refresh poll when nothing
 // changed; each beside the same process doing only the month's query.
 //
-//   timesheet_bench --db FILE --profile USER [--runs 7]
+//   timesheet_bench --db FILE --profile USER [--runs 7] [--password PW]
 //
 // The database must hold the profile (hfctl demo) and give the running account rights 3
-// (hfctl user set <account> --rights 3); HORAFLUX_NOW fixes "today".
+// (hfctl user set <account> --rights 3); HORAFLUX_NOW fixes "today". --password saves the
+// password of an enciphered file in the settings, as a user who ticks "save" has it.
 #include "timesheet/ui/HFMain.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "accounting/clsCurUser.h"
 #include "services/Clock.h"
+#include "services/Crypt.h"
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
         return child(mode, db, profile);
 
     SaveKey(QString::fromLatin1(Key::StartProfil), profile);
+    if (const QString password = arg(args, "--password"); !password.isEmpty())
+        SaveKey(QString::fromLatin1(Key::DatabasePwd), clsCrypt().Crypt(SettingsCipherKey(), password));
     SaveKey(QString::fromLatin1(Key::ShowTip) + QStringLiteral("AdminUserRight"), QStringLiteral("0"));
 
     // Cold starts, alternating with the query-only process.

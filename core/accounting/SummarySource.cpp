@@ -88,12 +88,15 @@ CurrentRules ReadCurrentRules(clsDatabase& db, const QString& user) {
 OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user) {
     FuncTrace trace("SummarySource.ReadOpeningBalances");
     OpeningBalances b;
-    const QDateTime first = db.GetFirstEntry(user);
-    if (first.isValid() && !clsDatabase::IsNoDate(first)) {
+    const clsDatabase::UserStart start = db.GetUserStart(user);
+    if (start.firstEntry.isValid() && !clsDatabase::IsNoDate(start.firstEntry)) {
         b.hasEntries = true;
-        b.firstEntry = first.date();
+        b.firstEntry = start.firstEntry.date();
     }
-    db.GetVorgaben(user, b.restUrlaub, b.restUeberstunden, b.krank);
+    b.restUrlaub = start.restUrlaub;
+    b.restUeberstunden = start.restUeberstunden;
+    b.krank = start.krank;
+    b.rules = {start.hours, start.days, start.vacation, start.drive, start.state};
     return b;
 }
 
@@ -184,7 +187,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_base.restUrlaub = b.restUrlaub;
     p->m_base.restUeberstunden = b.restUeberstunden;
     p->m_base.krank = b.krank;
-    p->m_rules = ReadCurrentRules(db, user);
+    p->m_rules = b.rules;
     if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user))) {
         for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
             int m = 0, y = 0;
@@ -254,6 +257,35 @@ PrefetchScope::~PrefetchScope() {
         flush();
         m_db.setSummaryPrefetch(nullptr);
     }
+}
+
+HistoryScope::HistoryScope(clsDatabase& db, const QString& user, int toMonthIndex) : m_db(db), m_user(user) {
+    if (!db.isConnected() || db.summaryPrefetch())
+        return;
+    const OpeningBalances opening = ReadOpeningBalances(db, user);
+    if (!opening.hasEntries)
+        return;
+    m_first = MonthIndex(1, opening.firstEntry.year());
+    bool allCached = true;
+    for (int i = MonthIndex(opening.firstEntry.month(), opening.firstEntry.year()); i <= toMonthIndex && allCached; ++i)
+        allCached = db.isSummaryCached(user, MonthOfIndex(i), YearOfIndex(i));
+    if (allCached || toMonthIndex < m_first)
+        return;
+    m_scope.emplace(db, SummaryPrefetch::Fetch(db, user, m_first, toMonthIndex, &opening));
+}
+
+HistoryScope::~HistoryScope() {
+    if (!m_scope)
+        return;
+    bool ok = false;
+    {
+        Transaction tx(m_db);
+        ok = m_scope->flush();
+        ok = tx.commit() && ok;
+    }
+    m_scope.reset();
+    if (!ok)   // months believed stored may not be: load them afresh
+        m_db.ClearSummaryFrom(m_user, MonthOfIndex(m_first - 1), YearOfIndex(m_first - 1));
 }
 
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year) {

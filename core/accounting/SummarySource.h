@@ -92,6 +92,26 @@ private:
     bool m_owner;
 };
 
+// Lends one read of a user's history, from the January of the first entry up to a month,
+// to every summary and balance computed while it lives, so that a month's figures and the
+// balance beside them do not read the history twice. Reads nothing when those months are
+// all cached or another walk already lends its figures. Months computed for the first
+// time are stored together at its end.
+class HistoryScope {
+public:
+    HistoryScope(clsDatabase& db, const QString& user, int toMonthIndex);
+    ~HistoryScope();
+    HistoryScope(const HistoryScope&) = delete;
+    HistoryScope& operator=(const HistoryScope&) = delete;
+    bool reads() const { return m_scope.has_value(); }
+
+private:
+    clsDatabase& m_db;
+    QString m_user;
+    int m_first = 0;
+    std::optional<PrefetchScope> m_scope;
+};
+
 // Fraction of each day that the public holidays of a state free (0 on ordinary days).
 HolidayFactorFn HolidayFactors(clsDatabase& db, int laenderId, int year);
 } // namespace hf
@@ -104,6 +124,7 @@ struct OpeningBalances {
     double restUrlaub = 0;
     double restUeberstunden = 0;
     double krank = 0;
+    CurrentRules rules;   // read with them, in the same statement
 };
 OpeningBalances ReadOpeningBalances(clsDatabase& db, const QString& user);
 } // namespace hf

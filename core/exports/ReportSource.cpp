@@ -2,7 +2,9 @@
 
 #include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
+#include "accounting/SummarySource.h"
 #include "accounting/clsSummary.h"
+#include "accounting/modAccounting.h"
 #include "holidays/clsHolidays.h"
 #include "holidays/modHolidays.h"
 #include "services/Localize.h"
@@ -176,6 +178,8 @@ MonthReport BuildMonthReport(clsDatabase& db, const clsCurUser& user, int month,
     table.selfEmployed = user.Selbststaendig();
     table.clockUnits = clockUnitsOf(options);
 
+    // The month, its December and the balances beside it share one read of the history.
+    const HistoryScope history(db, user.User(), MonthIndex(12, year));
     const std::shared_ptr<clsSummary> s = db.GetSummary(user, month, year);
     const double drivePercent = s ? s->DriveTimeSetting() : 0;
     const QDate first(year, month, 1);

@@ -140,7 +140,9 @@ std::map<QString, std::shared_ptr<const clsHolidays::Definitions>> g_definitions
 
 } // namespace
 
-bool ImportHolidays(clsDatabase& db, const QString& filePath) {
+QString HolidayImportParameter() { return kImportParameter; }
+
+bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optional<QString>& storedStamp) {
     FuncTrace trace("ImportHolidays", filePath);
     SplashGuard splash;
     if (!db.isConnected())
@@ -148,7 +150,7 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath) {
 
     const QFileInfo info(filePath);
     const QDateTime fileTime = info.lastModified();
-    if (info.exists() && sameStamp(readImportStamp(db), fileTime))
+    if (info.exists() && sameStamp(storedStamp ? *storedStamp : readImportStamp(db), fileTime))
         return true;
 
     splash.show(db.HelperGetHolidayImportString());

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "clsHolidays.h"
 #include "HolidayRules.h"
 
@@ -19,7 +20,11 @@ QString HolidayFilePath();
 // content is replaced in one transaction: a faulty file or a failing statement leaves
 // the previous tables in place, shows a message and returns false. Calendars cached by
 // GetHolidayCalendar are dropped after a successful import.
-bool ImportHolidays(clsDatabase& db, const QString& filePath);
+// storedStamp: the database's import stamp when the caller has just read it (the opening
+// reads it with the layout check, saving a round trip on a server).
+bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optional<QString>& storedStamp = std::nullopt);
+// The parameter holding the stamp of the holiday file last imported.
+QString HolidayImportParameter();
 
 // One row of Laender; the empty record has ID 0.
 struct LaenderRecord {

@@ -165,6 +165,17 @@ SavedSecret DatabasePasswordSecret(bool sharedSection) {
         }};
 }
 
+SavedSecret DatabaseRawKeySecret() {
+    const QString key = QString::fromLatin1(Key::DatabaseKey);
+    return SavedSecret{key, [key] { return ReadKey(key); },
+                       [key](const QString& cipher) {
+                           if (cipher.isEmpty())
+                               DeleteKey(key);
+                           else
+                               SaveKey(key, cipher);
+                       }};
+}
+
 SavedSecret DirectoryBindSecret() {
     const QString key = QString::fromLatin1(Key::DirectoryBindPwd);
     return SavedSecret{key, [key] { return ReadKey(key); },

@@ -45,5 +45,7 @@ void SaveSecret(const SavedSecret& secret, const QString& plain);
 // sharedSection: written where every program reads it (the password dialog of the wizard).
 SavedSecret DatabasePasswordSecret(bool sharedSection = false);
 SavedSecret DirectoryBindSecret();
+// The saved password's raw key (setting DatabaseKey), as secret as the password itself.
+SavedSecret DatabaseRawKeySecret();
 
 } // namespace hf

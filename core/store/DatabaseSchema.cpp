@@ -4,6 +4,7 @@
 #include "Schema.h"
 #include "clsParameter.h"
 #include "modDAO.h"
+#include "holidays/modHolidays.h"
 #include "services/Paths.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
@@ -109,14 +110,21 @@ namespace {
 const QString kLayoutParameter = QStringLiteral("SchemaLayout");
 }
 
-bool clsDatabase::layoutIsCurrent() {
+bool clsDatabase::layoutIsCurrent(std::optional<QString>* holidayStamp) {
     FuncTrace t("layoutIsCurrent");
     // A database without these tables fails the query: it then gets the full check.
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT (SELECT Value FROM Parameter WHERE Parameter='") + kLayoutParameter
                                + QStringLiteral("') AS layout, (SELECT count(*) FROM Global WHERE version='")
-                               + quote(VersionText()) + QStringLiteral("') AS versions"));
+                               + quote(VersionText()) + QStringLiteral("') AS versions, (SELECT Value FROM Parameter WHERE Parameter='")
+                               + quote(HolidayImportParameter()) + QStringLiteral("') AS holidays"));
     if (!rs || rs->isEOF() || deQuote(rs->Fields(QStringLiteral("layout"))) != schema::LayoutFingerprint())
         return false;
+    if (holidayStamp) {
+        // The file reads an expression's text of the stored date form as a date.
+        const QVariant stamp = rs->Fields(QStringLiteral("holidays"));
+        *holidayStamp = stamp.typeId() == QMetaType::QDateTime ? stamp.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                               : deQuote(stamp);
+    }
     if (rs->Fields(QStringLiteral("versions")).toLongLong() == 0)
         SetVersion(VersionText());
     return true;

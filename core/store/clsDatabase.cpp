@@ -1,6 +1,8 @@
 #include "clsDatabase_p.h"
 #include "clsParameter.h"
 #include "modDAO.h"
+#include "engines/CheckedFiles.h"
+#include "engines/SqlCipherEngine.h"
 #include "holidays/modHolidays.h"
 #include "services/Paths.h"
 #include "services/Crypt.h"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,6 +37,33 @@ bool fileMissingOrEmpty(const QString& path) {
 }
 
 } // namespace
+
+// ---- the saved password's raw key -----------------------------------------------------------
+
+// Saved as "<password>\n<raw key>" where the password is (keyring, else enciphered in the
+// settings): valid only while that password is the saved one.
+QString clsDatabase::rawKeyOfSavedPassword() const {
+    if (d->candidates[2].isEmpty())
+        return {};
+    const QString text = LoadSecret(DatabaseRawKeySecret());
+    const qsizetype cut = text.lastIndexOf(QLatin1Char('\n'));
+    if (cut < 0 || text.left(cut) != d->candidates[2] || !SqlCipherEngine::IsRawKey(text.mid(cut + 1)))
+        return {};
+    return text.mid(cut + 1);
+}
+
+void clsDatabase::saveRawKey(const QString& location, const QString& password) {
+    const QString raw = SqlCipherEngine::RawKey(location, password);
+    if (raw.isEmpty())
+        return;
+    // Kept only when it opens the file: the library's key parameters may not be the ones
+    // assumed.
+    SqlCipherEngine probe;
+    if (probe.open(location, raw, false))
+        return;
+    probe.close();
+    SaveSecret(DatabaseRawKeySecret(), password + QLatin1Char('\n') + raw);
+}
 
 // ---- construction ---------------------------------------------------------------------
 
@@ -164,35 +194,76 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         };
 
         // Exactly one key opens a file, so the order of the candidates decides nothing but
-        // the time: the empty key first (a wrong key costs a key derivation, a plain file
-        // answers at once), then each distinct password once. The empty key is tried even
-        // when no candidate is empty, so a plain file never asks for a password.
-        QStringList tries = {QString()};
-        for (const QString& c : d->candidates)
-            if (!tries.contains(c))
-                tries << c;
-        for (const QString& pwd : tries) {
-            if ((opened = tryOpen(pwd)))
-                break;
-            if (err.number != DbErr::InvalidPassword)
-                break;
-        }
-        d->candidates[3].clear();
-        // Ask the user for as long as a typed password is wrong.
-        while (!opened && err.number == DbErr::InvalidPassword) {
+        // the time, and every wrong key costs a key derivation (a plain file answers the
+        // empty key at once). The kind that opened the file last time goes first; then the
+        // empty key, the password given for this opening, the saved one, and the guesses
+        // made from the computer's and the domain's names. Each distinct key is tried once.
+        // Where the password is saved, the raw key it derives for this file is saved beside
+        // it (made once, below): it opens the file without a derivation, and a stale one
+        // is turned down at no cost.
+        const QString remembered = checkedfiles::OpeningKind(location);
+        const QString savedRawKey = rawKeyOfSavedPassword();
+        QList<std::pair<QString, QString>> tries = {{QStringLiteral("plain"), QString()},
+                                                    {QStringLiteral("given"), d->candidates[3]},
+                                                    {QStringLiteral("saved"), savedRawKey},
+                                                    {QStringLiteral("saved"), d->candidates[2]},
+                                                    {QStringLiteral("local"), d->candidates[0]},
+                                                    {QStringLiteral("domain"), d->candidates[1]}};
+        std::stable_partition(tries.begin(), tries.end(), [&](const auto& t) { return t.first == remembered; });
+        QString openedBy;
+        QStringList tried;
+        auto tryCandidates = [&] {
+            for (const auto& [kind, pwd] : tries) {
+                if (tried.contains(pwd))
+                    continue;
+                tried << pwd;
+                if ((opened = tryOpen(pwd))) {
+                    openedBy = kind;
+                    return;
+                }
+                if (err.number != DbErr::InvalidPassword)
+                    return;
+            }
+        };
+        // One prompt; false when the user gave none.
+        auto ask = [&] {
             UserInterface* ui = GetUserInterface();
             QString typed;
             bool save = false;
             if (!ui || !ui->askPassword(location, typed, save))
-                break;
+                return false;
             if ((opened = tryOpen(typed))) {
-                if (save)
+                openedBy = QStringLiteral("asked");
+                if (save) {
                     SaveSecret(DatabasePasswordSecret(), typed);
-                break;
-            }
-            if (err.number == DbErr::InvalidPassword)
+                    openedBy = QStringLiteral("saved");
+                }
+            } else if (err.number == DbErr::InvalidPassword) {
                 ShowMessage(msg(1), Msg::Critical);
+            }
+            return true;
+        };
+        bool refused = false;
+        if (remembered == QLatin1String("asked")) {
+            // Typed last time: asked before the guesses that failed then, unless the file
+            // has become plain. A wrong or refused answer still leads to the guesses.
+            tried << QString();
+            if ((opened = tryOpen(QString())))
+                openedBy = QStringLiteral("plain");
+            else if (err.number == DbErr::InvalidPassword)
+                refused = !ask();
         }
+        if (!opened && (tried.isEmpty() || err.number == DbErr::InvalidPassword))
+            tryCandidates();
+        d->candidates[3].clear();
+        // Ask the user for as long as a typed password is wrong.
+        while (!opened && !refused && err.number == DbErr::InvalidPassword)
+            refused = !ask();
+        if (opened && !savedRawKey.isEmpty() && d->current == savedRawKey)
+            d->current = d->candidates[2];   // the password behind the key
+        else if (opened && openedBy == QLatin1String("saved") && !d->current.isEmpty())
+            saveRawKey(location, d->current);
+        const QString openedWith = d->current;
 
         if (opened && d->pending && exclusive) {
             const DbError change = d->engine->changePassword(d->current, *d->pending);
@@ -209,6 +280,17 @@ void clsDatabase::SetDatabasePath(const QString& location) {
             err = d->engine->open(location, d->current, false);
             opened = !err;
         }
+        if (opened) {
+            if (d->current != openedWith) {   // the pending password took effect: whose is it now?
+                openedBy = QStringLiteral("asked");
+                for (const auto& [kind, pwd] : tries)
+                    if (pwd == d->current) {
+                        openedBy = kind;
+                        break;
+                    }
+            }
+            checkedfiles::RememberOpeningKind(location, openedBy);
+        }
     }
 
     if (!opened) {
@@ -216,9 +298,12 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         return;
     }
     DropSummaryCache();
-    if (!layoutIsCurrent())
+    std::optional<QString> holidayStamp;
+    if (!layoutIsCurrent(&holidayStamp)) {
         InitTables();
-    ImportHolidays(*this, HolidayFilePath());
+        holidayStamp.reset();
+    }
+    ImportHolidays(*this, HolidayFilePath(), holidayStamp);
     // Remembered for the programs; written only when it changed, as every opening of
     // every program passes here.
     const QString key = QString::fromLatin1(Key::Datenbank);
@@ -254,6 +339,8 @@ bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     DbError err;
     qint64 rows = 0;
     for (int attempt = 0;; ++attempt) {
+        if (d->observer)
+            d->observer(sql);
         err = d->engine->execute(sql, &rows);
         // Inside a transaction a retry would run outside what already failed.
         if (err.number != DbErr::CallFailed || attempt >= kRetries || d->txDepth > 0)
@@ -273,6 +360,8 @@ bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     return false;
 }
 
+void clsDatabase::SetStatementObserver(std::function<void(const QString&)> observer) { d->observer = std::move(observer); }
+
 qint64 clsDatabase::RowsAffected() const { return d->rowsAffected; }
 QString clsDatabase::LastErrorText() const { return d->lastError; }
 
@@ -289,6 +378,8 @@ ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     DbError err;
     ResultSetPtr rs;
     for (int attempt = 0;; ++attempt) {
+        if (d->observer)
+            d->observer(sql);
         err = d->engine->query(sql, rs);
         if (err.number != DbErr::CallFailed || attempt >= kRetries || d->txDepth > 0)
             break;

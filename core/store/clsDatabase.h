@@ -57,6 +57,9 @@ public:
     QString LastErrorText() const;
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
+    // Sees every statement as it is sent (tests and measurements that count what a task
+    // asks of the database); empty to stop.
+    void SetStatementObserver(std::function<void(const QString&)> observer);
     static QString quote(const QString& text);
     static QString deQuote(const QVariant& value);
     QString formatDate(const QDateTime& date) const;
@@ -311,6 +314,15 @@ public:
     // Outputs left as passed where the column is NULL; without a row the remaining vacation
     // is the annual vacation of the rules and the remaining overtime 0.
     void GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank);
+    // What a balance starts from, in one statement: the first entry (NoDate when none), the
+    // opening balances and the current rules, with the defaults of GetVorgaben and GetRegeln.
+    struct UserStart {
+        QDateTime firstEntry;
+        double restUrlaub = 0, restUeberstunden = 0, krank = 0;
+        double hours = 40, drive = 0;
+        int days = 5, vacation = 30, state = 0;
+    };
+    UserStart GetUserStart(const QString& user);
     bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
     bool deleteUser(const QString& user);
     // ---- profile administration: each call one transaction --------------------------
@@ -397,7 +409,10 @@ private:
     void InitTables();
     // Whether the database carries this layout's fingerprint (and this program's version
     // row): an unchanged database is then opened without reading its catalog.
-    bool layoutIsCurrent();
+    // holidayStamp: the holiday import stamp, read in the same query.
+    QString rawKeyOfSavedPassword() const;
+    void saveRawKey(const QString& location, const QString& password);
+    bool layoutIsCurrent(std::optional<QString>* holidayStamp = nullptr);
     void recordLayout();
     bool CreateNewDatabase(const QString& password = {});
     void holidayTables(bool emptyThem, const Catalog& catalog);

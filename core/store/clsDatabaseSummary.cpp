@@ -80,11 +80,19 @@ double clsDatabase::GetUeberstundenBisHeute(const clsCurUser& user, bool cut) {
 double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday) {
     if (!isConnected())
         return 0;
-    const OpeningBalances opening = ReadOpeningBalances(*this, user.User());
+    // Figures lent for this user's months carry the opening balances already.
+    const int last = MonthIndex(month, year);
+    OpeningBalances opening;
+    if (m_summaryPrefetch && m_summaryPrefetch->covers(user.User(), last)) {
+        opening.hasEntries = m_summaryPrefetch->hasEntries();
+        opening.firstEntry = m_summaryPrefetch->firstEntry();
+        opening.restUeberstunden = m_summaryPrefetch->restUeberstunden();
+    } else {
+        opening = ReadOpeningBalances(*this, user.User());
+    }
     if (!opening.hasEntries)
         return opening.restUeberstunden;
     const int first = MonthIndex(opening.firstEntry.month(), opening.firstEntry.year());
-    const int last = MonthIndex(month, year);
     // Before the first entry nothing has moved the balance yet: it is the opening one, so
     // a first month's report reads previous balance + month = balance.
     if (last < first)

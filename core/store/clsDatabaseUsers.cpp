@@ -401,6 +401,45 @@ void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& r
     readDouble(*rs, QStringLiteral("Krank"), krank);
 }
 
+clsDatabase::UserStart clsDatabase::GetUserStart(const QString& user) {
+    FuncTrace trace("GetUserStart");
+    UserStart start;
+    start.firstEntry = NoDate();
+    if (!isConnected())
+        return start;
+    const QString u = quote(user);
+    ResultSetPtr rs = QuerySQL(
+        QStringLiteral("SELECT f.ErsterEintrag, v.Anwender AS VAnwender, v.RestUrlaub, v.RestUeberstunden, v.Krank, "
+                       "r.Wochenstunden, r.Wochentage, r.Jahresurlaub, r.Fahrtzeitanrechung, r.Bundesland "
+                       "FROM ((SELECT min(Angemeldet) AS ErsterEintrag FROM Status WHERE Anwender='")
+        + u + QStringLiteral("') f LEFT JOIN Vorgaben v ON v.Anwender='") + u
+        + QStringLiteral("') LEFT JOIN Regeln r ON r.Anwender='") + u + QLatin1Char('\''));
+    if (!rs || rs->isEOF())
+        return start;
+    const QDateTime first = toDateTime(rs->Fields(QStringLiteral("ErsterEintrag")));
+    if (first.isValid())
+        start.firstEntry = first;
+    double v = 0;
+    if (readDouble(*rs, QStringLiteral("Wochenstunden"), v))
+        start.hours = v;
+    if (readDouble(*rs, QStringLiteral("Wochentage"), v))
+        start.days = int(v);
+    if (readDouble(*rs, QStringLiteral("Jahresurlaub"), v))
+        start.vacation = int(v);
+    if (readDouble(*rs, QStringLiteral("Fahrtzeitanrechung"), v))
+        start.drive = v;
+    if (readDouble(*rs, QStringLiteral("Bundesland"), v))
+        start.state = int(v);
+    if (isNull(rs->Fields(QStringLiteral("VAnwender")))) {
+        start.restUrlaub = start.vacation;   // no opening balances: a full year's vacation
+        return start;
+    }
+    readDouble(*rs, QStringLiteral("RestUrlaub"), start.restUrlaub);
+    readDouble(*rs, QStringLiteral("RestUeberstunden"), start.restUeberstunden);
+    readDouble(*rs, QStringLiteral("Krank"), start.krank);
+    return start;
+}
+
 bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank) {
     FuncTrace trace("SetVorgaben");
     if (!isConnected())

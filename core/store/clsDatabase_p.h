@@ -21,6 +21,7 @@ struct clsDatabase::Private {
     int txDepth = 0;
     bool txFailed = false;
     bool rememberLocation = true;
+    std::function<void(const QString&)> observer;
 
     bool connected() const { return engine && engine->isOpen(); }
 };

@@ -138,6 +138,11 @@ frmSplash::frmSplash(QWidget* parent)
 
 void frmSplash::SetInfo(const QString& text) {
     m_lblInfo->setText(text);
+    // A balance over many years announces every month: faster than anyone reads, and
+    // painting each would cost more than computing it.
+    if (m_painted.isValid() && m_painted.elapsed() < kRepaintMs)
+        return;
+    m_painted.start();
     m_lblInfo->repaint();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

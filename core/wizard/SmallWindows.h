@@ -2,6 +2,7 @@
 #include "services/Localize.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -37,9 +38,11 @@ class frmSplash : public QWidget {
     Q_OBJECT
 public:
     explicit frmSplash(QWidget* parent = nullptr);
-    // Shows the text at once, without waiting for the event loop.
+    // Shows the text at once, without waiting for the event loop; a text that follows
+    // the last one painted within kRepaintMs is painted with the next one or by the loop.
     void SetInfo(const QString& text);
     QString Info() const;
+    static constexpr int kRepaintMs = 100;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +50,7 @@ protected:
 private:
     clsLocalize m_loc;
     QLabel* m_lblInfo;
+    QElapsedTimer m_painted;
 };
 
 // A hint that the user can switch off ("Info immer anzeigen").

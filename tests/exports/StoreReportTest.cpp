@@ -1,6 +1,7 @@
 // The description of a month and of a filter, built from the store on every back end.
 #include "StoreFixture.h"
 #include "accounting/clsCurUser.h"
+#include "accounting/clsSummary.h"
 #include "exports/ReportSource.h"
 #include "exports/clsExcelExport.h"
 #include "holidays/modHolidays.h"
@@ -137,6 +138,50 @@ TEST_P(StoreReportTest, JanuaryLooksBackToDecemberOfTheYearBefore) {
     const auto entryRow = std::find_if(r.table.rows.cbegin(), r.table.rows.cend(), [](const ReportRow& row) { return row.tag > 0; });
     ASSERT_NE(entryRow, r.table.rows.cend());
     EXPECT_EQ(entryRow->cells.value(6), QStringLiteral("08:00"));   // clock units
+}
+
+// The month, its December and the balances beside it come from one read of the history,
+// with the figures each gives when computed on its own.
+TEST_P(StoreReportTest, MonthFiguresComeFromOneReadOfTheHistory) {
+    exec(QStringLiteral("UPDATE Vorgaben SET RestUrlaub = 4, RestUeberstunden = 12.5, Krank = 1 WHERE Anwender = 'o''neil'"));
+    // Three years before March 2024: a long day in most months, vacation in July, sickness in November.
+    for (int year = 2021; year <= 2023; ++year)
+        for (int month = 1; month <= 12; ++month) {
+            QDate day(year, month, 10);
+            while (day.dayOfWeek() > 5)
+                day = day.addDays(1);
+            const QString kind = month == 7 ? QStringLiteral("U") : month == 11 ? QStringLiteral("K") : QString();
+            entry(QDateTime(day, QTime(8, 0)), QDateTime(day, QTime(kind.isEmpty() ? 18 : 16, 0)), kind, kind.isEmpty() ? 45 : 0,
+                  QStringLiteral("P1"));
+        }
+    const clsCurUser u = profile();
+    const QString historyStart = db().formatDate(QDateTime(QDate(2021, 1, 1), QTime(0, 0)));
+    int historyReads = 0;
+    db().SetStatementObserver([&](const QString& sql) {
+        if (sql.contains(QLatin1String("GROUP BY")) && sql.contains(historyStart))
+            ++historyReads;
+    });
+    WorkListOptions o;
+    o.clockUnits = false;
+    const MonthReport r = BuildMonthReport(db(), u, 3, 2024, o, QDate(2025, 6, 15));
+    db().SetStatementObserver({});
+    EXPECT_EQ(historyReads, 1);
+
+    // Each figure on its own, from nothing stored.
+    db().ClearSummary();
+    exec(QStringLiteral("DELETE FROM Zusammenfassung"));
+    const std::shared_ptr<clsSummary> march = db().GetSummary(u, 3, 2024);
+    ASSERT_TRUE(march);
+    const MonthFigures& f = r.figures;
+    EXPECT_NEAR(f.workTime, march->WorkTimeInMonth(), 1e-9);
+    EXPECT_NEAR(f.overtimeInMonth, march->OverHours(), 1e-9);
+    EXPECT_NEAR(f.vacationSoFar, march->HolidayRestUntilNow(), 1e-9);
+    EXPECT_NEAR(f.sickInYear, march->SickInYear(), 1e-9);
+    EXPECT_NEAR(f.balancePrevious, db().GetUeberstundenBis(u, 2, 2024, true), 1e-9);
+    EXPECT_NEAR(f.balanceCut, db().GetUeberstundenBis(u, 3, 2024, true), 1e-9);
+    EXPECT_NEAR(f.balanceUncut, db().GetUeberstundenBis(u, 3, 2024, false), 1e-9);
+    EXPECT_NEAR(f.vacationYear, db().GetSummary(u, 12, 2024)->HolidayRestUntilNow(), 1e-9);
+    EXPECT_NE(f.balanceCut, 0.0);
 }
 
 TEST_P(StoreReportTest, FilterSelectsEntriesAndSumsPerProject) {

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "services/Crypt.h"
 #include "services/modConst.h"
+#include "store/engines/SqlCipherEngine.h"
 #include "store/modDAO.h"
 
 #include <QDir>
@@ -192,6 +193,97 @@ TEST_F(FileConnectionTest, StandardPasswordOfThisComputerOpens) {
     db.SetDatabasePath(path);
     EXPECT_TRUE(db.isConnected());
     EXPECT_TRUE(ui.passwordPrompts.isEmpty());
+}
+
+// Every wrong key costs a key derivation, most of the time of opening an enciphered file:
+// the saved password goes before the guesses, and once the store has seen which kind of key
+// opens a file, the next opening derives that one alone. A saved password's raw key (made
+// once, at the first opening) opens the file without any.
+TEST_F(FileConnectionTest, OneKeyDerivationPerOpening) {
+    const QString local = clsDatabase().GetStandardPasswords().value(0);
+    struct Case {
+        const char* name;
+        QString key;
+        bool saved;
+        bool typed;
+    };
+    const Case cases[] = {
+        {"saved password", QStringLiteral("Geheim!"), true, false},
+        {"standard password of this computer", local, false, false},
+        {"typed password", QStringLiteral("Getippt!"), false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("case%1.mdb").arg(++n));
+        {
+            clsDatabase maker;
+            maker.SetDatabasePathInSecure(file, c.key);
+            ASSERT_TRUE(maker.isConnected()) << c.name;
+        }
+        if (c.saved)
+            SaveSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"), cipher(c.key));
+        else
+            DeleteSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"));
+        ui.passwordPrompts.clear();
+        int derived[2] = {};
+        for (int& count : derived) {
+            if (c.typed)
+                ui.typePassword(c.key);
+            const int before = SqlCipherEngine::keyDerivations();
+            clsDatabase db;
+            db.SetDatabasePath(file);
+            ASSERT_TRUE(db.isConnected()) << c.name;
+            EXPECT_EQ(db.GetCurrentPassword(), c.key) << c.name;
+            count = SqlCipherEngine::keyDerivations() - before;
+        }
+        if (c.saved) {
+            EXPECT_EQ(derived[0], 1 + 1) << c.name;   // the password, and its raw key once
+            EXPECT_EQ(derived[1], 0) << c.name;
+        } else {
+            EXPECT_EQ(derived[1], 1) << c.name;
+        }
+        EXPECT_EQ(ui.passwordPrompts.size(), c.typed ? 2 : 0) << c.name;
+    }
+}
+
+// The remembered kind is a hint only: when another key opens the file now, the others are
+// still tried (and a refused prompt does not end the opening), and the new kind is kept.
+TEST_F(FileConnectionTest, AWrongRememberedKindStillOpens) {
+    const QString local = clsDatabase().GetStandardPasswords().value(0);
+    makeProtected(QStringLiteral("Getippt!"));
+    ui.typePassword(QStringLiteral("Getippt!"));
+    {
+        clsDatabase db;
+        db.SetDatabasePath(path);
+        ASSERT_TRUE(db.isConnected());
+        ASSERT_TRUE(db.SetPassword(QStringLiteral("Gespeichert!")));
+    }
+    SaveSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"), cipher(QStringLiteral("Gespeichert!")));
+    {
+        clsDatabase db;   // asked first, as last time: refused, then the saved one
+        db.SetDatabasePath(path);
+        EXPECT_TRUE(db.isConnected());
+        EXPECT_EQ(db.GetCurrentPassword(), QStringLiteral("Gespeichert!"));
+    }
+    EXPECT_EQ(ui.passwordPrompts.size(), 2);
+    {
+        const int before = SqlCipherEngine::keyDerivations();
+        clsDatabase db;
+        db.SetDatabasePath(path);
+        EXPECT_TRUE(db.isConnected());
+        EXPECT_EQ(SqlCipherEngine::keyDerivations() - before, 0);   // the saved password's raw key
+        EXPECT_EQ(db.GetCurrentPassword(), QStringLiteral("Gespeichert!"));
+        ASSERT_TRUE(db.SetPassword(local));   // the old password proven against the raw key
+    }
+    DeleteSetting(kApplication, kSharedSection, QStringLiteral("DatabasePwd"));
+    {
+        clsDatabase db;   // the saved password is gone: found among the guesses
+        db.SetDatabasePath(path);
+        EXPECT_TRUE(db.isConnected());
+        EXPECT_EQ(db.GetCurrentPassword(), local);
+    }
+    EXPECT_EQ(ui.passwordPrompts.size(), 2);
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 // The sqlite3 tool reads a file without a password, and not one with a password.

@@ -122,6 +122,28 @@ TEST_F(OdbcEngineTest, ValuesComeBackTyped) {
     EXPECT_EQ(affected, 0);
 }
 
+// A date or time column of a table is recognised without asking the server: the driver's
+// way costs a catalog query and two statement_timeout switches, three round trips a query.
+// The server shows the last statement of a session: it must be the query itself.
+TEST_F(OdbcEngineTest, DateColumnsAreReadWithoutCatalogQueries) {
+    auto engine = open();
+    ASSERT_FALSE(engine->execute(QStringLiteral(
+        "CREATE TABLE Feiertage (ID serial PRIMARY KEY, FixDate date, Beginn time, Stempel timestamp)")));
+    ASSERT_FALSE(engine->execute(QStringLiteral(
+        "INSERT INTO Feiertage (FixDate, Beginn, Stempel) VALUES ('2004-03-06', '07:30:00', '2004-03-06 10:00:00')")));
+    const qlonglong pid = count(*engine, QStringLiteral("SELECT pg_backend_pid()"));
+    const QString sql = QStringLiteral("SELECT FixDate, Beginn, Stempel FROM Feiertage");
+    ResultSetPtr rs;
+    ASSERT_FALSE(engine->query(sql, rs));
+    EXPECT_EQ(rs->Fields(QStringLiteral("FixDate")).toDateTime(), QDateTime(QDate(2004, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Beginn")).toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(7, 30)));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Stempel")).toDateTime(), QDateTime(QDate(2004, 3, 6), QTime(10, 0)));
+    ResultSetPtr last;
+    ASSERT_FALSE(m_admin->query(QStringLiteral("SELECT query FROM pg_stat_activity WHERE pid = %1").arg(pid), last));
+    ASSERT_FALSE(last->isEOF());
+    EXPECT_EQ(last->Fields(0).toString().trimmed(), sql);
+}
+
 TEST_F(OdbcEngineTest, FailuresCarryTheServersMessage) {
     auto engine = open();
     const DbError e = engine->execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));

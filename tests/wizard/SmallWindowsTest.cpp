@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -92,6 +93,31 @@ TEST(frmTip, TheOwnerIsShownForTheHintAndHiddenAgain) {
     frmTip::ShowTip(&owner, "Owner", "Text");
     EXPECT_TRUE(ownerVisibleDuringTip);
     EXPECT_FALSE(owner.isVisible());
+}
+
+namespace {
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+// A balance over thirty years announces each of its 360 months: the text follows every
+// announcement, the window is painted no more often than anyone could read it.
+TEST(frmSplash, ManyTextsInQuickSuccessionArePaintedSeldom) {
+    frmSplash splash;
+    splash.show();
+    PaintCounter counter;
+    child<QLabel>(&splash, "lblInfo")->installEventFilter(&counter);
+    for (int month = 1; month <= 360; ++month)
+        splash.SetInfo(QStringLiteral("Monatsabrechnung wird berechnet %1").arg(month));
+    EXPECT_EQ(splash.Info(), QStringLiteral("Monatsabrechnung wird berechnet 360"));
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 20);
 }
 
 TEST(frmSplash, SetInfoShowsTheText) {

@@ -1,7 +1,9 @@
 #include "HFMain.h"
 
 #include "frmPopup.h"
+#include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
+#include "accounting/modAccounting.h"
 #include "accounting/clsSummary.h"
 #include "holidays/modHolidays.h"
 #include "services/Clock.h"
@@ -776,9 +778,16 @@ bool HFMain::showAfterStoreChange() {
     }
     m_trackMonth = Clock::today().month();
     m_trackYear = Clock::today().year();
-    computeSummary();
     readViewChecks();
-    ReScan();
+    {
+        // Today's month, its December and the overtime panel share one read of the history.
+        const std::shared_ptr<clsCurUser> shown = CurrentUser();
+        std::optional<HistoryScope> history;
+        if (shown)
+            history.emplace(*db, shown->User(), MonthIndex(12, Clock::today().year()));
+        computeSummary();
+        ReScan();
+    }
     ReScanDay(true);
     if (!m_popup) {
         m_popup = new frmPopup(this);

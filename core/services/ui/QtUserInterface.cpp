@@ -112,7 +112,13 @@ void QtUserInterface::showSplash(const QString& text) {
         blank.fill(Qt::white);
         m_splash = new QSplashScreen(blank);
         m_splash->show();
+        m_splashPainted.invalidate();
     }
+    // Painted at most every 100 ms, what a person can follow: a walk over months
+    // announces each one.
+    if (m_splashPainted.isValid() && m_splashPainted.elapsed() < 100)
+        return;
+    m_splashPainted.start();
     m_splash->showMessage(text, Qt::AlignCenter);
     QCoreApplication::processEvents();
 }

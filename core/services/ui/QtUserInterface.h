@@ -1,6 +1,7 @@
 #pragma once
 #include "services/UserInterface.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 
@@ -40,6 +41,7 @@ public:
 private:
     UserInterface* m_previous;
     QSplashScreen* m_splash = nullptr;
+    QElapsedTimer m_splashPainted;
 };
 
 // Plugs the widget side of the core's services (relabelling from the language files, the

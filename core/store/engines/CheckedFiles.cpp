@@ -25,6 +25,35 @@ QString recordPath(const QString& path) {
     return folder + QStringLiteral("/horaflux/checked/") + QString::fromLatin1(key);
 }
 
+// Written beside and renamed, without a sync: a record lost in a crash only costs the next
+// opening some time.
+void writeRecord(const QString& record, const QString& text) {
+    if (record.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(record).absolutePath());
+    const QString part = record + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+    QFile f(part);
+    const QByteArray bytes = text.toUtf8();
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    f.close();
+    if (!written || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(record).constData()) != 0)
+        QFile::remove(part);
+}
+
+QString readRecord(const QString& record) {
+    if (record.isEmpty())
+        return {};
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.read(256));
+}
+
+QString kindRecordPath(const QString& path) {
+    const QString record = recordPath(path);
+    return record.isEmpty() ? record : record + QStringLiteral(".key");
+}
+
 } // namespace
 
 QString Stamp(const QString& path) {
@@ -45,31 +74,19 @@ QString Stamp(const QString& path) {
 }
 
 bool KnownSound(const QString& path, const QString& stamp) {
-    if (stamp.isEmpty())
-        return false;
-    const QString record = recordPath(path);
-    if (record.isEmpty())
-        return false;
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return QString::fromUtf8(f.readAll()) == stamp;
+    return !stamp.isEmpty() && readRecord(recordPath(path)) == stamp;
 }
 
 void RememberSound(const QString& path, const QString& stamp) {
-    const QString record = recordPath(path);
-    if (stamp.isEmpty() || record.isEmpty())
-        return;
-    QDir().mkpath(QFileInfo(record).absolutePath());
-    // Written beside and renamed, without a sync: a record lost in a crash only costs the
-    // next opening a check.
-    const QString part = record + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
-    QFile f(part);
-    const QByteArray text = stamp.toUtf8();
-    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
-    f.close();
-    if (!written || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(record).constData()) != 0)
-        QFile::remove(part);
+    if (!stamp.isEmpty())
+        writeRecord(recordPath(path), stamp);
+}
+
+QString OpeningKind(const QString& path) { return readRecord(kindRecordPath(path)).trimmed(); }
+
+void RememberOpeningKind(const QString& path, const QString& kind) {
+    if (!kind.isEmpty() && OpeningKind(path) != kind)
+        writeRecord(kindRecordPath(path), kind);
 }
 
 } // namespace hf::checkedfiles

@@ -16,4 +16,11 @@ bool KnownSound(const QString& path, const QString& stamp);
 // Remembers the state in which the file was found sound (best effort: a cache).
 void RememberSound(const QString& path, const QString& stamp);
 
+// Which kind of key opened the file last time ("plain", "saved", ...), so the next opening
+// tries that one first: a wrong guess costs a key derivation. Only the kind is kept,
+// never a key; empty when nothing is known.
+QString OpeningKind(const QString& path);
+// Best effort, written only when it differs from what is recorded.
+void RememberOpeningKind(const QString& path, const QString& kind);
+
 } // namespace hf::checkedfiles

@@ -1,5 +1,6 @@
 #include "OdbcEngine.h"
 
+#include "DateText.h"
 #include "OdbcClient_p.h"
 #include <QDateTime>
 #include <QRegularExpression>
@@ -94,6 +95,26 @@ QString ReadText(SQLHSTMT stmt, SQLUSMALLINT col, bool* isNull) {
     return text;
 }
 
+// A date, time or timestamp as the server writes it in ISO style: "YYYY-MM-DD",
+// "HH:MM:SS[.f]" (a time on day 0, as pauses are stored) or "YYYY-MM-DD HH:MM:SS[.f]".
+// Anything else comes back as the text.
+QVariant ReadDateTimeText(SQLHSTMT stmt, SQLUSMALLINT col) {
+    char buffer[64] = {};
+    SQLLEN ind = 0;
+    if (!Ok(SQLGetData(stmt, col, SQL_C_CHAR, buffer, sizeof(buffer), &ind)) || ind == SQL_NULL_DATA) return {};
+    const int n = int(qBound<SQLLEN>(0, ind, SQLLEN(sizeof(buffer)) - 1));
+    int y, m, d, ms;
+    if (ParseStoredFields(buffer, n, &y, &m, &d, &ms)) return QDateTime(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(ms));
+    const QString text = QString::fromLatin1(buffer, n);
+    if (n >= 8 && buffer[2] == ':') {
+        const QTime t = QTime::fromString(text.left(12).leftJustified(12, QLatin1Char('0')).replace(8, 1, QLatin1Char('.')),
+                                          QStringLiteral("HH:mm:ss.zzz"));
+        if (t.isValid()) return QDateTime(QDate(1899, 12, 30), t);
+    }
+    if (auto value = ParseIsoDateTime(text)) return *value;
+    return text;
+}
+
 QVariant ReadValue(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType) {
     SQLLEN ind = 0;
     switch (sqlType) {
@@ -126,16 +147,17 @@ QVariant ReadValue(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType) {
         const double d = text.toDouble(&ok);
         return ok ? QVariant(d) : QVariant(text);
     }
+    case SQL_DATETIME:   // also ODBC 2's SQL_DATE
+    case SQL_INTERVAL:   // also ODBC 2's SQL_TIME
+        return ReadDateTimeText(stmt, col);
     case SQL_TYPE_TIMESTAMP:
     case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE:
-    case SQL_DATE: {
+    case SQL_TYPE_DATE: {
         SQL_TIMESTAMP_STRUCT ts{};
         if (!Ok(SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof(ts), &ind)) || ind == SQL_NULL_DATA) return {};
         return QDateTime(QDate(ts.year, ts.month, ts.day), QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
     }
-    case SQL_TYPE_TIME:
-    case SQL_TIME: {
+    case SQL_TYPE_TIME: {
         // A time alone is a time on day 0, as pauses are stored.
         SQL_TIME_STRUCT t{};
         if (!Ok(SQLGetData(stmt, col, SQL_C_TYPE_TIME, &t, sizeof(t), &ind)) || ind == SQL_NULL_DATA) return {};
@@ -296,10 +318,11 @@ DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
     QStringList columns;
     std::vector<SQLSMALLINT> types(size_t(qMax<SQLSMALLINT>(n, 0)));
     for (SQLSMALLINT i = 1; i <= n; ++i) {
-        // Name and verbose type from the descriptor: psqlODBC answers SQLDescribeCol with a
-        // catalog query per table (and a statement_timeout switch around it), round trips
-        // that were half of a month's summary on a server. Only a date or time column asks
-        // it, for the concise type the descriptor does not give.
+        // Name and verbose type from the descriptor. psqlODBC answers SQLDescribeCol, and
+        // any question about a date or time column of a table beyond its verbose type, with
+        // a catalog query per table and a statement_timeout switch before and after it:
+        // round trips that were most of a balance's on a server. A date or time value is
+        // therefore read as its ISO text, whose shape tells which of the three it is.
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameBytes = 0;
         SQLColAttributeW(stmt.h, SQLUSMALLINT(i), SQL_DESC_NAME, name, SQLSMALLINT(sizeof(name) - sizeof(SQLWCHAR)),
@@ -308,12 +331,7 @@ DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
         while (nameLength < 255 && name[nameLength] != 0) ++nameLength;
         SQLLEN verbose = 0;
         SQLColAttributeW(stmt.h, SQLUSMALLINT(i), SQL_DESC_TYPE, nullptr, 0, nullptr, &verbose);
-        SQLSMALLINT type = SQLSMALLINT(verbose);
-        if (verbose == SQL_DATETIME || verbose == SQL_INTERVAL) {
-            SQLWCHAR ignored[2] = {};
-            SQLSMALLINT ignoredLength = 0;
-            SQLDescribeColW(stmt.h, SQLUSMALLINT(i), ignored, 2, &ignoredLength, &type, nullptr, nullptr, nullptr);
-        }
+        const SQLSMALLINT type = SQLSMALLINT(verbose);
         columns << FromWide(name, nameLength);
         types[size_t(i - 1)] = type;
     }

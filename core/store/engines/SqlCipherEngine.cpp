@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QtEndian>
 #include <QRegularExpression>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 #include <fcntl.h>
@@ -22,6 +25,8 @@ constexpr int kLockWaitMs = 1000;
 // Marks a file as one of ours in the header ("HFlx"); also forces the first page to disk,
 // so a newly created database is never a zero-length file.
 constexpr int kApplicationId = 0x48466C78;
+
+std::atomic<int> g_keyDerivations{0};
 
 QString Literal(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 QString Identifier(QString text) { return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
@@ -77,6 +82,53 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i) { return ColumnValue(stmt, i, Ki
 
 SqlCipherEngine::~SqlCipherEngine() { close(); }
 
+int SqlCipherEngine::keyDerivations() { return g_keyDerivations.load(); }
+
+namespace {
+// PBKDF2 with HMAC-SHA1, as the library derives a key from a password.
+QByteArray Pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
+    QByteArray out;
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha1, password);
+    for (quint32 block = 1; out.size() < length; ++block) {
+        char index[4];
+        qToBigEndian(block, index);
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype j = 0; j < t.size(); ++j)
+                t[j] = char(t[j] ^ u[j]);
+        }
+        out += t;
+    }
+    return out.left(length);
+}
+constexpr int kSaltBytes = 16;         // at the start of an enciphered file
+constexpr int kKdfIterations = 64000;  // the library's default for a password
+constexpr int kKeyBytes = 32;
+} // namespace
+
+bool SqlCipherEngine::IsRawKey(const QString& key) {
+    return key.size() == 2 * kKeyBytes + 3 && key.startsWith(QLatin1String("x'")) && key.endsWith(QLatin1Char('\''));
+}
+
+QString SqlCipherEngine::RawKey(const QString& path, const QString& password) {
+    QFile file(path);
+    if (password.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = file.read(kSaltBytes);
+    if (salt.size() != kSaltBytes)
+        return {};
+    ++g_keyDerivations;
+    return QStringLiteral("x'") + QString::fromLatin1(Pbkdf2Sha1(password.toUtf8(), salt, kKdfIterations, kKeyBytes).toHex())
+           + QLatin1Char('\'');
+}
+
 DbError SqlCipherEngine::error(int rc, const QString& context) const {
     DbError e;
     e.number = (rc & 0xff) == SQLITE_CORRUPT ? DbErr::Damaged : DbErr::Failed;
@@ -116,6 +168,8 @@ DbError SqlCipherEngine::connect(const QString& path, const QString& password, i
     if (rc != SQLITE_OK) e = error(rc, path);
     if (!e && !password.isEmpty()) {
         const QByteArray key = password.toUtf8();
+        if (!IsRawKey(password))
+            ++g_keyDerivations;
         rc = sqlite3_key(m_db, key.constData(), key.size());
         if (rc != SQLITE_OK) e = error(rc, QStringLiteral("key"));
     }
@@ -325,6 +379,7 @@ DbError SqlCipherEngine::rollback() {
 
 DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassword) {
     QFile::remove(target);
+    if (!newPassword.isEmpty()) ++g_keyDerivations;
     // The copy replaces the database file: it takes that file's mode, not SQLite's default.
     struct stat st {};
     const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &st) == 0 ? (st.st_mode & 07777) : (S_IRUSR | S_IWUSR);
@@ -349,9 +404,11 @@ DbError SqlCipherEngine::exportTo(const QString& target, const QString& newPassw
 
 DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QString& newPassword) {
     if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
-    if (oldPassword != m_password)
+    // Opened with the raw key: the old password must derive it.
+    const bool rawOpened = IsRawKey(m_password) && !IsRawKey(oldPassword);
+    if (oldPassword != m_password && !(rawOpened && RawKey(m_path, oldPassword) == m_password))
         return {DbErr::InvalidPassword, QStringLiteral("Not a valid password"), kSource};
-    if (newPassword == m_password) return {};
+    if (newPassword == m_password || newPassword == oldPassword) return {};
     if (!sqlite3_get_autocommit(m_db))
         return {DbErr::Failed, QStringLiteral("The password cannot be changed inside a transaction"), kSource};
     const bool upgraded = !isExclusive();
@@ -362,6 +419,7 @@ DbError SqlCipherEngine::changePassword(const QString& oldPassword, const QStrin
     const QString path = m_path;
     if (!m_password.isEmpty() && !newPassword.isEmpty()) {
         const QByteArray key = newPassword.toUtf8();
+        ++g_keyDerivations;
         const int rc = sqlite3_rekey(m_db, key.constData(), key.size());
         if (rc != SQLITE_OK) e = error(rc, QStringLiteral("rekey"));
     } else {

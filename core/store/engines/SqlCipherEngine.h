@@ -42,6 +42,15 @@ public:
     DbError checkIntegrity() override;
     bool isExclusive() const { return m_lock.mode() == FileLock::Mode::Exclusive; }
     static constexpr int kBusyTimeoutMs = 30000;
+    // Keys this process has handed to the library: each costs a key derivation at the first
+    // read, the largest part of opening an enciphered file. For tests and measurements.
+    static int keyDerivations();
+    // The library's raw form ("x'<hex>'") of the key the password derives for the file at
+    // path, under this library's default key parameters; it opens the file without a key
+    // derivation, and a wrong one is turned down at no cost. Empty when the file's salt
+    // cannot be read. Costs one derivation in this program.
+    static QString RawKey(const QString& path, const QString& password);
+    static bool IsRawKey(const QString& key);
 
 private:
     DbError connect(const QString& path, const QString& password, int flags);
