@@ -165,8 +165,10 @@ SavedSecret DatabasePasswordSecret(bool sharedSection) {
         }};
 }
 
-SavedSecret DatabaseRawKeySecret() {
-    const QString key = QString::fromLatin1(Key::DatabaseKey);
+namespace {
+// A secret whose fallback is one setting of the program's own section.
+SavedSecret programSecret(const char* name) {
+    const QString key = QString::fromLatin1(name);
     return SavedSecret{key, [key] { return ReadKey(key); },
                        [key](const QString& cipher) {
                            if (cipher.isEmpty())
@@ -175,16 +177,10 @@ SavedSecret DatabaseRawKeySecret() {
                                SaveKey(key, cipher);
                        }};
 }
+} // namespace
 
-SavedSecret DirectoryBindSecret() {
-    const QString key = QString::fromLatin1(Key::DirectoryBindPwd);
-    return SavedSecret{key, [key] { return ReadKey(key); },
-                       [key](const QString& cipher) {
-                           if (cipher.isEmpty())
-                               DeleteKey(key);
-                           else
-                               SaveKey(key, cipher);
-                       }};
-}
+SavedSecret DatabaseRawKeySecret() { return programSecret(Key::DatabaseKey); }
+
+SavedSecret DirectoryBindSecret() { return programSecret(Key::DirectoryBindPwd); }
 
 } // namespace hf

@@ -11,13 +11,6 @@ using namespace hf::test;
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> words) {
-    QStringList l;
-    for (const char* w : words)
-        l << QString::fromUtf8(w);
-    return l;
-}
-
 class HfctlAdmin : public ScratchFixture {
 protected:
     CliRun run(const QStringList& args) { return hfctl(args, location()); }

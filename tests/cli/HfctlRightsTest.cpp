@@ -19,13 +19,6 @@ using namespace hf::test;
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> words) {
-    QStringList l;
-    for (const char* w : words)
-        l << QString::fromUtf8(w);
-    return l;
-}
-
 // Hands a folder and everything in it to the account.
 void handOver(const QString& path, uid_t uid, gid_t gid) {
     ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();

@@ -68,4 +68,12 @@ inline QByteArray digest(const QString& path) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// The words of a command line.
+inline QStringList L(std::initializer_list<const char*> words) {
+    QStringList l;
+    for (const char* w : words)
+        l << QString::fromUtf8(w);
+    return l;
+}
+
 } // namespace hf::test
