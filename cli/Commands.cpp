@@ -562,7 +562,7 @@ const QList<Command>& Commands() {
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
          QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false},
     }
-        + ExportCommands() + AccountCommands() + AdminCommands() + DbCommands();
+        + ExportCommands() + AccountCommands() + AdminCommands() + DbCommands() + ServerCommands();
     return commands;
 }
 

@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "services/Trace.h"
+#include "store/ServerSetup.h"
 #include "store/clsDatabase.h"
 
 #include <QJsonObject>
@@ -17,10 +18,21 @@ void cmdDbCheck(CliContext& ctx, const QStringList& raw) {
     const QString problems = db.CheckDatabase();
     if (!problems.isEmpty())
         Failure(MaskSecrets(problems));
-    if (ctx.json())
-        ctx.setJson(QJsonObject{{QStringLiteral("Check"), QStringLiteral("ok")}});
-    else
+    // Sound, but not safe: every program connects as one role whose password all hold.
+    const bool shared = server::ModeOf(db) == server::Mode::SharedRole;
+    const QString warning = QStringLiteral("Warning: every program connects to this server as one shared role; anyone "
+                                           "holding its password can change any record (hfctl server setup turns on "
+                                           "per-person mode).");
+    if (ctx.json()) {
+        QJsonObject o{{QStringLiteral("Check"), QStringLiteral("ok")}};
+        if (shared)
+            o.insert(QStringLiteral("Warning"), warning);
+        ctx.setJson(o);
+    } else {
         ctx.line(QStringLiteral("The database is sound."));
+        if (shared)
+            ctx.line(warning);
+    }
 }
 
 } // namespace

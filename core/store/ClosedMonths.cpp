@@ -29,8 +29,6 @@ bool EnsureTable(clsDatabase& db) {
         "Rolle VARCHAR(64), Werte TEXT, PRIMARY KEY (Anwender, Jahr, Monat))"));
 }
 
-bool MayClose(clsDatabase& db) { return db.GetUserRights(GetWinBenutzer()) == 3; }
-
 std::optional<QList<ClosedMonth>> ClosedMonthsOf(clsDatabase& db, const QString& user) {
     if (!EnsureTable(db))
         return std::nullopt;

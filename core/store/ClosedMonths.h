@@ -23,9 +23,6 @@ struct ClosedMonth {
     QString figures;    // the month's figures at closing, as JSON
 };
 
-// The running account may close and reopen months (level 3).
-bool MayClose(clsDatabase& db);
-
 // The closed months of the user, oldest first; nullopt when the query failed.
 std::optional<QList<ClosedMonth>> ClosedMonthsOf(clsDatabase& db, const QString& user);
 // Whether the month is closed; false also when nothing can be read.

@@ -382,6 +382,19 @@ Outcome RunSetup(clsDatabase& db, Names* used) {
     return out;
 }
 
+bool SessionOf(clsDatabase& db, Session& out) {
+    if (ModeOf(db) != Mode::PerPerson)
+        return false;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT session_user AS r, hf_profile() AS p, hf_level() AS l, hf_is_admin() AS a"));
+    if (!rs || rs->isEOF())
+        return false;
+    out.role = clsDatabase::deQuote(rs->Fields(0));
+    out.profile = clsDatabase::deQuote(rs->Fields(1));
+    out.level = rs->Fields(2).toInt();
+    out.administrator = rs->Fields(3).toBool();
+    return true;
+}
+
 Outcome AddPerson(clsDatabase& db, const QString& role, const QString& profile) {
     Outcome out;
     out.ok = db.QuerySQL(QStringLiteral("SELECT hf_add_person('%1', '%2') AS done")

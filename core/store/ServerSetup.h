@@ -44,6 +44,16 @@ struct Outcome {
 // with a role that may create roles and owns the tables (a superuser, in practice).
 Outcome RunSetup(clsDatabase& db, Names* used = nullptr);
 
+// Who the session is in per-person mode: the profile mapped to the login role and its
+// level as the server counts it. False when the database is not in that mode.
+struct Session {
+    QString role;
+    QString profile;   // empty: the role is no person (the set-up's administrator)
+    int level = -1;
+    bool administrator = false;   // level 3, or the server's superuser
+};
+bool SessionOf(clsDatabase& db, Session& out);
+
 // Gives the login role `role` (made when missing, without password) the profile. Run by
 // the administrator set-up role or by a level-3 person; the server checks which.
 Outcome AddPerson(clsDatabase& db, const QString& role, const QString& profile);
