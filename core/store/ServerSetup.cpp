@@ -3,6 +3,7 @@
 // their own role.
 #include "ServerSetup.h"
 
+#include "AccountProfiles.h"
 #include "clsDatabase.h"
 #include "services/Trace.h"
 
@@ -403,6 +404,29 @@ Outcome AddPerson(clsDatabase& db, const QString& role, const QString& profile) 
     if (!out.ok)
         out.error = db.LastErrorText();
     return out;
+}
+
+int AddMissingPersons(clsDatabase& db, const QList<AccountRow>& rows) {
+    Session session;
+    if (!SessionOf(db, session) || !session.administrator)
+        return -1;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT anwender FROM serverrollen"));
+    if (!rs)
+        return -1;
+    QStringList mapped;
+    for (; !rs->isEOF(); rs->MoveNext())
+        mapped << clsDatabase::deQuote(rs->Fields(0));
+    Transaction tx(db);
+    int made = 0;
+    for (const AccountRow& r : rows) {
+        if (!r.hasProfile || r.refused() || mapped.contains(r.profile))
+            continue;
+        if (!AddPerson(db, RoleNameFor(r.account), r.profile).ok)
+            return -1;
+        mapped << r.profile;
+        ++made;
+    }
+    return tx.commit() ? made : -1;
 }
 
 QString RoleOfProfile(clsDatabase& db, const QString& profile) {

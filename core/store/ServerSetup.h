@@ -3,11 +3,13 @@
 // rights levels, keeps the audit trail and refuses writes into closed months, so a person
 // holding their own credentials and psql can do no more than the programs allow.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace hf {
 
 class clsDatabase;
+struct AccountRow;
 
 namespace server {
 
@@ -57,6 +59,10 @@ bool SessionOf(clsDatabase& db, Session& out);
 // Gives the login role `role` (made when missing, without password) the profile. Run by
 // the administrator set-up role or by a level-3 person; the server checks which.
 Outcome AddPerson(clsDatabase& db, const QString& role, const QString& profile);
+// In per-person mode, a login role (named from the account) for every profile of the rows
+// that has none yet; the number made, or -1 when not in that mode or when it failed (then
+// none was made). The roles have no password yet: set one with SetPassword, or use GSSAPI.
+int AddMissingPersons(clsDatabase& db, const QList<AccountRow>& rows);
 // The login role mapped to a profile; empty when there is none.
 QString RoleOfProfile(clsDatabase& db, const QString& profile);
 

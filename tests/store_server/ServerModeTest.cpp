@@ -2,6 +2,7 @@
 // what the windows forbid, the server refuses.
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
+#include "store/AccountProfiles.h"
 #include "store/AuditTrail.h"
 #include "store/ClosedMonths.h"
 #include "store/ServerSetup.h"
@@ -304,6 +305,24 @@ TEST_F(ServerModeTest, SetupTwiceChangesNothing) {
     EXPECT_EQ(hash(), before);
     EXPECT_EQ(adminCount(QStringLiteral("SELECT count(*) FROM aenderungsprotokoll")), trail);
     EXPECT_EQ(server::ModeOf(*admin), server::Mode::PerPerson);
+}
+
+// Account sync in per-person mode: one login role per profile, named from the account and
+// quoted whatever it holds; none for a refused account; none twice.
+TEST_F(ServerModeTest, AccountSyncMakesLoginRoles) {
+    const QString odd = people[0].role + QStringLiteral("_O'Neil \"x\"");
+    QList<AccountRow> rows = {{odd, QStringLiteral("oneil"), {}, 1, true, {}},
+                              {people[0].role + QStringLiteral("_other"), QStringLiteral("oneil2"), {}, 1, true, QStringLiteral("someone")},
+                              {people[0].role, QStringLiteral("anna"), {}, 1, true, {}}};
+    auto annaStore = openAs(personLocation(people[0]));
+    EXPECT_EQ(server::AddMissingPersons(*annaStore, rows), -1) << "a person below level 3 made roles";
+    EXPECT_EQ(server::AddMissingPersons(*admin, rows), 1);
+    EXPECT_EQ(server::RoleOfProfile(*admin, QStringLiteral("oneil")), server::RoleNameFor(odd));
+    EXPECT_TRUE(server::RoleOfProfile(*admin, QStringLiteral("oneil2")).isEmpty());
+    EXPECT_EQ(server::AddMissingPersons(*admin, rows), 0);
+    EXPECT_EQ(adminCount(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '%1' AND rolcanlogin")
+                             .arg(clsDatabase::quote(server::RoleNameFor(odd)))),
+              1);
 }
 
 } // namespace
