@@ -206,8 +206,8 @@ void cmdAudit(CliContext& ctx, const QStringList& raw) {
     needOwnOrLevel3(db, user, QStringLiteral("the history"));
     const auto rows = audit::Read(db, user, from, to, entry);
     if (!rows)
-        Failure(db.dialect() == Dialect::PostgreSQL
-                    ? QStringLiteral("this database keeps no audit trail (hfctl server setup)")
+        Failure(db.dialect() == Dialect::PostgreSQL && server::ModeOf(db) != server::Mode::PerPerson
+                    ? QStringLiteral("this server database keeps no audit trail until it is set up (hfctl server setup)")
                     : QStringLiteral("the audit trail cannot be read: %1").arg(reason(db.LastErrorText())));
     QJsonArray arr;
     for (const audit::AuditRow& r : *rows) {
@@ -215,6 +215,7 @@ void cmdAudit(CliContext& ctx, const QStringList& raw) {
         const QJsonValue after = r.after.isEmpty() ? QJsonValue() : QJsonValue(QJsonDocument::fromJson(r.after.toUtf8()).object());
         arr.append(QJsonObject{{QStringLiteral("ID"), r.id}, {QStringLiteral("Time"), DateText(r.when)},
                                {QStringLiteral("Role"), r.role}, {QStringLiteral("Profile"), r.actor},
+                               {QStringLiteral("Program"), r.program},
                                {QStringLiteral("Anwender"), r.user}, {QStringLiteral("Table"), r.table},
                                {QStringLiteral("Action"), r.action}, {QStringLiteral("Row"), r.row},
                                {QStringLiteral("Old"), before}, {QStringLiteral("New"), after}});

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace hf {
@@ -20,10 +21,19 @@ struct AuditRow {
     QString user;     // whose row it is
     QString table;    // lower case: status, regeln, vorgaben, anwenderrechte, monatsabschluss
     QString action;   // I, U or D
+    QString program;  // the program that wrote it (HFWatcher, Horaflux, Profiles, hfctl)
     QString row;      // the entry's ID, the month (YYYY-MM), or the user for per-user rows
     QString before;   // the row as JSON; empty for an insert
     QString after;    // empty for a delete
 };
+
+// Called at every opening. The file back end keeps the same trail through triggers of
+// this connection (creating its table when missing); a server connection names the
+// program, so the trail tells the watcher's writes from the others'.
+void AttachSession(clsDatabase& db);
+
+// The statements that make the file's trail for one connection (tests read them).
+QStringList FileTrailStatements(const QString& account, const QString& program);
 
 // The user's rows in order of their writing, between from and to (invalid: open end).
 // A row of the entries narrows it to one entry (its history). nullopt when the trail

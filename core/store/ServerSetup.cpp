@@ -239,6 +239,8 @@ QStringList SetupStatements(const Names& n) {
                           "zeit timestamp NOT NULL DEFAULT localtimestamp, rolle name NOT NULL, profil varchar(50), "
                           "anwender varchar(50), tabelle name NOT NULL, aktion char(1) NOT NULL, zeile text, alt jsonb, neu jsonb)")
                .arg(s);
+    out << QStringLiteral("ALTER TABLE %1.aenderungsprotokoll ADD COLUMN IF NOT EXISTS programm text "
+                          "DEFAULT current_setting('application_name', true)").arg(s);
     out << QStringLiteral("CREATE INDEX IF NOT EXISTS aenderungsprotokoll_anwender ON %1.aenderungsprotokoll (anwender, zeit)").arg(s);
 
     out << functions(n);

@@ -1,4 +1,5 @@
 #include "clsDatabase_p.h"
+#include "AuditTrail.h"
 #include "modDAO.h"
 #include "holidays/modHolidays.h"
 #include "services/Paths.h"
@@ -217,6 +218,8 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     DropSummaryCache();
     if (!layoutIsCurrent())
         InitTables();
+    // Before the holiday import, whose writes belong to this program too.
+    audit::AttachSession(*this);
     ImportHolidays(*this, HolidayFilePath());
     // Remembered for the programs; written only when it changed, as every opening of
     // every program passes here.
