@@ -11,7 +11,8 @@
 #include "BenchTiming.h"
 
 #include "accounting/clsCurUser.h"
-#include "holidays/clsHolidays.h"
+#include "holidays/modHolidays.h"
+#include "services/LocalTimeZone.h"
 #include "services/Clock.h"
 #include "services/Identity.h"
 #include "store/ServerSetup.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    hf::PinLocalTimeZone();   // as the programs do
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     int users = 20, years = 3, runs = 7;
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
     out << QStringLiteral("%1 profiles, %2 years; %3, %4 runs (median wall / cpu ms)\n").arg(users).arg(years).arg(user).arg(runs);
     auto row = [&](const char* what, const bench::Timing& a, const bench::Timing& b) {
         out << QStringLiteral("%1  shared %2 / %3   per-person %4 / %5   ratio %6\n")
-                   .arg(QLatin1String(what).leftJustified(24))
+                   .arg(QString::fromLatin1(what).leftJustified(24))
                    .arg(a.wall, 0, 'f', 1)
                    .arg(a.cpu, 0, 'f', 1)
                    .arg(b.wall, 0, 'f', 1)

@@ -21,6 +21,9 @@ QString lit(const QString& text) {
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+QString allRows();
+QString adminCondition(const QString& s) { return QStringLiteral("(SELECT %1.hf_rows(4)) = %2").arg(s, allRows()); }
+
 // Own rows: the lowest level that may do it (4: nobody below level 3).
 struct Levels {
     int select, insert, update, remove;
@@ -53,12 +56,13 @@ const char* const kSharedTables[] = {"global", "parameter", "refferenztage", "la
 // Entries, rules, opening balances, rights and closings leave a row in the audit trail.
 const char* const kAuditedTables[] = {"status", "regeln", "vorgaben", "anwenderrechte", "monatsabschluss"};
 
+// Longer than the user column, so it is never a row's user.
+QString allRows() { return QStringLiteral("repeat('*', 51)"); }
+
 QString ownCondition(const QString& s, int level) {
     if (level > 3)
-        return QStringLiteral("(SELECT %1.hf_level()) = 3").arg(s);
-    return QStringLiteral("((SELECT %1.hf_level()) = 3 OR (anwender = (SELECT %1.hf_profile()) AND (SELECT %1.hf_level()) >= %2))")
-        .arg(s)
-        .arg(level);
+        return adminCondition(s);
+    return QStringLiteral("(SELECT %1.hf_rows(%2)) IN (anwender, %3)").arg(s).arg(level).arg(allRows());
 }
 
 QStringList policies(const QString& s, const QString& table, const QString& owner, const QString& people,
@@ -101,27 +105,43 @@ QString definer(const QString& s, const QString& signature, const QString& retur
 QStringList functions(const Names& n) {
     const QString s = QuoteIdent(n.schema);
     QStringList out;
-    out << definer(s, QStringLiteral("hf_profile()"), QStringLiteral("varchar"), "sql", "STABLE",
-                   QStringLiteral(" SELECT anwender FROM %1.serverrollen WHERE rolle = session_user ").arg(s));
+    // PL/pgSQL keeps its plans for the session: these run in every statement's policies.
+    out << definer(s, QStringLiteral("hf_profile()"), QStringLiteral("varchar"), "plpgsql", "STABLE",
+                   QStringLiteral(" BEGIN RETURN (SELECT anwender FROM %1.serverrollen WHERE rolle = session_user); END ").arg(s));
     // No rights row: the default level of new profiles, as the programs read it.
-    out << definer(s, QStringLiteral("hf_level()"), QStringLiteral("integer"), "sql", "STABLE",
-                   QStringLiteral(" SELECT CASE WHEN p.anwender IS NULL THEN -1 ELSE coalesce("
-                                  "(SELECT r.rechte FROM %1.anwenderrechte r WHERE r.anwender = p.anwender), "
-                                  "(SELECT CASE WHEN trim(v.value) IN ('-1','0','1','2','3') THEN trim(v.value)::integer END "
-                                  "FROM %1.parameter v WHERE v.parameter = 'NewProfiles'), 1) END "
-                                  "FROM (SELECT %1.hf_profile() AS anwender) p ")
+    out << definer(s, QStringLiteral("hf_level()"), QStringLiteral("integer"), "plpgsql", "STABLE",
+                   QStringLiteral(" DECLARE p varchar; l integer; BEGIN "
+                                  "SELECT anwender INTO p FROM %1.serverrollen WHERE rolle = session_user; "
+                                  "IF p IS NULL THEN RETURN -1; END IF; "
+                                  "SELECT rechte INTO l FROM %1.anwenderrechte WHERE anwender = p; "
+                                  "IF l IS NOT NULL THEN RETURN l; END IF; "
+                                  "SELECT CASE WHEN trim(v.value) IN ('-1','0','1','2','3') THEN trim(v.value)::integer END INTO l "
+                                  "FROM %1.parameter v WHERE v.parameter = 'NewProfiles'; "
+                                  "RETURN coalesce(l, 1); END ")
                        .arg(s));
+    // What the policies compare a row's user with, in one call per statement: the
+    // session's profile when its level reaches p_min, the mark of "every row" for level 3
+    // (longer than any profile name, so no row's user equals it), else NULL.
+    out << definer(s, QStringLiteral("hf_rows(p_min integer)"), QStringLiteral("varchar"), "plpgsql", "STABLE",
+                   QStringLiteral(" DECLARE p varchar; l integer; BEGIN "
+                                  "SELECT m.anwender, r.rechte INTO p, l FROM %1.serverrollen m "
+                                  "LEFT JOIN %1.anwenderrechte r ON r.anwender = m.anwender WHERE m.rolle = session_user; "
+                                  "IF p IS NULL THEN RETURN NULL; END IF; "
+                                  "IF l IS NULL THEN l := %1.hf_level(); END IF; "
+                                  "IF l = 3 THEN RETURN %2; END IF; "
+                                  "IF l >= p_min THEN RETURN p; END IF; RETURN NULL; END ")
+                       .arg(s, allRows()));
     // Level 3, or the database administrator who runs the set-up.
-    out << definer(s, QStringLiteral("hf_is_admin()"), QStringLiteral("boolean"), "sql", "STABLE",
-                   QStringLiteral(" SELECT %1.hf_level() = 3 OR EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper) ")
+    out << definer(s, QStringLiteral("hf_is_admin()"), QStringLiteral("boolean"), "plpgsql", "STABLE",
+                   QStringLiteral(" BEGIN RETURN %1.hf_level() = 3 OR EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper); END ")
                        .arg(s));
     // The first closed month of the user that the interval touches, as YYYY-MM.
     out << definer(s, QStringLiteral("hf_closed_month(p_user varchar, p_from timestamp, p_to timestamp)"),
-                   QStringLiteral("text"), "sql", "STABLE",
-                   QStringLiteral(" SELECT to_char(make_date(c.jahr, c.monat, 1), 'YYYY-MM') FROM %1.monatsabschluss c "
+                   QStringLiteral("text"), "plpgsql", "STABLE",
+                   QStringLiteral(" BEGIN RETURN (SELECT to_char(make_date(c.jahr, c.monat, 1), 'YYYY-MM') FROM %1.monatsabschluss c "
                                   "WHERE c.anwender = p_user AND p_from < make_date(c.jahr, c.monat, 1) + interval '1 month' "
                                   "AND (coalesce(p_to, p_from) > make_date(c.jahr, c.monat, 1) OR p_from >= make_date(c.jahr, c.monat, 1)) "
-                                  "ORDER BY c.jahr, c.monat LIMIT 1 ")
+                                  "ORDER BY c.jahr, c.monat LIMIT 1); END ")
                        .arg(s));
     out << definer(s, QStringLiteral("hf_audit()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
                    QStringLiteral(" DECLARE o jsonb; n jsonb; r jsonb; BEGIN "
@@ -138,31 +158,29 @@ QStringList functions(const Names& n) {
                                           "USING ERRCODE = '42501', HINT = 'Only an administrator can change a closed month.'; ");
     out << definer(s, QStringLiteral("hf_guard_status()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
                    QStringLiteral(" DECLARE m text; u text; BEGIN "
-                                  "IF NOT %1.hf_is_admin() THEN "
                                   "IF TG_OP <> 'INSERT' THEN u := OLD.anwender; m := %1.hf_closed_month(OLD.anwender, OLD.angemeldet, OLD.abgemeldet); END IF; "
                                   "IF m IS NULL AND TG_OP <> 'DELETE' THEN u := NEW.anwender; m := %1.hf_closed_month(NEW.anwender, NEW.angemeldet, NEW.abgemeldet); END IF; "
-                                  "IF m IS NOT NULL THEN %2 END IF; END IF; "
+                                  "IF m IS NOT NULL AND NOT %1.hf_is_admin() THEN %2 END IF; "
                                   "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
                        .arg(s, refuse));
     // Whether the level allows the command; the arguments are the lowest level for an
     // insert, an update and a delete of one's own rows (4: level 3 only).
     out << definer(s, QStringLiteral("hf_guard_rights()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
-                   QStringLiteral(" DECLARE need integer; BEGIN "
-                                  "IF NOT %1.hf_is_admin() THEN "
+                   QStringLiteral(" DECLARE need integer; l integer := %1.hf_level(); BEGIN "
                                   "need := TG_ARGV[CASE TG_OP WHEN 'INSERT' THEN 0 WHEN 'UPDATE' THEN 1 ELSE 2 END]::integer; "
-                                  "IF %1.hf_level() < need THEN RAISE EXCEPTION 'Horaflux: % of % needs rights level %', "
-                                  "lower(TG_OP), TG_TABLE_NAME, least(need, 3) USING ERRCODE = '42501'; END IF; END IF; "
+                                  "IF l < 3 AND l < need AND NOT %1.hf_is_admin() THEN RAISE EXCEPTION 'Horaflux: % of % needs rights level %', "
+                                  "lower(TG_OP), TG_TABLE_NAME, least(need, 3) USING ERRCODE = '42501'; END IF; "
                                   "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
                        .arg(s));
-    // The month's figures of a closed month stay as they were closed.
+    // The month's figures of a closed month stay as they were closed. The closed month is
+    // looked up first: most writes touch none, and then no level is needed.
     out << definer(s, QStringLiteral("hf_guard_summary()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
                    QStringLiteral(" DECLARE m text; u text; BEGIN "
-                                  "IF NOT %1.hf_is_admin() THEN "
-                                  "IF TG_OP <> 'INSERT' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = OLD.anwender "
+                                                                    "IF TG_OP <> 'INSERT' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = OLD.anwender "
                                   "AND c.jahr = OLD.jahr AND c.monat = OLD.monat) THEN u := OLD.anwender; m := OLD.jahr || '-' || lpad(OLD.monat::text, 2, '0'); END IF; "
                                   "IF m IS NULL AND TG_OP <> 'DELETE' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = NEW.anwender "
                                   "AND c.jahr = NEW.jahr AND c.monat = NEW.monat) THEN u := NEW.anwender; m := NEW.jahr || '-' || lpad(NEW.monat::text, 2, '0'); END IF; "
-                                  "IF m IS NOT NULL THEN %2 END IF; END IF; "
+                                  "IF m IS NOT NULL AND NOT %1.hf_is_admin() THEN %2 END IF; "
                                   "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
                        .arg(s, refuse));
     // A login role for a profile; made by level 3 (Profiles, account sync) or the set-up.
@@ -274,7 +292,7 @@ QStringList SetupStatements(const Names& n) {
     }
     for (const char* table : kSharedTables) {
         const QString name = QString::fromLatin1(table);
-        const QString admin = QStringLiteral("(SELECT %1.hf_level()) = 3").arg(s);
+        const QString admin = adminCondition(s);
         out << QStringLiteral("REVOKE ALL ON %1.%2 FROM PUBLIC").arg(s, name);
         out << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.%2 TO %3").arg(s, name, people);
         out << policies(s, name, owner, people, QStringLiteral("true"), admin, admin, admin);
@@ -294,7 +312,8 @@ QStringList SetupStatements(const Names& n) {
                           "EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %I', q, %2); END IF; END LOOP; END $hf$")
                .arg(lit(QuoteIdent(n.schema)), lit(n.people));
 
-    const QStringList definers = {QStringLiteral("hf_profile()"), QStringLiteral("hf_level()"), QStringLiteral("hf_is_admin()"),
+    const QStringList definers = {QStringLiteral("hf_profile()"), QStringLiteral("hf_level()"), QStringLiteral("hf_rows(integer)"),
+                                  QStringLiteral("hf_is_admin()"),
                                   QStringLiteral("hf_add_person(text, text)"), QStringLiteral("hf_set_password(text, text)")};
     for (const QString& f : definers) {
         out << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(s, f);
