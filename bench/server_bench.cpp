@@ -4,9 +4,10 @@
 //   eval "$(bash scripts/pg-test-server.sh)"
 //   build/bench/server_bench [--users N] [--years N] [--runs N]
 //
-// It makes a database of its own on that server, fills it as the shared role, measures,
-// sets up per-person mode with the superuser over the server's socket, gives the first
-// profile a login role and measures again as that person.
+// It makes two databases on that server with the same data, sets up per-person mode in
+// one with the superuser over the server's socket, gives the first profile a login role
+// there, and times the shared role on the first against that person on the second, runs
+// interleaved.
 #include "DemoData.h"
 #include "BenchTiming.h"
 
@@ -20,6 +21,7 @@
 #include "store/engines/Engine.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -50,28 +52,47 @@ struct Figures {
     bench::Timing balance;   // the balance at the end of the year
 };
 
-Figures measure(const QString& location, const QString& user, int year, int runs) {
-    Figures f;
-    std::unique_ptr<clsDatabase> db = open(location);
-    auto fresh = [&] {
-        db->ExecSQL(QStringLiteral("DELETE FROM Zusammenfassung WHERE Anwender='%1'").arg(clsDatabase::quote(user)));
-        db->ClearSummary();
+// One store per mode, the runs interleaved, so a busy machine weighs on both alike.
+std::pair<Figures, Figures> measure(const QString& shared, const QString& person, const QString& user, int year, int runs) {
+    std::unique_ptr<clsDatabase> dbs[2] = {open(shared), open(person)};
+    QList<double> wall[2][2], cpu[2][2];
+    auto timed = [&](int mode, int what, const std::function<void()>& f) {
+        clsDatabase& db = *dbs[mode];
+        db.ExecSQL(QStringLiteral("DELETE FROM Zusammenfassung WHERE Anwender='%1'").arg(clsDatabase::quote(user)));
+        db.ClearSummary();
         ClearHolidayCalendarCache();
+        QElapsedTimer t;
+        const double c0 = bench::CpuNowMs();
+        t.start();
+        f();
+        wall[mode][what] << t.nsecsElapsed() / 1e6;
+        cpu[mode][what] << bench::CpuNowMs() - c0;
     };
-    f.summary = bench::Median(runs, [&] {
-        fresh();
-        clsCurUser u;
-        u.Init(*db, user);
-        for (int m = 1; m <= 12; ++m)
-            db->GetSummary(u, m, year);
-    });
-    f.balance = bench::Median(runs, [&] {
-        fresh();
-        clsCurUser u;
-        u.Init(*db, user);
-        db->GetUeberstundenBis(u, 12, year, true);
-    });
-    return f;
+    for (int i = 0; i < runs; ++i)
+        for (int mode : {0, 1}) {
+            clsDatabase& db = *dbs[mode];
+            timed(mode, 0, [&] {
+                clsCurUser u;
+                u.Init(db, user);
+                for (int m = 1; m <= 12; ++m)
+                    db.GetSummary(u, m, year);
+            });
+            timed(mode, 1, [&] {
+                clsCurUser u;
+                u.Init(db, user);
+                db.GetUeberstundenBis(u, 12, year, true);
+            });
+        }
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
+    Figures f[2];
+    for (int mode : {0, 1}) {
+        f[mode].summary = {median(wall[mode][0]), median(cpu[mode][0])};
+        f[mode].balance = {median(wall[mode][1]), median(cpu[mode][1])};
+    }
+    return {f[0], f[1]};
 }
 
 } // namespace
@@ -100,24 +121,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString name = QStringLiteral("hfbench_%1").arg(QCoreApplication::applicationPid());
+    const QString names[2] = {name + QStringLiteral("_shared"), name};
     QString admin = withPart(withPart(base, "SERVER", socket + QStringLiteral("/data")), "UID", QStringLiteral("postgres"));
     admin.remove(QRegularExpression(QStringLiteral(";\\s*PWD=[^;]*"), QRegularExpression::CaseInsensitiveOption));
-    {
+    for (const QString& n : names) {
         auto e = MakeOdbcEngine();
         if (e->open(admin.mid(admin.indexOf(QLatin1String("ODBC;")) + 5), {}, false)
-            || e->execute(QStringLiteral("CREATE DATABASE %1 OWNER horaflux").arg(name))) {
+            || e->execute(QStringLiteral("CREATE DATABASE %1 OWNER horaflux").arg(n))) {
             out << "server_bench: cannot create the database\n";
             return 1;
         }
     }
-    const QString shared = withPart(base, "DATABASE", name);
-    admin = withPart(admin, "DATABASE", name);
-
     Clock::setNow(QDateTime(QDate(2025, 1, 15), QTime(12, 0)));
     const int year = 2024;
     QString user;
-    {
-        std::unique_ptr<clsDatabase> db = open(shared);
+    for (const QString& n : names) {   // the same data in both: the plan is fixed by the seed
+        std::unique_ptr<clsDatabase> db = open(withPart(base, "DATABASE", n));
         const cli::DemoReport rep = cli::FillDemoData(*db, {users, years, 7}, Clock::today());
         if (!rep.ok || rep.users.isEmpty()) {
             out << "server_bench: the demo data was not written\n";
@@ -126,8 +145,8 @@ int main(int argc, char** argv) {
         user = rep.users.first();
         db->SetUserRights(user, 2);
     }
-    const Figures before = measure(shared, user, year, runs);
-
+    const QString shared = withPart(base, "DATABASE", names[0]);
+    admin = withPart(admin, "DATABASE", name);
     const QString role = QStringLiteral("%1_person").arg(name);
     {
         std::unique_ptr<clsDatabase> db = open(admin);
@@ -139,7 +158,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const Figures after = measure(withPart(withPart(shared, "UID", role), "PWD", QStringLiteral("bench")), user, year, runs);
+    const auto [before, after] =
+        measure(shared, withPart(withPart(withPart(base, "DATABASE", name), "UID", role), "PWD", QStringLiteral("bench")), user,
+                year, runs);
 
     out << QStringLiteral("%1 profiles, %2 years; %3, %4 runs (median wall / cpu ms)\n").arg(users).arg(years).arg(user).arg(runs);
     auto row = [&](const char* what, const bench::Timing& a, const bench::Timing& b) {
@@ -157,7 +178,8 @@ int main(int argc, char** argv) {
     auto e = MakeOdbcEngine();
     const QString server = withPart(admin, "DATABASE", QStringLiteral("postgres"));
     if (!e->open(server.mid(server.indexOf(QLatin1String("ODBC;")) + 5), {}, false)) {
-        e->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        for (const QString& n : names)
+            e->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
         const server::Names n = server::NamesFor(name, QStringLiteral("public"));
         e->execute(QStringLiteral("DROP ROLE IF EXISTS %1, %2, %3").arg(server::QuoteIdent(role), server::QuoteIdent(n.owner),
                                                                        server::QuoteIdent(n.people)));
