@@ -7,6 +7,8 @@
 #include "services/Trace.h"
 #include "services/modConst.h"
 
+#include <QCoreApplication>
+
 namespace hf::audit {
 namespace {
 
@@ -40,6 +42,17 @@ QString jsonOf(const QStringList& columns, const QString& row) {
                      .arg(c.toLower(), v);
     }
     return QStringLiteral("'{' || ") + parts.join(QStringLiteral(" || ',' || ")) + QStringLiteral(" || '}'");
+}
+
+// The program as people know it: the trail tells the watcher's writes from the rest.
+QString programOfTrail() {
+    switch (CurrentProgram()) {
+    case Program::Watcher: return QStringLiteral("HFWatcher");
+    case Program::TimeSheet: return QStringLiteral("Horaflux");
+    case Program::Profiles: return QStringLiteral("Profiles");
+    case Program::Tool: break;
+    }
+    return QCoreApplication::applicationName().isEmpty() ? QStringLiteral("hfctl") : QCoreApplication::applicationName();
 }
 
 } // namespace
@@ -88,13 +101,13 @@ void AttachSession(clsDatabase& db) {
     if (!db.isConnected())
         return;
     if (db.dialect() == Dialect::PostgreSQL) {
-        db.ExecSQL(QStringLiteral("SET application_name = %1").arg(lit(ProgramName().left(60))));
+        db.ExecSQL(QStringLiteral("SET application_name = %1").arg(lit(programOfTrail().left(60))));
         return;
     }
     if (db.dialect() != Dialect::File)
         return;
     bool ok = months::EnsureTable(db);
-    for (const QString& sql : FileTrailStatements(GetWinBenutzer(), ProgramName()))
+    for (const QString& sql : FileTrailStatements(GetWinBenutzer(), programOfTrail()))
         ok = ok && db.ExecSQL(sql);
     if (!ok)
         LogFunc(1, QStringLiteral("AttachSession"), QStringLiteral("Information: the history of changes is not kept on this connection"));

@@ -98,8 +98,10 @@ TEST(HfctlServer, SharedRoleWarnsThenEachPersonIsHeldToTheirLevel) {
     QStringList seen;
     for (const QJsonValue& v : QJsonDocument::fromJson(trail.out.toUtf8()).array()) {
         const QJsonObject o = v.toObject();
-        if (o.value(QStringLiteral("Role")).toString().startsWith(tag))
-            seen << QStringLiteral("%1 %2 %3").arg(o.value(QStringLiteral("Profile")).toString(),
+        if (!o.value(QStringLiteral("Role")).toString().startsWith(tag))
+            continue;
+        EXPECT_EQ(o.value(QStringLiteral("Program")).toString(), QStringLiteral("hfctl"));
+        seen << QStringLiteral("%1 %2 %3").arg(o.value(QStringLiteral("Profile")).toString(),
                                                   o.value(QStringLiteral("Table")).toString(), o.value(QStringLiteral("Action")).toString());
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("chef monatsabschluss I"), QStringLiteral("anna status I"),
