@@ -106,9 +106,23 @@ void AttachSession(clsDatabase& db) {
     }
     if (db.dialect() != Dialect::File)
         return;
-    bool ok = months::EnsureTable(db);
-    for (const QString& sql : FileTrailStatements(GetWinBenutzer(), programOfTrail()))
-        ok = ok && db.ExecSQL(sql);
+    // Every opening passes here: the tables are made once, and this connection's triggers
+    // in one transaction of the connection's own temporary schema (no lock on the file).
+    QStringList statements = FileTrailStatements(GetWinBenutzer(), programOfTrail());
+    const QStringList tables = statements.mid(0, 2);
+    statements = statements.mid(2);
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
+                                                 "AND name IN ('Aenderungsprotokoll', 'Monatsabschluss')"));
+    bool ok = rs && !rs->isEOF();
+    if (ok && rs->Fields(0).toInt() < 2) {
+        ok = months::EnsureTable(db);
+        for (const QString& sql : tables)
+            ok = ok && db.ExecSQL(sql);
+    }
+    if (ok && !db.ExecSQL(QStringLiteral("BEGIN; ") + statements.join(QStringLiteral("; ")) + QStringLiteral("; COMMIT"))) {
+        db.ExecSQL(QStringLiteral("ROLLBACK"));
+        ok = false;
+    }
     if (!ok)
         LogFunc(1, QStringLiteral("AttachSession"), QStringLiteral("Information: the history of changes is not kept on this connection"));
 }
