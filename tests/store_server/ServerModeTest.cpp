@@ -307,6 +307,23 @@ TEST_F(ServerModeTest, SetupTwiceChangesNothing) {
     EXPECT_EQ(server::ModeOf(*admin), server::Mode::PerPerson);
 }
 
+// A holiday file newer than the server's holidays: only an administrator may import it,
+// and everybody else opens without a message about the refused write.
+TEST_F(ServerModeTest, PersonsOpenQuietlyWhenTheHolidaysAreNewer) {
+    ASSERT_TRUE(admin->ExecSQL(QStringLiteral("UPDATE parameter SET value='2000-01-01 00:00:00' WHERE parameter='HolidayImport'")));
+    ASSERT_EQ(admin->RowsAffected(), 1);
+    ScriptedUi ui;
+    auto annaStore = openAs(personLocation(people[0]));
+    ASSERT_TRUE(annaStore->isConnected());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).prompt.toStdString();
+    auto chefStore = openAs(personLocation(people[2]));
+    ASSERT_TRUE(chefStore->isConnected());
+    EXPECT_NE(QueryCount(*admin, QStringLiteral("SELECT count(*) FROM parameter WHERE parameter='HolidayImport' "
+                                                "AND value='2000-01-01 00:00:00'")),
+              1)
+        << "the administrator's opening did not import the newer file";
+}
+
 // Account sync in per-person mode: one login role per profile, named from the account and
 // quoted whatever it holds; none for a refused account; none twice.
 TEST_F(ServerModeTest, AccountSyncMakesLoginRoles) {
