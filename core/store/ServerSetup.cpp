@@ -174,13 +174,19 @@ QStringList functions(const Names& n) {
                        .arg(s));
     // The month's figures of a closed month stay as they were closed. The closed month is
     // looked up first: most writes touch none, and then no level is needed.
+    // A month's rules are the profile's (level 3 writes those): below level 3 a new month
+    // takes them from the rules, a stored month keeps its own unless it takes the rules.
     out << definer(s, QStringLiteral("hf_guard_summary()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
-                   QStringLiteral(" DECLARE m text; u text; BEGIN "
-                                                                    "IF TG_OP <> 'INSERT' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = OLD.anwender "
+                   QStringLiteral(" DECLARE m text; u text; r %1.regeln%ROWTYPE; BEGIN "
+                                  "IF TG_OP <> 'INSERT' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = OLD.anwender "
                                   "AND c.jahr = OLD.jahr AND c.monat = OLD.monat) THEN u := OLD.anwender; m := OLD.jahr || '-' || lpad(OLD.monat::text, 2, '0'); END IF; "
                                   "IF m IS NULL AND TG_OP <> 'DELETE' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = NEW.anwender "
                                   "AND c.jahr = NEW.jahr AND c.monat = NEW.monat) THEN u := NEW.anwender; m := NEW.jahr || '-' || lpad(NEW.monat::text, 2, '0'); END IF; "
                                   "IF m IS NOT NULL AND NOT %1.hf_is_admin() THEN %2 END IF; "
+                                  "IF TG_OP <> 'DELETE' AND NOT %1.hf_is_admin() THEN "
+                                  "SELECT * INTO r FROM %1.regeln WHERE anwender = NEW.anwender; "
+                                  "IF TG_OP = 'INSERT' THEN NEW.wochenstunden := coalesce(r.wochenstunden, NEW.wochenstunden); NEW.wochentage := coalesce(r.wochentage, NEW.wochentage); NEW.fahrtzeitanrechung := coalesce(r.fahrtzeitanrechung, NEW.fahrtzeitanrechung); NEW.jahresurlaub := coalesce(r.jahresurlaub, NEW.jahresurlaub); NEW.bundesland := coalesce(r.bundesland, NEW.bundesland); NEW.maxueberstunden := coalesce(r.maxueberstunden, NEW.maxueberstunden); NEW.keyueberstunden := coalesce(r.keyueberstunden, NEW.keyueberstunden); "
+                                  "ELSE NEW.wochenstunden := CASE WHEN NEW.wochenstunden IS NOT DISTINCT FROM r.wochenstunden THEN NEW.wochenstunden ELSE OLD.wochenstunden END; NEW.wochentage := CASE WHEN NEW.wochentage IS NOT DISTINCT FROM r.wochentage THEN NEW.wochentage ELSE OLD.wochentage END; NEW.fahrtzeitanrechung := CASE WHEN NEW.fahrtzeitanrechung IS NOT DISTINCT FROM r.fahrtzeitanrechung THEN NEW.fahrtzeitanrechung ELSE OLD.fahrtzeitanrechung END; NEW.jahresurlaub := CASE WHEN NEW.jahresurlaub IS NOT DISTINCT FROM r.jahresurlaub THEN NEW.jahresurlaub ELSE OLD.jahresurlaub END; NEW.bundesland := CASE WHEN NEW.bundesland IS NOT DISTINCT FROM r.bundesland THEN NEW.bundesland ELSE OLD.bundesland END; NEW.maxueberstunden := CASE WHEN NEW.maxueberstunden IS NOT DISTINCT FROM r.maxueberstunden THEN NEW.maxueberstunden ELSE OLD.maxueberstunden END; NEW.keyueberstunden := CASE WHEN NEW.keyueberstunden IS NOT DISTINCT FROM r.keyueberstunden THEN NEW.keyueberstunden ELSE OLD.keyueberstunden END; END IF; END IF; "
                                   "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
                        .arg(s, refuse));
     // A login role for a profile; made by level 3 (Profiles, account sync) or the set-up.

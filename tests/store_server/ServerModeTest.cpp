@@ -307,6 +307,21 @@ TEST_F(ServerModeTest, SetupTwiceChangesNothing) {
     EXPECT_EQ(server::ModeOf(*admin), server::Mode::PerPerson);
 }
 
+// A person's own summary rows are a cache of figures: the month's rules in them stay the
+// profile's, whatever the person writes.
+TEST_F(ServerModeTest, SummaryRowsKeepTheProfilesRules) {
+    auto anna = engineOf(people[0]);
+    EXPECT_FALSE(anna->execute(QStringLiteral("INSERT INTO zusammenfassung (anwender, monat, jahr, wochenstunden, wochentage, "
+                                              "ueberstunden) VALUES ('anna', 7, 2026, 1, 1, 3)")));
+    const QString row = QStringLiteral(" FROM zusammenfassung WHERE anwender='anna' AND monat=7 AND jahr=2026");
+    EXPECT_EQ(adminCount(QStringLiteral("SELECT wochenstunden") + row), 40);
+    EXPECT_EQ(adminCount(QStringLiteral("SELECT wochentage") + row), 5);
+    EXPECT_FALSE(anna->execute(QStringLiteral("UPDATE zusammenfassung SET wochenstunden=2, ueberstunden=5 WHERE anwender='anna' "
+                                              "AND monat=7 AND jahr=2026")));
+    EXPECT_EQ(adminCount(QStringLiteral("SELECT wochenstunden") + row), 40);
+    EXPECT_EQ(adminCount(QStringLiteral("SELECT ueberstunden") + row), 5);
+}
+
 // A holiday file newer than the server's holidays: only an administrator may import it,
 // and everybody else opens without a message about the refused write.
 TEST_F(ServerModeTest, PersonsOpenQuietlyWhenTheHolidaysAreNewer) {
