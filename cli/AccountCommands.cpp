@@ -138,7 +138,8 @@ void cmdAccountSync(CliContext& ctx, const QStringList& raw) {
         ctx.setJson(QJsonObject{{QStringLiteral("accounts"), int(rows.size())},
                                 {QStringLiteral("created"), result.created},
                                 {QStringLiteral("skipped"), result.refused},
-                                {QStringLiteral("level"), level}});
+                                {QStringLiteral("level"), level},
+                                {QStringLiteral("loginRoles"), result.loginRoles}});
         return;
     }
     ctx.line(QStringLiteral("%1 accounts, %2 profiles created (level %3), %4 skipped.")
@@ -146,6 +147,8 @@ void cmdAccountSync(CliContext& ctx, const QStringList& raw) {
                  .arg(result.created)
                  .arg(level)
                  .arg(result.refused));
+    if (result.loginRoles >= 0)
+        ctx.line(QStringLiteral("%1 login roles made on the server (without password).").arg(result.loginRoles));
 }
 
 void cmdDirectorySet(CliContext& ctx, const QStringList& raw) {

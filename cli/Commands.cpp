@@ -585,7 +585,7 @@ const QList<Command>& Commands() {
         {QStringLiteral("setting set"), QStringLiteral("setting set SECTION KEY VALUE"),
          QStringLiteral("write a per-user setting as the programs write it"), {}, cmdSettingSet, false, Access::NoDatabase},
     }
-        + ExportCommands() + AccountCommands() + AdminCommands() + DbCommands();
+        + ExportCommands() + AccountCommands() + AdminCommands() + DbCommands() + ServerCommands();
     return commands;
 }
 

@@ -26,6 +26,8 @@ QList<Command> AccountCommands();
 QList<Command> AdminCommands();
 // Checks of the database itself (cli/DbCommands.cpp).
 QList<Command> DbCommands();
+// Per-person mode on a server, closed months, the audit trail (cli/ServerCommands.cpp).
+QList<Command> ServerCommands();
 // The working-time rules of the law (cli/WorkTimeCommands.cpp).
 void cmdCheck(CliContext& ctx, const QStringList& args);
 void cmdUserWorktime(CliContext& ctx, const QStringList& args);

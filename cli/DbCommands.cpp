@@ -4,6 +4,7 @@
 #include "services/Paths.h"
 #include "services/Trace.h"
 #include "store/StrayMonthRules.h"
+#include "store/ServerSetup.h"
 #include "store/clsDatabase.h"
 
 #include <QJsonArray>
@@ -39,6 +40,10 @@ void cmdDbCheck(CliContext& ctx, const QStringList& raw) {
         Failure(MaskSecrets(problems));
     // Files made before they were made private keep their mode; say so rather than change it.
     QStringList warnings;
+    // Sound, but not safe: every program connects as one role whose password all hold.
+    if (server::ModeOf(db) == server::Mode::SharedRole)
+        warnings << QStringLiteral("every program connects to this server as one shared role; anyone holding its "
+                                   "password can change any record (hfctl server setup turns on per-person mode).");
     if (db.dialect() == Dialect::File && ReadableByOthers(db.GetDatabasePath()))
         warnings << QStringLiteral("%1 can be read by other accounts of this computer (make it private with: chmod 600 '%1')")
                         .arg(db.GetDatabasePath());

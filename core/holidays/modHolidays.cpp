@@ -1,4 +1,5 @@
 #include "modHolidays.h"
+#include "store/ServerSetup.h"
 
 #include "HolidayFile.h"
 #include "services/Clock.h"
@@ -151,6 +152,10 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optiona
     const QFileInfo info(filePath);
     const QDateTime fileTime = info.lastModified();
     if (info.exists() && sameStamp(storedStamp ? *storedStamp : readImportStamp(db), fileTime))
+        return true;
+    // In per-person mode on a server only an administrator writes the holidays; everybody
+    // else keeps those the server holds, without a message at every opening.
+    if (server::Session session; server::SessionOf(db, session) && !session.administrator)
         return true;
 
     splash.show(db.HelperGetHolidayImportString());

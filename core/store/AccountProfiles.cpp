@@ -1,4 +1,5 @@
 #include "AccountProfiles.h"
+#include "ServerSetup.h"
 #include "StoreValues_p.h"
 #include "clsDatabase.h"
 
@@ -126,6 +127,7 @@ SyncResult SyncAccounts(clsDatabase& db, const QStringList& accounts, const QStr
             r.hasProfile = true;
             r.rights = r.profile == runningUser ? ownLevel : level;
         }
+    result.loginRoles = server::AddMissingPersons(db, rows);
     return result;
 }
 

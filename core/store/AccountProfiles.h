@@ -55,6 +55,7 @@ struct SyncResult {
     bool ok = false;     // false: nothing was written
     int created = 0;
     int refused = 0;
+    int loginRoles = -1;   // per-person mode: login roles made; -1 not in that mode or failed
 };
 
 // Creates the missing profiles of the accounts in one transaction with the level the

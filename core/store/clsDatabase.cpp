@@ -1,5 +1,6 @@
 #include "clsDatabase_p.h"
 #include "clsParameter.h"
+#include "AuditTrail.h"
 #include "modDAO.h"
 #include "engines/CheckedFiles.h"
 #include "engines/SqlCipherEngine.h"
@@ -303,6 +304,8 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         InitTables();
         holidayStamp.reset();
     }
+    // Before the holiday import, whose writes belong to this program too.
+    audit::AttachSession(*this);
     ImportHolidays(*this, HolidayFilePath(), holidayStamp);
     // Remembered for the programs; written only when it changed, as every opening of
     // every program passes here.

@@ -322,18 +322,23 @@ DbError SqlCipherEngine::execute(const QString& sql, qint64* rowsAffected) {
     if (!m_db) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
     const QByteArray text = sql.toUtf8();
     const char* tail = text.constData();
-    const int before = sqlite3_total_changes(m_db);
+    // Rows the statements changed themselves: the audit trail's triggers write rows of
+    // their own, which sqlite3_changes leaves out and the total counts.
+    qint64 changed = 0;
     while (tail && *tail) {
         sqlite3_stmt* raw = nullptr;
         int rc = sqlite3_prepare_v2(m_db, tail, -1, &raw, &tail);
         Stmt stmt(raw);
         if (rc != SQLITE_OK) return error(rc, sql);
         if (!stmt) continue;  // whitespace or a comment
+        const int before = sqlite3_total_changes(m_db);
         do rc = sqlite3_step(stmt.get());
         while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) return error(rc, sql);
+        // sqlite3_changes keeps the last DML's count across other statements.
+        if (sqlite3_total_changes(m_db) != before) changed += sqlite3_changes(m_db);
     }
-    if (rowsAffected) *rowsAffected = sqlite3_total_changes(m_db) - before;
+    if (rowsAffected) *rowsAffected = changed;
     return {};
 }
 

@@ -1,0 +1,82 @@
+#include "ClosedMonths.h"
+
+#include "clsDatabase.h"
+#include "services/Identity.h"
+
+namespace hf::months {
+namespace {
+
+QString whereMonth(const QString& user, int month, int year) {
+    return QStringLiteral(" WHERE Anwender='%1' AND Jahr=%2 AND Monat=%3")
+        .arg(clsDatabase::quote(user))
+        .arg(year)
+        .arg(month);
+}
+
+server::Outcome failed(clsDatabase& db, const QString& fallback) {
+    const QString why = db.LastErrorText().trimmed();
+    return {false, why.isEmpty() ? fallback : why};
+}
+
+} // namespace
+
+bool EnsureTable(clsDatabase& db) {
+    if (db.dialect() != Dialect::File)
+        return true;
+    return db.ExecSQL(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS Monatsabschluss (Anwender VARCHAR(50) NOT NULL, Jahr INTEGER NOT NULL, "
+        "Monat INTEGER NOT NULL CHECK (Monat BETWEEN 1 AND 12), Zeit datetime NOT NULL DEFAULT (datetime('now','localtime')), "
+        "Rolle VARCHAR(64), Werte TEXT, PRIMARY KEY (Anwender, Jahr, Monat))"));
+}
+
+std::optional<QList<ClosedMonth>> ClosedMonthsOf(clsDatabase& db, const QString& user) {
+    if (!EnsureTable(db))
+        return std::nullopt;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Anwender, Jahr, Monat, Zeit, Rolle, Werte FROM Monatsabschluss "
+                                                 "WHERE Anwender='%1' ORDER BY Jahr, Monat")
+                                      .arg(clsDatabase::quote(user)));
+    if (!rs)
+        return std::nullopt;
+    QList<ClosedMonth> out;
+    for (; !rs->isEOF(); rs->MoveNext())
+        out << ClosedMonth{clsDatabase::deQuote(rs->Fields(0)), rs->Fields(1).toInt(), rs->Fields(2).toInt(),
+                           rs->Fields(3).toDateTime(), clsDatabase::deQuote(rs->Fields(4)), clsDatabase::deQuote(rs->Fields(5))};
+    return out;
+}
+
+bool IsClosed(clsDatabase& db, const QString& user, int month, int year) {
+    if (!EnsureTable(db))
+        return false;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT count(*) AS n FROM Monatsabschluss") + whereMonth(user, month, year));
+    return rs && !rs->isEOF() && rs->Fields(0).toInt() > 0;
+}
+
+server::Outcome Close(clsDatabase& db, const QString& user, int month, int year, const QString& figures) {
+    if (!EnsureTable(db))
+        return failed(db, QStringLiteral("the closed months cannot be kept in this database"));
+    if (IsClosed(db, user, month, year))
+        return {false, QStringLiteral("the month is already closed")};
+    // The server fills in the login role itself; the file keeps the account.
+    const QString role = db.dialect() == Dialect::File ? QStringLiteral(", Rolle") : QString();
+    const QString roleValue = db.dialect() == Dialect::File ? QStringLiteral(", '%1'").arg(clsDatabase::quote(GetWinBenutzer())) : QString();
+    if (!db.ExecSQL(QStringLiteral("INSERT INTO Monatsabschluss (Anwender, Jahr, Monat, Werte%1) VALUES ('%2', %3, %4, '%5'%6)")
+                        .arg(role, clsDatabase::quote(user))
+                        .arg(year)
+                        .arg(month)
+                        .arg(clsDatabase::quote(figures), roleValue))
+        || db.RowsAffected() != 1)
+        return failed(db, QStringLiteral("the month was not closed"));
+    return {true, {}};
+}
+
+server::Outcome Reopen(clsDatabase& db, const QString& user, int month, int year) {
+    if (!EnsureTable(db))
+        return failed(db, QStringLiteral("the closed months cannot be kept in this database"));
+    if (!db.ExecSQL(QStringLiteral("DELETE FROM Monatsabschluss") + whereMonth(user, month, year)))
+        return failed(db, QStringLiteral("the month was not reopened"));
+    if (db.RowsAffected() != 1)
+        return {false, QStringLiteral("the month is not closed (or may not be reopened by this account)")};
+    return {true, {}};
+}
+
+} // namespace hf::months
