@@ -175,7 +175,7 @@ public:
     // The findings as a table of their own below the list's section.
     static PrintSection findings(const FindingsSection& f) {
         PrintTable table;
-        table.widths = {14, 16, 48, 22};
+        table.widths = {13, 25, 45, 17};
         PrintRow header;
         for (const QString& h : f.headers)
             header.cells << Heading(h);

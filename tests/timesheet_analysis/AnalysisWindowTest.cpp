@@ -363,7 +363,7 @@ TEST_F(AnalysisWindow, AReversedRangeIsRefusedAndTheFilterKeepsItsSettings) {
 
 namespace {
 
-TEST_F(AnalysisWindow, FiveTabsInTheirOrderEachWithItsFiguresOrPanel) {
+TEST_F(AnalysisWindow, SixTabsInTheirOrderEachWithItsFiguresOrPanel) {
     store(3);
     HFMain w;
     ASSERT_TRUE(w.Startup({}));
@@ -373,11 +373,11 @@ TEST_F(AnalysisWindow, FiveTabsInTheirOrderEachWithItsFiguresOrPanel) {
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Arbeitszeit"), QString::fromUtf8("Überstunden"), QStringLiteral("Urlaub"),
-                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln")}));
+                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln"), QStringLiteral("Arbeitszeitgesetz")}));
     const struct { const char* name; int tab; } onTab[] = {
         {"objWorkDay", 0}, {"objWorkUntilNow", 0}, {"ucrOvertime", 1}, {"ucrUrlaubAngestellter", 2},
         {"ucrUrlaubFreiberufler", 2}, {"objSickinYear", 3}, {"objSickinMonth", 3}, {"ucrRegelnAngestellter", 4},
-        {"ucrRegelnFreiberufler", 4}};
+        {"ucrRegelnFreiberufler", 4}, {"ucrWorkTime", 5}};
     for (const auto& c : onTab) {
         auto* widget = tabs->findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_TRUE(widget) << c.name;
