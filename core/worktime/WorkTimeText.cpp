@@ -40,8 +40,9 @@ QString WorkTimeTexts::ruleName(Rule rule) const {
 }
 
 QString WorkTimeTexts::periodFigure(const PeriodFigure& p, const QString& from, const QString& to) const {
+    // To the minute: seconds of an average over months say nothing.
     return (*this)(WorkTimeText::PeriodFigureLine)
-        .arg(from, to, DurationText(p.perWeek), DurationText(qint64(p.limit.minutesPerWeek) * 60));
+        .arg(from, to, DurationText(p.perWeek / 60 * 60), DurationText(qint64(p.limit.minutesPerWeek) * 60));
 }
 
 } // namespace hf::worktime

@@ -373,7 +373,7 @@ TEST_F(AnalysisWindow, SixTabsInTheirOrderEachWithItsFiguresOrPanel) {
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Arbeitszeit"), QString::fromUtf8("Überstunden"), QStringLiteral("Urlaub"),
-                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln"), QStringLiteral("Arbeitszeitgesetz")}));
+                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln"), QStringLiteral("Gesetz")}));
     const struct { const char* name; int tab; } onTab[] = {
         {"objWorkDay", 0}, {"objWorkUntilNow", 0}, {"ucrOvertime", 1}, {"ucrUrlaubAngestellter", 2},
         {"ucrUrlaubFreiberufler", 2}, {"objSickinYear", 3}, {"objSickinMonth", 3}, {"ucrRegelnAngestellter", 4},

@@ -168,7 +168,7 @@ QAction* HFMain::makeAction(const QString& name, const char* designText) {
 // ---- building the window -----------------------------------------------------------------
 
 void HFMain::buildWindow() {
-    resize(1000, 680);   // room for the five analysis tabs beside the project list
+    resize(1060, 680);   // room for the six analysis tabs beside the project list
     // The developer build leaves the size free, for the trace window beside it.
     if constexpr (!kTraceFull)
         setMinimumSize(756, 300);
@@ -276,7 +276,7 @@ void HFMain::buildWindow() {
     m_tabs->setFont(plain);
     // Work time, overtime, vacation, sickness, rules, working-time law; the panels of all but
     // the first and the fourth come with the analysis and are placed on their pages there.
-    for (const char* t : {"Arbeitszeit", "Überstunden", "Urlaub", "Krankheit", "Regeln", "Arbeitszeitgesetz"})
+    for (const char* t : {"Arbeitszeit", "Überstunden", "Urlaub", "Krankheit", "Regeln", "Gesetz"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(t));
     m_tabs->setUsesScrollButtons(false);
     analyse->addWidget(m_tabs, 3);
