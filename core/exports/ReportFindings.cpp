@@ -11,6 +11,7 @@ using worktime::WorkTimeText;
 FindingsSection MakeFindingsSection(const QList<worktime::Finding>& findings, const worktime::WorkTimeTexts& t) {
     FindingsSection s;
     s.title = t(WorkTimeText::SectionTitle);
+    s.name = t(WorkTimeText::SheetName);
     s.headers = {t(WorkTimeText::DayColumn), t(WorkTimeText::RuleColumn), t(WorkTimeText::FindingColumn),
                  t(WorkTimeText::LawColumn)};
     for (const worktime::Finding& f : findings) {

@@ -48,6 +48,7 @@ struct ReportTotals {
 // the column headings and one row of texts per finding (days, rule, finding, law).
 struct FindingsSection {
     QString title;
+    QString name;           // short, for a workbook's sheet
     QStringList headers;
     QList<QStringList> rows;
 };

@@ -367,7 +367,7 @@ WorkbookModel clsExcelExport::Build(const MonthReport& r) const {
     summary(wb.sheets[1], r);
     if (r.table.findings) {
         SheetModel& sheet = wb.sheets.emplace_back();
-        const QString name = sheetName(prefix + r.table.findings->title, QStringLiteral("Sheet3"));
+        const QString name = sheetName(prefix + r.table.findings->name, QStringLiteral("Sheet3"));
         headline(sheet, otherName(otherName(name, first), wb.sheets[1].name), 4, line, {}, r.printed);
         findings(sheet, *r.table.findings);
     }

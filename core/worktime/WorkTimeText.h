@@ -18,7 +18,7 @@ enum class WorkTimeText {
     BreakName, DailyName, AverageName, RestName, SundayName, HolidayName,
     On, Off, NotInLaw, NotChanged,
     SectionTitle, DayColumn, RuleColumn, FindingColumn, LawColumn,
-    PeriodsTitle, PeriodFigureLine, NoRulesForProfile, CheckFailed
+    PeriodsTitle, PeriodFigureLine, NoRulesForProfile, CheckFailed, SheetName
 };
 
 // "6:01", or "6:01:30" when seconds are left over.

@@ -39,7 +39,10 @@ QString pdfText(const exports::PrintedReport& report, const QString& folder) {
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     // Narrow cells wrap their words, so the text is compared without white space.
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+    // The renderer's fonts join "fi" into one glyph.
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .remove(QRegularExpression(QStringLiteral("\\s")))
+        .replace(QChar(0xFB01), QStringLiteral("fi"));
 }
 QString squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
 
