@@ -7,6 +7,7 @@
 #include "store/WorkTimeSwitches.h"
 #include "store/clsDatabase.h"
 #include "worktime/WorkTimeSource.h"
+#include "worktime/WorkTimeText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,44 +19,12 @@ namespace {
 using namespace hf::worktime;
 
 // Texts of the [WorkTime] section of the language file.
-enum Text {
-    BreakFinding = 1, DailyFinding, AverageFinding, RestFinding, SundayFinding, HolidayFinding,
-    NothingFound, NoState, NoSection, BadFile,
-    BreakName, DailyName, AverageName, RestName, SundayName, HolidayName,
-    On, Off, NotInLaw, NotChanged, FindingCount
-};
+using enum WorkTimeText;
+using Texts = WorkTimeTexts;
 
-class Texts {
-public:
-    Texts() { m_loc.Init(ProgramName(), QStringLiteral("WorkTime")); }
-    QString operator()(Text n) const { return m_loc.getRegisteredString(int(n)); }
-
-private:
-    clsLocalize m_loc;
-};
-
-// "6:01", or "6:01:30" when seconds are left over.
-QString duration(qint64 seconds) {
-    const qint64 s = std::max<qint64>(0, seconds);
-    QString text = QStringLiteral("%1:%2").arg(s / 3600).arg((s / 60) % 60, 2, 10, QLatin1Char('0'));
-    if (s % 60)
-        text += QStringLiteral(":%1").arg(s % 60, 2, 10, QLatin1Char('0'));
-    return text;
-}
-
-QString describe(const Texts& t, const Finding& f) {
-    switch (f.rule) {
-    case Rule::Break: return t(BreakFinding).arg(duration(f.figure), duration(f.worked), duration(f.limit));
-    case Rule::DailyMax: return t(DailyFinding).arg(duration(f.figure), duration(f.limit));
-    case Rule::Average: return t(AverageFinding).arg(duration(f.figure), duration(f.limit));
-    case Rule::Rest: return t(RestFinding).arg(duration(f.figure), duration(f.limit));
-    case Rule::Sunday: return t(SundayFinding).arg(duration(f.figure));
-    case Rule::Holiday: return t(HolidayFinding).arg(duration(f.figure));
-    }
-    return {};
-}
-
-QString ruleName(const Texts& t, Rule r) { return t(Text(int(BreakName) + AllRules().indexOf(r))); }
+QString duration(qint64 seconds) { return DurationText(seconds); }
+QString describe(const Texts& t, const Finding& f) { return t.finding(f); }
+QString ruleName(const Texts& t, Rule r) { return t.ruleName(r); }
 
 // The limit as the rules file gives it, for the listing of a profile's rules.
 QString limitText(const CountryRules& c, Rule r) {

@@ -172,6 +172,26 @@ public:
         return s;
     }
 
+    // The findings as a table of their own below the list's section.
+    static PrintSection findings(const FindingsSection& f) {
+        PrintTable table;
+        table.widths = {13, 25, 45, 17};
+        PrintRow header;
+        for (const QString& h : f.headers)
+            header.cells << Heading(h);
+        table.header << header;
+        for (const QStringList& row : f.rows) {
+            PrintRow r;
+            for (const QString& cell : row)
+                r.cells << Cell(cell);
+            table.rows << r;
+        }
+        PrintSection s;
+        s.title << f.title;
+        s.tables << table;
+        return s;
+    }
+
     PrintSection filterProjects(const FilterReport& r, const QString& range) const {
         PrintTable table;
         PrintRow header;
@@ -213,7 +233,10 @@ PrintedReport BuildPrintedReport(const MonthReport& r, const Messages& messages)
     list.printed = sheet.printedLine(r.printed);
     list.tables << sheet.workList(r.table);
     PrintedReport report;
-    report.sections << list << sheet.summary(r);
+    report.sections << list;
+    if (r.table.findings)
+        report.sections << Sheet::findings(*r.table.findings);
+    report.sections << sheet.summary(r);
     return report;
 }
 

@@ -44,6 +44,15 @@ struct ReportTotals {
     double drive = 0;
 };
 
+// The working-time findings of the report's days, as every writer prints them: a title,
+// the column headings and one row of texts per finding (days, rule, finding, law).
+struct FindingsSection {
+    QString title;
+    QString name;           // short, for a workbook's sheet
+    QStringList headers;
+    QList<QStringList> rows;
+};
+
 // The work list and its totals, shared by the month and the filter report.
 struct WorkListTable {
     bool selfEmployed = false;
@@ -51,6 +60,7 @@ struct WorkListTable {
     QList<ReportRow> rows;
     ReportTotals totals;
     double hoursPerDay = 8;    // weekly hours / working days, 40 / 5 when either is unset
+    std::optional<FindingsSection> findings;   // only when the days break a working-time rule
     int columnCount() const { return selfEmployed ? 11 : 12; }
 };
 

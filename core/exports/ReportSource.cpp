@@ -1,4 +1,5 @@
 #include "ReportSource.h"
+#include "ReportFindings.h"
 
 #include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
@@ -194,6 +195,7 @@ MonthReport BuildMonthReport(clsDatabase& db, const clsCurUser& user, int month,
     if (options.weekends)
         addWeekends(table.rows, first, first.addMonths(1).addDays(-1), table.selfEmployed);
     sortByDate(table.rows);
+    table.findings = BuildFindingsSection(db, user, first, first.addMonths(1).addDays(-1));
     if (!s)
         return r;
 

@@ -56,6 +56,21 @@ QString clsCSVExport::Build(const WorkListTable& table) const {
         }
         out += fields.join(kSeparator) + kLineEnd;
     }
+    // The findings follow as a section of their own: a blank line, its title, its header.
+    if (table.findings) {
+        const FindingsSection& s = *table.findings;
+        out += kLineEnd + Field(s.title) + kLineEnd;
+        QStringList head;
+        for (const QString& h : s.headers)
+            head << Field(h);
+        out += head.join(kSeparator) + kLineEnd;
+        for (const QStringList& row : s.rows) {
+            QStringList fields;
+            for (const QString& cell : row)
+                fields << Field(cell);
+            out += fields.join(kSeparator) + kLineEnd;
+        }
+    }
     return out;
 }
 

@@ -3,7 +3,8 @@
 // so spreadsheets read it as such. Holiday, weekend and "B" rows are left out. A field
 // holding the separator or a quote is quoted; line breaks inside a field become blanks;
 // a field that a spreadsheet would evaluate is written as text.
-// The header names every column of the lines, the weekday included.
+// The header names every column of the lines, the weekday included. Working-time findings,
+// when there are any, follow after a blank line as a section with its own title and header.
 #include "ReportModel.h"
 
 namespace hf::exports {

@@ -336,6 +336,24 @@ void clsExcelExport::filterSummary(SheetModel& s, const FilterReport& r) const {
     s.printColumns = last;
 }
 
+// The findings on a sheet of their own: the headings in the list's style, a row each.
+void clsExcelExport::findings(SheetModel& s, const FindingsSection& f) const {
+    const int last = int(f.headers.size());
+    for (int c = 1; c <= last; ++c)
+        text(s.at(4, c), f.headers.at(c - 1));
+    styleRange(s, 4, 1, 4, last, headerStyle);
+    int row = 5;
+    for (const QStringList& cells : f.rows) {
+        for (int c = 1; c <= last; ++c)
+            text(s.at(row, c), cells.value(c - 1));
+        ++row;
+    }
+    fitColumns(s, 1, last);
+    s.printRows = row - 1;
+    s.printColumns = last;
+    s.landscape = true;
+}
+
 WorkbookModel clsExcelExport::Build(const MonthReport& r) const {
     WorkbookModel wb;
     const QString prefix = QString::number(r.month) + QLatin1Char('-') + QString::number(r.year) + QLatin1Char(' ');
@@ -347,6 +365,12 @@ WorkbookModel clsExcelExport::Build(const MonthReport& r) const {
     worklist(wb.sheets[0], r.table);
     headline(wb.sheets[1], otherName(sheetName(prefix + m(2), QStringLiteral("Sheet2")), first), 6, line, {}, r.printed);
     summary(wb.sheets[1], r);
+    if (r.table.findings) {
+        SheetModel& sheet = wb.sheets.emplace_back();
+        const QString name = sheetName(prefix + r.table.findings->name, QStringLiteral("Sheet3"));
+        headline(sheet, otherName(otherName(name, first), wb.sheets[1].name), 4, line, {}, r.printed);
+        findings(sheet, *r.table.findings);
+    }
     return wb;
 }
 

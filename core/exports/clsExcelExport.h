@@ -1,6 +1,7 @@
 #pragma once
 // The month (or the filter) as a two-sheet workbook: the work list with its totals as sum
-// formulas, then the accounting summary or the filter's project table. The workbook is first
+// formulas, then the accounting summary or the filter's project table; a month with
+// working-time findings gets a third sheet listing them. The workbook is first
 // built as plain cells (SheetModel), then written with libxlsxwriter; every formula carries
 // its computed value, so readers that do not calculate show the right totals.
 #include "ReportModel.h"
@@ -79,6 +80,7 @@ private:
     void worklist(SheetModel& s, const WorkListTable& t) const;
     void summary(SheetModel& s, const MonthReport& r) const;
     void filterSummary(SheetModel& s, const FilterReport& r) const;
+    void findings(SheetModel& s, const FindingsSection& f) const;
     QString m(int n) const { return m_msg(n); }
     Messages m_msg;
 };

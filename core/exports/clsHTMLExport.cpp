@@ -126,6 +126,26 @@ void clsHTMLExport::workList(Writer& w, const WorkListTable& t) const {
     w.line(QStringLiteral("</table>"));
 }
 
+// The working-time findings below the list, in the list's table style.
+void clsHTMLExport::findings(Writer& w, const WorkListTable& t) const {
+    if (!t.findings)
+        return;
+    const FindingsSection& s = *t.findings;
+    w.line(QStringLiteral("<h2 class='worktime'>") + HtmlText(s.title) + QStringLiteral("</h2>"));
+    w.line(QStringLiteral("<table class='worktime' width=100% border=1 cellspacing=0 cellpadding=1>"));
+    w.line(QStringLiteral("<tr>"));
+    for (const QString& h : s.headers)
+        w.line(QStringLiteral("<th>") + HtmlText(h) + QStringLiteral("</th>"));
+    w.line(QStringLiteral("</tr>"));
+    for (const QStringList& row : s.rows) {
+        w.line(QStringLiteral("<tr>"));
+        for (const QString& cell : row)
+            w.line(QStringLiteral("<td>") + (cell.isEmpty() ? QStringLiteral("&nbsp;") : HtmlText(cell)) + QStringLiteral("</td>"));
+        w.line(QStringLiteral("</tr>"));
+    }
+    w.line(QStringLiteral("</table>"));
+}
+
 void clsHTMLExport::summary(Writer& w, const MonthReport& r) const {
     const MonthFigures& f = r.figures;
     const QString month = MonthName(r.month);
@@ -253,6 +273,7 @@ QString clsHTMLExport::Build(const MonthReport& r) const {
     head(w, title);
     heading(w, title, {}, false, r.printed);
     workList(w, r.table);
+    findings(w, r.table);
     summary(w, r);
     w.line(QStringLiteral("</BODY>"));
     return w.text();

@@ -23,6 +23,7 @@ private:
     void heading(Writer& w, const QString& titleLine, const QString& filterTitle, bool filter, const QDate& printed) const;
     void workList(Writer& w, const WorkListTable& table) const;
     void summary(Writer& w, const MonthReport& r) const;
+    void findings(Writer& w, const WorkListTable& t) const;
     void filterProjects(Writer& w, const FilterReport& r, const QString& range) const;
     QString m(int n) const { return m_msg(n); }
     QString monthTitle(const MonthReport& r) const;

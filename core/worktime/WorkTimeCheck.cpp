@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMap>
 #include <algorithm>
+#include <optional>
 
 namespace hf::worktime {
 namespace {
@@ -77,6 +78,55 @@ QList<Shift> shiftsOf(const QList<Piece>& pieces, qint64 restLimit) {
 
 bool overlaps(const QDate& a, const QDate& b, const QDate& from, const QDate& to) { return a <= to && b >= from; }
 
+// The entries as the check reads them: working pieces in order, work by calendar day, and
+// the days with an absence.
+struct DayWork {
+    QList<Piece> pieces;
+    QMap<QDate, qint64> byDay;
+    QSet<QDate> absent;
+};
+
+DayWork dayWorkOf(const QList<Entry>& entries) {
+    DayWork w;
+    for (const Entry& e : entries) {
+        const qint64 length = e.start.secsTo(e.end);
+        if (!e.start.isValid() || length <= 0)
+            continue;
+        if (!isWorkingTime(e.kind)) {
+            w.absent.insert(e.start.date());
+            continue;
+        }
+        const qint64 pause = std::clamp<qint64>(e.pauseSeconds, 0, length);
+        // An entry that is all pause (the watcher's own pause entries) is a gap of the day.
+        if (length - pause > 0)
+            w.pieces.append({e.start, e.end, length - pause, pause});
+    }
+    std::sort(w.pieces.begin(), w.pieces.end(), [](const Piece& a, const Piece& b) { return a.start < b.start; });
+    for (const Piece& p : w.pieces)
+        addByDay(p, w.byDay);
+    return w;
+}
+
+// The work of a reference period and the days it is spread over; days of an absence
+// without work do not count. Nothing when no day of the period counts.
+struct PeriodWork {
+    qint64 work = 0;
+    qint64 days = 0;
+    qint64 perWeek() const { return work * 7 / days; }
+};
+std::optional<PeriodWork> periodWork(const DayWork& w, const Span& period) {
+    qint64 work = 0;
+    for (auto it = w.byDay.lowerBound(period.from); it != w.byDay.end() && it.key() <= period.to; ++it)
+        work += it.value();
+    qint64 days = period.from.daysTo(period.to) + 1;
+    for (const QDate& d : w.absent)
+        if (d >= period.from && d <= period.to && w.byDay.value(d) <= 0)
+            --days;
+    if (days <= 0)
+        return std::nullopt;
+    return PeriodWork{work, days};
+}
+
 } // namespace
 
 Span ReferencePeriod(const AverageLimit& limit, const QDate& day) {
@@ -105,30 +155,12 @@ QList<Finding> CheckWorkTime(const QList<Entry>& entries, const QList<Holiday>& 
                              const CountryRules& rules, const QSet<Rule>& off, const QDate& from, const QDate& to) {
     auto active = [&](Rule r) { return rules.has(r) && !off.contains(r); };
 
-    QList<Piece> pieces;
-    QSet<QDate> absent;
-    for (const Entry& e : entries) {
-        const qint64 length = e.start.secsTo(e.end);
-        if (!e.start.isValid() || length <= 0)
-            continue;
-        if (!isWorkingTime(e.kind)) {
-            absent.insert(e.start.date());
-            continue;
-        }
-        const qint64 pause = std::clamp<qint64>(e.pauseSeconds, 0, length);
-        // An entry that is all pause (the watcher's own pause entries) is a gap of the day.
-        if (length - pause > 0)
-            pieces.append({e.start, e.end, length - pause, pause});
-    }
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.start < b.start; });
-
-    QMap<QDate, qint64> byDay;
-    for (const Piece& p : pieces)
-        addByDay(p, byDay);
+    const DayWork dw = dayWorkOf(entries);
+    const QMap<QDate, qint64>& byDay = dw.byDay;
 
     QList<Finding> findings;
     const qint64 restLimit = rules.restMinutes > 0 ? rules.restMinutes * kMinute : kDefaultRest;
-    const QList<Shift> shifts = shiftsOf(pieces, restLimit);
+    const QList<Shift> shifts = shiftsOf(dw.pieces, restLimit);
     for (qsizetype i = 0; i < shifts.size(); ++i) {
         const Shift& s = shifts[i];
         if (i > 0 && active(Rule::Rest)) {
@@ -170,18 +202,10 @@ QList<Finding> CheckWorkTime(const QList<Entry>& entries, const QList<Holiday>& 
         for (const AverageLimit& a : rules.averages) {
             for (Span period = ReferencePeriod(a, from); period.from <= to;
                  period = ReferencePeriod(a, period.to.addDays(1))) {
-                qint64 work = 0;
-                for (auto it = byDay.lowerBound(period.from); it != byDay.end() && it.key() <= period.to; ++it)
-                    work += it.value();
-                qint64 days = period.from.daysTo(period.to) + 1;
-                for (const QDate& d : absent)
-                    if (d >= period.from && d <= period.to && byDay.value(d) <= 0)
-                        --days;
-                if (days <= 0)
-                    continue;
+                const std::optional<PeriodWork> p = periodWork(dw, period);
                 const qint64 limit = a.minutesPerWeek * kMinute;
-                if (work * 7 > limit * days)
-                    findings.append({Rule::Average, period.from, period.to, work * 7 / days, limit, 0, a.source});
+                if (p && p->work * 7 > limit * p->days)
+                    findings.append({Rule::Average, period.from, period.to, p->perWeek(), limit, 0, a.source});
             }
         }
     }
@@ -192,6 +216,16 @@ QList<Finding> CheckWorkTime(const QList<Entry>& entries, const QList<Holiday>& 
         return int(a.rule) < int(b.rule);
     });
     return findings;
+}
+
+QList<PeriodFigure> PeriodAverages(const QList<Entry>& entries, const CountryRules& rules, const QDate& from, const QDate& to) {
+    const DayWork dw = dayWorkOf(entries);
+    QList<PeriodFigure> figures;
+    for (const AverageLimit& a : rules.averages)
+        for (Span period = ReferencePeriod(a, from); period.from <= to; period = ReferencePeriod(a, period.to.addDays(1)))
+            if (const std::optional<PeriodWork> p = periodWork(dw, period))
+                figures.append({a, period, p->perWeek()});
+    return figures;
 }
 
 } // namespace hf::worktime

@@ -62,4 +62,13 @@ Span ReferencePeriod(const AverageLimit& limit, const QDate& day);
 QList<Finding> CheckWorkTime(const QList<Entry>& entries, const QList<Holiday>& holidays,
                              const CountryRules& rules, const QSet<Rule>& off, const QDate& from, const QDate& to);
 
+// The average work per week (seconds) of each reference period that overlaps from..to,
+// as the average limit judges it, whether or not it exceeds the limit.
+struct PeriodFigure {
+    AverageLimit limit;
+    Span period;
+    qint64 perWeek = 0;
+};
+QList<PeriodFigure> PeriodAverages(const QList<Entry>& entries, const CountryRules& rules, const QDate& from, const QDate& to);
+
 } // namespace hf::worktime

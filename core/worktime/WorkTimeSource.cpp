@@ -56,6 +56,8 @@ ProfileCheck CheckProfile(clsDatabase& db, const clsCurUser& profile, const Rule
             for (const clsHolyday& h : calendar->Holidays())
                 holidays.append({h.Day(), h.HolidayFactor() >= 1.0});
     check.findings = CheckWorkTime(*entries, holidays, check.rules, check.off, from, to);
+    if (check.rules.has(Rule::Average) && !check.off.contains(Rule::Average))
+        check.periods = PeriodAverages(*entries, check.rules, from, to);
     return check;
 }
 

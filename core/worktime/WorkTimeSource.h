@@ -23,6 +23,8 @@ struct ProfileCheck {
     CountryRules rules;
     QSet<Rule> off;
     QList<Finding> findings;
+    // The reference periods of an active average limit, whether exceeded or not.
+    QList<PeriodFigure> periods;
 };
 
 ProfileCheck CheckProfile(clsDatabase& db, const clsCurUser& profile, const RulesFileContent& file,

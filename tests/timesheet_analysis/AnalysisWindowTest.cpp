@@ -2,6 +2,7 @@
 #include "timesheet/analysis/AnalysisPanels.h"
 #include "timesheet/analysis/FilterAnalysis.h"
 #include "timesheet/analysis/Statistic.h"
+#include "timesheet/analysis/WorkTimeView.h"
 #include "timesheet/analysis/frmEditReport.h"
 #include "timesheet/ui/HFMain.h"
 #include "timesheet/worklist/WorkListModel.h"
@@ -12,7 +13,10 @@
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "store/WorkTimeSwitches.h"
 #include "store/clsDatabase.h"
+#include "holidays/modHolidays.h"
+#include "worktime/WorkTimeText.h"
 #include "wizard/clsDBAssistent.h"
 #include "LayoutScan.h"
 #include "TimeSheetWindowTest.h"
@@ -363,7 +367,7 @@ TEST_F(AnalysisWindow, AReversedRangeIsRefusedAndTheFilterKeepsItsSettings) {
 
 namespace {
 
-TEST_F(AnalysisWindow, FiveTabsInTheirOrderEachWithItsFiguresOrPanel) {
+TEST_F(AnalysisWindow, SixTabsInTheirOrderEachWithItsFiguresOrPanel) {
     store(3);
     HFMain w;
     ASSERT_TRUE(w.Startup({}));
@@ -373,11 +377,11 @@ TEST_F(AnalysisWindow, FiveTabsInTheirOrderEachWithItsFiguresOrPanel) {
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Arbeitszeit"), QString::fromUtf8("Überstunden"), QStringLiteral("Urlaub"),
-                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln")}));
+                                     QStringLiteral("Krankheit"), QStringLiteral("Regeln"), QStringLiteral("Gesetz")}));
     const struct { const char* name; int tab; } onTab[] = {
         {"objWorkDay", 0}, {"objWorkUntilNow", 0}, {"ucrOvertime", 1}, {"ucrUrlaubAngestellter", 2},
         {"ucrUrlaubFreiberufler", 2}, {"objSickinYear", 3}, {"objSickinMonth", 3}, {"ucrRegelnAngestellter", 4},
-        {"ucrRegelnFreiberufler", 4}};
+        {"ucrRegelnFreiberufler", 4}, {"ucrWorkTime", 5}};
     for (const auto& c : onTab) {
         auto* widget = tabs->findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_TRUE(widget) << c.name;
@@ -387,6 +391,38 @@ TEST_F(AnalysisWindow, FiveTabsInTheirOrderEachWithItsFiguresOrPanel) {
     auto* projects = w.findChild<QTreeWidget*>(QStringLiteral("objProjectWork"));
     ASSERT_TRUE(projects);
     EXPECT_FALSE(tabs->isAncestorOf(projects));
+}
+
+// A day of eleven hours without a break in Bavaria: the rescan of its month marks the
+// day's row and fills the law tab; switched off for the profile, both are empty again.
+TEST_F(AnalysisWindow, TheShownMonthsWorkingTimeFindingsMarkTheirDayAndFillTheLawTab) {
+    auto db = store(3, false, 102);
+    ASSERT_TRUE(ImportHolidays(*db, HolidayFilePath()));
+    add(*db, QDate(2026, 2, 17), 11, QStringLiteral("P"));
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    show(w, QDate(2026, 2, 10));
+    const worktime::WorkTimeTexts texts;
+    WorkListModel* model = w.workListModel();
+    auto tipOf = [&](const char* day) {
+        QStringList tips;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->row(r).texts.value(0) == QLatin1String(day))
+                tips << model->data(model->index(r, 0), Qt::ToolTipRole).toString();
+        return tips.join(QLatin1Char('|'));
+    };
+    const QString tip = tipOf("2026/02/17");
+    EXPECT_TRUE(tip.contains(texts.ruleName(worktime::Rule::DailyMax))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(texts.ruleName(worktime::Rule::Break))) << tip.toStdString();
+    EXPECT_TRUE(tipOf("2026/02/16").isEmpty());
+    QTreeWidget* findings = w.analysisPanels()->workTime()->findingsList();
+    EXPECT_EQ(findings->topLevelItemCount(), 2);
+
+    ASSERT_TRUE(WriteWorkTimeRulesOff(*db, me, QStringLiteral("break,daily")));
+    show(w, QDate(2026, 3, 10));
+    show(w, QDate(2026, 2, 10));
+    EXPECT_TRUE(tipOf("2026/02/17").isEmpty());
+    EXPECT_EQ(findings->topLevelItemCount(), 0);
 }
 
 TEST(AnalysisPanelProtocol, StepNames) {

@@ -10,6 +10,7 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "timesheet/analysis/MonthRules.h"
+#include "timesheet/analysis/WorkTimeView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -470,7 +471,7 @@ T* place(QTabWidget* tabs, int index, T* panel) {
 } // namespace
 
 AnalysisPanels::AnalysisPanels(QTabWidget* tabs, const AnalysisHost& host) : m_tabs(tabs), m_host(host) {
-    // The main window's pages: work time, overtime, vacation, sickness, rules.
+    // The main window's pages: work time, overtime, vacation, sickness, rules, working-time law.
     m_overtimeTab = 1;
     m_overtime = place(tabs, m_overtimeTab, new ucrOvertime);
     m_vacationEmployee = place(tabs, 2, new ucrUrlaubAngestellter);
@@ -479,6 +480,11 @@ AnalysisPanels::AnalysisPanels(QTabWidget* tabs, const AnalysisHost& host) : m_t
     m_rulesFreelancer = place(tabs, 4, new ucrRegelnFreiberufler);
     m_rulesFreelancer->hide();
     m_vacationFreelancer->hide();
+    m_workTime = place(tabs, 5, new WorkTimePanel);
+}
+
+void AnalysisPanels::ShowWorkTime(const worktime::ProfileCheck& check, const worktime::WorkTimeTexts& texts) {
+    m_workTime->Show(check, texts);
 }
 
 void AnalysisPanels::Initialize() {

@@ -23,7 +23,14 @@ class clsSummary;
 class clsCurUser;
 } // namespace hf
 
+namespace hf::worktime {
+struct ProfileCheck;
+class WorkTimeTexts;
+}
+
 namespace hf::timesheet {
+
+class WorkTimePanel;
 
 // What the panels need of the main window.
 struct AnalysisHost {
@@ -172,7 +179,8 @@ public:
 };
 
 // The five panels placed into the main window's analysis tabs (the "Überstunden", "Urlaub"
-// and "Regeln" pages, found by their order there), shown for employees or freelancers.
+// and "Regeln" pages, found by their order there), shown for employees or freelancers, and
+// the working-time findings on the sixth page.
 class AnalysisPanels {
 public:
     AnalysisPanels(QTabWidget* tabs, const AnalysisHost& host);
@@ -180,6 +188,9 @@ public:
     void Initialize();
     // Fills the visible panels for the shown month.
     void Requery(const clsCurUser& user, const QDate& shown, const clsSummary& summary);
+    // The working-time tab: the shown month's check.
+    void ShowWorkTime(const worktime::ProfileCheck& check, const worktime::WorkTimeTexts& texts);
+    WorkTimePanel* workTime() const { return m_workTime; }
 
     ucrOvertime* overtime() const { return m_overtime; }
     ucrRegeln* rulesEmployee() const { return m_rulesEmployee; }
@@ -198,6 +209,7 @@ private:
     ucrRegeln* m_rulesFreelancer;
     ucrUrlaub* m_vacationEmployee;
     ucrUrlaub* m_vacationFreelancer;
+    WorkTimePanel* m_workTime;
 };
 
 } // namespace hf::timesheet

@@ -26,9 +26,11 @@
 #include "timesheet/analysis/AnalysisPanels.h"
 #include "timesheet/analysis/FilterAnalysis.h"
 #include "timesheet/analysis/Statistic.h"
+#include "timesheet/analysis/WorkTimeView.h"
 #include "timesheet/analysis/frmEditReport.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "wizard/clsDBAssistent.h"
+#include "worktime/WorkTimeText.h"
 
 #if __has_include("timesheet/entries/EntryCommands.h")
 #include "timesheet/entries/EntryCommands.h"
@@ -168,7 +170,7 @@ QAction* HFMain::makeAction(const QString& name, const char* designText) {
 // ---- building the window -----------------------------------------------------------------
 
 void HFMain::buildWindow() {
-    resize(1000, 680);   // room for the five analysis tabs beside the project list
+    resize(1060, 680);   // room for the six analysis tabs beside the project list
     // The developer build leaves the size free, for the trace window beside it.
     if constexpr (!kTraceFull)
         setMinimumSize(756, 300);
@@ -274,9 +276,9 @@ void HFMain::buildWindow() {
     QFont plain = m_tabs->font();
     plain.setBold(false);
     m_tabs->setFont(plain);
-    // Work time, overtime, vacation, sickness, rules; the overtime, vacation and rules
-    // panels come with the analysis and are placed on their pages there.
-    for (const char* t : {"Arbeitszeit", "Überstunden", "Urlaub", "Krankheit", "Regeln"})
+    // Work time, overtime, vacation, sickness, rules, working-time law; the panels of all but
+    // the first and the fourth come with the analysis and are placed on their pages there.
+    for (const char* t : {"Arbeitszeit", "Überstunden", "Urlaub", "Krankheit", "Regeln", "Gesetz"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(t));
     m_tabs->setUsesScrollButtons(false);
     analyse->addWidget(m_tabs, 3);
@@ -1105,6 +1107,19 @@ void HFMain::ReScan() {
                                               : WeekendDays(from, to.addDays(-1));
     ApplyWeekends(*m_model, showWeekends, weekendDays, fmt);
     m_weekendsShown = showWeekends;
+    // The month's working-time check, once per rescan: the list's marks and the analysis tab.
+    QHash<QDate, QString> findingTips;
+    if (!filtered) {
+        const worktime::ProfileCheck check = worktime::CheckProfile(
+            *db, *user, worktime::ReadWorkTimeRules(worktime::WorkTimeRulesPath()), from.date(), to.date().addDays(-1));
+        const worktime::WorkTimeTexts texts;
+        QList<QDate> entryDays;
+        for (const EntryRecord& e : entries)
+            entryDays.append(e.start.date());
+        findingTips = FindingTips(ListFindings(check.findings, texts), entryDays);
+        m_panels->ShowWorkTime(check, texts);
+    }
+    ApplyFindings(*m_model, findingTips);
     m_list->setUpdatesEnabled(true);
 
     if (filtered)

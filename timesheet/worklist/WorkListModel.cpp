@@ -22,11 +22,17 @@ QVariant WorkListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return c < r.texts.size() ? r.texts[c] : QString();
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
         // The description and project columns are narrower than many of their texts.
-        if ((c == 2 || c == 3) && c < r.texts.size() && !r.texts[c].trimmed().isEmpty())
-            return r.texts[c];
-        return {};
+        const QString text = (c == 2 || c == 3) && c < r.texts.size() ? r.texts[c].trimmed() : QString();
+        if (r.finding.isEmpty())
+            return text.isEmpty() ? QVariant() : QVariant(r.texts[c]);
+        return text.isEmpty() ? r.finding : r.texts[c] + QStringLiteral("\n\n") + r.finding;
+    }
+    case Qt::BackgroundRole:
+        // A day that breaks a working-time rule, in a warm tone that keeps the red and grey
+        // texts of holidays and weekends readable.
+        return r.finding.isEmpty() ? QVariant() : QVariant(QBrush(QColor(255, 228, 181)));
     case KeyRole:
         return r.entry.key;
     case TagRole:
@@ -104,7 +110,9 @@ void WorkListModel::put(const ListRow& row) {
         && old.entry.kind == row.entry.kind && old.entry.pause == row.entry.pause
         && old.entry.project == row.entry.project && old.entry.description == row.entry.description)
         return;
+    const QString finding = old.finding;   // ApplyFindings decides it after the passes
     old = row;
+    old.finding = finding;
     emit dataChanged(index(i, 0), index(i, std::max(0, columnCount() - 1)));
 }
 
@@ -132,6 +140,13 @@ int WorkListModel::removeIf(const std::function<bool(const ListRow&)>& pick) {
 
 int WorkListModel::removeByPrefix(const QString& prefix) {
     return removeIf([&](const ListRow& r) { return r.entry.key.startsWith(prefix); });
+}
+
+void WorkListModel::setFinding(int i, const QString& finding) {
+    if (i < 0 || i >= m_rows.size() || m_rows[i].finding == finding)
+        return;
+    m_rows[i].finding = finding;
+    emit dataChanged(index(i, 0), index(i, std::max(0, columnCount() - 1)), {Qt::ToolTipRole, Qt::BackgroundRole});
 }
 
 void WorkListModel::reindex() {
@@ -198,6 +213,11 @@ bool ApplyWeekends(WorkListModel& model, bool show, const QList<QDate>& weekendD
         changed = true;
     }
     return changed;
+}
+
+void ApplyFindings(WorkListModel& model, const QHash<QDate, QString>& tips) {
+    for (int i = 0; i < model.rowCount(); ++i)
+        model.setFinding(i, tips.value(ParseListDate(model.row(i).texts.value(0))));
 }
 
 } // namespace hf::timesheet

@@ -42,6 +42,8 @@ public:
     // Removes the rows the predicate picks; the number removed.
     int removeIf(const std::function<bool(const ListRow&)>& pick);
     int removeByPrefix(const QString& prefix);
+    // Sets the finding of row i (the row's tip and colour).
+    void setFinding(int i, const QString& finding);
 
 private:
     void reindex();
@@ -67,5 +69,8 @@ bool ApplyHolidays(WorkListModel& model, bool show, const QList<HolidayItem>& ho
 // Weekend rows for the days of the range, none for a day with a holiday row; not shown:
 // every weekend row removed. True when rows appeared or went.
 bool ApplyWeekends(WorkListModel& model, bool show, const QList<QDate>& weekendDays, const RowFormat& fmt);
+// Marks every row of a day with a tip (FindingTips) and clears the others; only rows whose
+// mark changed are redrawn. Runs after the other passes, which keep a row's mark as it was.
+void ApplyFindings(WorkListModel& model, const QHash<QDate, QString>& tips);
 
 } // namespace hf::timesheet

@@ -170,6 +170,28 @@ ListRow WeekendRow(const QDate& day, const RowFormat& fmt) {
     return row;
 }
 
+QHash<QDate, QString> FindingTips(const QList<DayFinding>& findings, const QList<QDate>& entryDays) {
+    QHash<QDate, QStringList> lines;
+    for (const DayFinding& f : findings) {
+        if (f.period) {
+            QDate last;
+            for (const QDate& d : entryDays)
+                if (d >= f.from && d <= f.to && d > last)
+                    last = d;
+            if (last.isValid())
+                lines[last] << f.text;
+            continue;
+        }
+        lines[f.from] << f.text;
+        if (f.to != f.from)
+            lines[f.to] << f.text;
+    }
+    QHash<QDate, QString> tips;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        tips.insert(it.key(), it.value().join(QLatin1Char('\n')));
+    return tips;
+}
+
 QList<QDate> WeekendDays(const QDateTime& from, const QDateTime& to) {
     QList<QDate> days;
     if (!from.isValid() || !to.isValid())

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -70,10 +71,23 @@ struct ListRow {
     WorkListRow entry;
     QStringList texts;
     RowStyle style = RowStyle::Plain;
+    QString finding;   // the day's working-time findings, one per line; empty: none
 };
 ListRow EntryRow(const EntryRecord& e, const RowFormat& fmt);
 ListRow HolidayRow(const QDate& day, const QString& description, const RowFormat& fmt);
 ListRow WeekendRow(const QDate& day, const RowFormat& fmt);
+
+// A working-time finding as the list marks it: the days it names and its text.
+struct DayFinding {
+    QDate from;
+    QDate to;
+    bool period = false;   // a reference period: only its last day with an entry is marked
+    QString text;
+};
+// The tip of each marked day, one line per finding. A finding marks its first and its last
+// day (a day's own, or both days of a short rest); a period marks the last day inside it
+// that has an entry (entryDays), so a month's average shows once.
+QHash<QDate, QString> FindingTips(const QList<DayFinding>& findings, const QList<QDate>& entryDays);
 
 // Saturdays and Sundays from `from` to `to` stepping whole days; the last day counts
 // only when its time of day is not later than that of `to`.

@@ -22,6 +22,7 @@
 #include "timesheet/projects/frmProjectEdit.h"
 #include "timesheet/projects/frmProjects.h"
 #include "timesheet/ui/HFMain.h"
+#include "timesheet/worklist/WorkListModel.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -33,6 +34,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolTip>
 #include <QTimer>
 #include <cstdio>
 
@@ -84,6 +87,9 @@ void fill(clsDatabase& db, const QString& employee) {
             add(db, employee, day, QTime(8, 0), QTime(16, 0), QStringLiteral("NN"), "Krank", "00:00:00", "K");
         } else if (day >= QDate(2026, 3, 2) && day <= QDate(2026, 3, 4)) {
             add(db, employee, day, QTime(8, 0), QTime(16, 0), QStringLiteral("NN"), "Urlaub", "00:00:00", "U");
+        } else if (day == QDate(2026, 3, 10)) {
+            // A long day without a break: two working-time findings on one row.
+            add(db, employee, day, QTime(7, 0), QTime(17, 15), project, "Inbetriebnahme beim Kunden");
         } else if (day == kToday) {
             add(db, employee, day, QTime(7, 30), QTime(9, 0), project, "Fahrt zum Kunden", "00:00:00", "F");
             add(db, employee, day, QTime(9, 0), QTime(10, 30), project, "Abnahme der Schnittstelle");
@@ -99,6 +105,7 @@ void fill(clsDatabase& db, const QString& employee) {
             add(db, kFreelancer, day, QTime(13, 0), QTime(16, 0), kProjects.at(n % kProjects.size()), "Umsetzung");
         }
     }
+    add(db, employee, QDate(2026, 3, 15), QTime(10, 0), QTime(13, 0), QStringLiteral("Intern"), "Umzug der Server");
     db.ClearSummary();
 }
 
@@ -142,11 +149,27 @@ void analysisTabs(HFMain& w, const Shots& shot, const QString& who) {
     }
     w.calendar()->setSelectedDate(kToday);
     shots::Settle();
-    for (int i : {0, 1}) {
+    for (int i : {0, 1, 5}) {
         if (!tabs || !tabs->isTabVisible(i))
             continue;
         tabs->setCurrentIndex(i);
         shot(&w, QStringLiteral("main-%1-march-tab%2").arg(who).arg(i));
+    }
+    // The tip of a row with working-time findings, as hovering shows it.
+    if (auto* list = w.findChild<QTableView*>()) {
+        WorkListModel* model = w.workListModel();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString tip = model->data(model->index(r, 0), Qt::ToolTipRole).toString();
+            if (tip.isEmpty() || !model->row(r).entry.key.startsWith(kEntryKey))
+                continue;
+            QToolTip::showText(list->viewport()->mapToGlobal(QPoint(40, 40)), tip, list);
+            shots::Settle();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->inherits("QTipLabel") && top->isVisible())
+                    shot(top, QStringLiteral("main-%1-march-finding-tip").arg(who));
+            QToolTip::hideText();
+            break;
+        }
     }
     if (tabs)
         tabs->setCurrentIndex(0);
