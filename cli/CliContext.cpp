@@ -7,6 +7,7 @@
 #include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/Rights.h"
+#include "store/ServerSetup.h"
 #include "store/clsDatabase.h"
 #include "store/modDAO.h"
 
@@ -207,8 +208,16 @@ QString levelText(int level) {
 // The level is the running account's on this database, read once per run: no name on the
 // command line or in the environment stands in for it.
 void CliContext::authorize(clsDatabase& db) {
-    m_account = GetWinBenutzer();
-    m_level = db.GetUserRights(m_account);
+    server::Session session;
+    if (db.dialect() == Dialect::PostgreSQL && server::SessionOf(db, session)) {
+        // Per-person mode: the login role's profile and level as the server counts them (it
+        // checks every statement again).
+        m_account = session.profile.isEmpty() ? session.role : session.profile;
+        m_level = session.administrator ? rights::kAdmin : session.level;
+    } else {
+        m_account = GetWinBenutzer();
+        m_level = db.GetUserRights(m_account);
+    }
     m_firstAdministratorOnly = false;
     if (m_access == Access::NoDatabase || rights::Allows(m_level, actionOf(m_access), true))
         return;

@@ -234,28 +234,29 @@ QList<Command> ServerCommands() {
     return {
         {QStringLiteral("server setup"), QStringLiteral("server setup"),
          QStringLiteral("turn a PostgreSQL database into per-person mode (run with a database administrator's connect string)"),
-         {}, cmdServerSetup, true},
+         {}, cmdServerSetup, true, Access::NoDatabase},
         {QStringLiteral("server person"), QStringLiteral("server person ACCOUNT [--profile P] [--role R] [--password-stdin]"),
          QStringLiteral("give an account its own login role in per-person mode (administrator)"),
          QStringLiteral("Options:\n"
                         "  --profile P           the profile the role works as (default: the account)\n"
                         "  --role R              the login role's name (default: the account in lower case)\n"
                         "  --password-stdin      read the role's password from the first line of stdin"),
-         cmdServerPerson, true},
+         cmdServerPerson, true, Access::NoDatabase},
         {QStringLiteral("month close"), QStringLiteral("month close USER YYYY-MM"),
          QStringLiteral("close a person's month: its figures are kept, its entries refused below level 3 (administrator)"), {},
-         cmdMonthClose, true},
+         cmdMonthClose, true, Access::Administer},
         {QStringLiteral("month reopen"), QStringLiteral("month reopen USER YYYY-MM"),
-         QStringLiteral("reopen a closed month (administrator)"), {}, cmdMonthReopen, true},
+         QStringLiteral("reopen a closed month (administrator)"), {}, cmdMonthReopen, true, Access::Administer},
         {QStringLiteral("month list"), QStringLiteral("month list USER"), QStringLiteral("a person's closed months"), {},
-         cmdMonthList, true},
+         cmdMonthList, true, Access::Read},
         {QStringLiteral("audit"), QStringLiteral("audit USER [--from DATE] [--to DATE] [--entry ID] [--json]"),
          QStringLiteral("the history of a person's entries, rules, balances, rights and closed months"),
          QStringLiteral("Options:\n"
                         "  --from DATE           first moment (YYYY-MM-DD HH:MM)\n"
                         "  --to DATE             moment after the last\n"
-                        "  --entry ID            one entry's history"),
-         cmdAudit, true},
+                        "  --entry ID            one entry's history\n"
+                        "  --json                the history as JSON"),
+         cmdAudit, true, Access::Read},
     };
 }
 

@@ -182,7 +182,7 @@ manual_examples() {
 # Why an example is not run here, or nothing when it is.
 example_skip_reason() {
     case $1 in
-    *ODBC\;*) echo "needs a database server" ;;
+    *ODBC\;* | *"HORAFLUX_DB=..."* | *"hfctl server "*) echo "needs a database server" ;;
     *"hfctl directory"* | *"--directory"*) echo "needs a directory server" ;;
     *hfctl*) ;;
     *) echo "builds, installs or starts the system itself (CI runs scripts/test.sh)" ;;
