@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Medians of wall and process CPU time (user + sys), ms: on a busy machine the second is
 // the steadier figure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time sheet's analysis for a user with ten years of entries: (a) everything the
 // analysis panels and the project list read for the shown month, summaries computed
 // afresh; (b) the filter over "all dates" (its entry list and the filter analysis). Each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ten years of one heavy user: the overtime balance at the end of the tenth year from a cold
 # start of hfctl, against Timewarrior's ten-year summary of the same intervals and against
 # one grouped SQL query over the same rows from a cold start of the database's own client.

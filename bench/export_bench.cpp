@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports against their targets: any month in any format within 200 ms, a year's filter
 // within 1 s. One heavy user (hfctl demo's data, one year), and a month of 200 entries.
 #include "DemoData.h"

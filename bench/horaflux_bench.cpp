@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations users wait for, each timed against a reference measured in the same run:
 // the same figure (or the same rows written) by one direct SQL statement through the same
 // connection, the physical limit of a design that keeps the figures in the database.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource view of Profiles on a large directory: from the click on "Net" to the
 // filled list, once with no account holding a profile (every profile is created) and
 // once with all of them holding one. Runs offscreen against a throwaway slapd

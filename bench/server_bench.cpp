@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-person mode against the shared role on the same data: a month's summary and the
 // overtime balance, computed afresh (no stored summaries), on a PostgreSQL test server.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cold processes of hfctl side by side with the same work done by the database's own client.
 
     python3 bench/side_by_side.py [--hfctl build-rel/bin/hfctl] [--years 1,10,30] [--runs 15]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time-sheet program's waits: a cold start until the window shows the month with its
 // figures, a switch of the calendar to another month, and one refresh poll when nothing
 // changed; each beside the same process doing only the month's query.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working-time check of a heavy user's year against that user's month summary: the
 // check must cost less than the summary a user opens every day.
 //

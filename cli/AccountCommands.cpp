@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hfctl's account commands: the accounts of this computer and of the directory beside
 // their profiles, the creation of the missing profiles, and a check of the directory.
 #include "Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hfctl for administrators: series and changes of entries, renaming, copying a profile to
 // and from a plain file, the database password, rights and named parameters. Each
 // command writes in one transaction and says so only when its write happened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hfctl db …: the database file itself.
 #include "Commands.h"
 

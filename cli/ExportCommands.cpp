@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hfctl export: the month (or a filter) as HTML, workbook, CSV or PDF, through the same
 // builders as the time-sheet window, so reports can be made on a server without a display.
 #include "Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hfctl server …, month …, audit: per-person mode on a database server, closed months and
 // the audit trail. In per-person mode the server enforces the same rules on its own.
 #include "Commands.h"

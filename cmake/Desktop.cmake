@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration of the programs: menu entry, AppStream metadata, icon and manual,
 # where the freedesktop and Debian conventions put them. The files live in desktop/ and
 # doc/man/, named by the program's reverse-DNS id.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB in the build folder (scripts/package.sh does it all).
 
 set(HORAFLUX_MAINTAINER "Horaflux developers <packages@horaflux.org>" CACHE STRING "Maintainer named in the package")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profiles: the administrators' program (profiles, rights, rules of every account).
 #include "services/modConst.h"
 #include "services/ui/QtUserInterface.h"

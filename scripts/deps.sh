@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package needed to build, run and test Horaflux.
 # The single list used by the README commands and by CI.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a throwaway OpenLDAP server for the directory tests and prints the environment
 # that points the tests at it (eval its output). Stop it with: ldap-test-server.sh stop DIR
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package horaflux_<version>_<arch>.deb into dist/ and checks it with
 # lintian. Install it with: apt install ./dist/horaflux_*.deb
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a throwaway PostgreSQL server for the store tests and prints the environment
 # that points the tests at it (eval its output). Stop it with: pg-test-server.sh stop DIR
 # A test playing a server outage halts it with "halt DIR" and starts it again, on the same

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs everything, builds, and starts Horaflux on the embedded default database.
 set -euo pipefail
 cd "$(dirname "$0")/.."

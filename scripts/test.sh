@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs everything, builds, starts a throwaway PostgreSQL and a throwaway directory
 # (slapd) and runs the whole test suite.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Horaflux: a user's month with its accounting.
 #include "services/Localize.h"
 #include "services/modConst.h"

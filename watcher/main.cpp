@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HFWatcher: started at logon, records the working day until the session ends.
 #include "app/InstanceChannel.h"
 #include "app/SignalHandler.h"

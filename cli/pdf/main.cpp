@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hf-pdf: draws a printed report (JSON on standard input, as hfctl writes it) as a PDF
 // file (the argument). hfctl runs it for "export --format pdf", so hfctl itself starts
 // without Qt Gui.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "clsCurUser.h"
 #include "FieldValues_p.h"
 #include "modAccounting.h"

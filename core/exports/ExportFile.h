@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An export never leaves a half-written file under the target's name: it is written to a
 // temporary file beside the target and renamed over it when complete. A target that is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The month (or the filter) as the printed pages show it: the texts of the HTML document,
 // with their emphasis, colours and column shares, but no markup. The page painter draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Carrying one profile's data between the file store and an unprotected database file.
 // Only file stores take part; a server store offers neither direction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The findings section of a report: the working-time check of the report's days, turned
 // into rows of text once, so each writer only formats them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A month (or a filter) of the work list as the exports see it: plain values, built once
 // from the store and the accounting, then turned into HTML, CSV or a workbook. Nothing here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the plain description of a month or of a filter from the store and the accounting:
 // the work list's rows with the texts the list shows, the totals and the figures.

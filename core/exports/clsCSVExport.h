@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The work list's entries as semicolon-separated text (" ; "), UTF-8 with a byte-order mark
 // so spreadsheets read it as such. Holiday, weekend and "B" rows are left out. A field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The month (or the filter) as a two-sheet workbook: the work list with its totals as sum
 // formulas, then the accounting summary or the filter's project table; a month with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The month (or the filter) as one HTML document: heading, the work list with its totals,
 // then the month's accounting and project distribution, or the filter's project table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Crypt.h"
 #include "SettingKeys.h"
 #include "Trace.h"

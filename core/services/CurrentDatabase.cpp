@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The globals that call into the store. Kept apart from modConst.cpp so that code which
 // never sets a store does not link it.
 #include "modConst.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingKeys.h"
 #include "Identity.h"
 #include "modConst.h"

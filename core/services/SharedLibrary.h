@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Libraries opened at their first use rather than linked, so a program that never needs
 // them (a directory, a database server) does not load and initialise them at every start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audit trail: every insert, change and delete of an entry, a rule, an opening
 // balance, a rights level or a month's closing, as the database's own triggers wrote it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Closed months: an administrator closes a person's month, freezing its figures as they
 // stand. In per-person mode the server refuses every later change below level 3.

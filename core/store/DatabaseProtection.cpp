@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Database password and copying one user's data into another file.
 #include "clsDatabase_p.h"
 #include "Schema.h"

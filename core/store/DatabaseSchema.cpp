@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Schema and versioning of the time database: every opening brings it up to the
 // current layout, idempotently.
 #include "clsDatabase_p.h"

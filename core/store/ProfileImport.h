@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One profile's data from a plain database file, as the profile export writes it, into the
 // store. The file is only read. What it holds is checked as the entry commands check what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up of per-person mode on PostgreSQL. Everything the server enforces lives in
 // these statements: the programs' SQL stays as it is, each person merely connects as
 // their own role.

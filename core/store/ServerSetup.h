@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Per-person mode of a Horaflux database on PostgreSQL: the server itself enforces the
 // rights levels, keeps the audit trail and refuses writes into closed months, so a person

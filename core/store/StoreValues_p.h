@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading field values and writing period bounds, shared by the entry, accounting and user
 // members of the store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stored months whose frozen rules disagree with both neighbouring months: left behind when a
 // profile was written in several steps and a recalculation in between stored a month with

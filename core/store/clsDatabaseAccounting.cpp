@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accounting queries: every figure is summed by the database in one grouped query. Periods
 // are written as ranges of Angemeldet, so the (Anwender, Angemeldet) index serves them;
 // they select exactly the entries that Month()/Year()/Day() equality would.

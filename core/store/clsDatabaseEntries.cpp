@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time entries: adding, changing, splitting, deleting and reading a user's intervals.
 #include "clsDatabase.h"
 #include "StoreValues_p.h"

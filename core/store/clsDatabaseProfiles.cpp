@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating, re-levelling and deleting profiles as Profiles and hfctl do it: each call is
 // one transaction, and none of them leaves the database without an administrator.
 #include "clsDatabase.h"

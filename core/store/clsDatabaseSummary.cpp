@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's cache of monthly summaries and the overtime balance over months.
 #include "clsDatabase.h"
 #include "accounting/SummarySource.h"

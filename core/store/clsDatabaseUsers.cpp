@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Users, rights, rules, opening balances and change stamps.
 #include "clsDatabase.h"
 #include "StoreValues_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WizardUserInterface.h"
 #include "SmallWindows.h"
 #include "services/ui/QtUserInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmRegeln.h"
 #include "DatabaseWizardStore.h"
 #include "WizardPages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The findings and period figures in words, from the [WorkTime] section of the language
 // file: what hfctl, the work list, the analysis and the exports all say the same way.

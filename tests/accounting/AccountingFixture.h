@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Store-backed accounting tests: a fresh database per test on every back end, entries and
 // rules written with plain statements so the accounting is tested on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hfctl's account and directory commands, against the throwaway directory of
 // scripts/ldap-test-server.sh where its environment names it.
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The administrators' commands of hfctl, on every back end: each writes in one
 // transaction, refuses with a clear message, and reports success only for a write.
 #include "HfctlRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults found by running hfctl as users and administrators do: each case failed before.
 #include "HfctlRun.h"
 #include "StoreFixture.h"

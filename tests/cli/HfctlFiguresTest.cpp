@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures after a rule change, as hfctl shows them: every month checked against a
 // recomputation from the months' own overtime, and the months a rule change written in
 // steps left behind found and mended by db check.

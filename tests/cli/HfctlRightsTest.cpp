@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rights on the command line: hfctl runs as a real second operating-system account
 // ("nobody") on a database that root created, and that account's level governs every
 // command as it governs the windows. Needs root (to run as another account); skipped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs hfctl as a user would: its own process, the clock pinned, no password in the
 // environment unless a test gives one.

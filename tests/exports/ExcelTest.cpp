@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbook: first as cells (what the builder decides), then as a file read back by an
 // independent reader (the sheet XML itself, and openpyxl where it is installed).
 #include "ReportSamples.h"

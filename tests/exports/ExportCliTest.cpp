@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hfctl export: every format from the command line, the same bytes for the same data and
 // clock, no file on failure, and no widget library in hfctl.
 #include "store/clsDatabase.h"

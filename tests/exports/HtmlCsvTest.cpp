@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML document and the CSV file built from hand-made months (German locale, so
 // decimal commas; messages numbered "M<n>").
 #include "ReportSamples.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message the builders ask for is in the German and the English language file.
 #include "ReportSamples.h"
 #include "exports/clsCSVExport.h"

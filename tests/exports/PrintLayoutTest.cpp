@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report: the same texts as the HTML document, whole rows on every page with
 // the column headings repeated, long descriptions wrapped inside their cell, and the JSON
 // hfctl hands to the PDF helper losing nothing.

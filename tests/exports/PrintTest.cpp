@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month on pages: landscape A4 PDF without a printer, and the preview widget.
 #include "ReportSamples.h"
 #include "exports/PrintedReport.h"

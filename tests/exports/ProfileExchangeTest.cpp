@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile's data out to a plain database file and back in under another name; the
 // import is all or nothing, and only file stores take part.
 #include "StoreFixture.h"

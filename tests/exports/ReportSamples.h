@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hand-made months for the builder tests: every kind of row the work list shows.
 #include "exports/ReportModel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The description of a month and of a filter, built from the store on every back end.
 #include "StoreFixture.h"
 #include "accounting/clsCurUser.h"

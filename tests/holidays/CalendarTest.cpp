@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "holidays/HolidayFile.h"
 #include "holidays/clsHolidays.h"
 #include "ScriptedUi.h"

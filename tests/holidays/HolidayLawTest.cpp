@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our holiday file, year by year 2019-2035, against the public holidays the laws in
 // force today give for every region it lists. The expected dates are computed here
 // independently of the file's rule codes: Easter by the Meeus/Jones/Butcher method,

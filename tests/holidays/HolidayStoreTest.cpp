@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import into the store and the calendar read back from it, on the SQLCipher file
 // and, when HORAFLUX_TEST_ODBC is set, on the database server.
 #include "holidays/HolidayFile.h"

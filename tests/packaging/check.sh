@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of the installable form, run by ctest:
 #   check.sh desktop SOURCE BUILD   desktop entries and AppStream metadata validate cleanly
 #   check.sh manual  SOURCE BUILD   manual pages, hfctl's help for every command, bash completion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Second process of the profile tests:
 //   deletemid LOCATION USER   delete the profile inside an open transaction, print
 //                             "ready" and wait (to be killed)

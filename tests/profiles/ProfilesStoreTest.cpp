@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating, re-levelling and deleting profiles: each one transaction, never the last
 // administrator, on both back ends.
 #include "StoreFixture.h"

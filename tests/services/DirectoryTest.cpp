@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LDAP client against the throwaway slapd of scripts/ldap-test-server.sh (its
 // environment names it; scripts/test.sh always starts it) and against servers that are
 // not there or never answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved passwords in a real keyring: gnome-keyring-daemon, unlocked, on a private session
 // bus of the test's own (skipped where it cannot be started). Without one, the settings.
 #include "services/Crypt.h"

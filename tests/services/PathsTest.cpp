@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the programs find their data files: beside the executable in the build tree,
 // in ../share/horaflux/ once installed. The helper is copied into each layout and asked.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (standard buttons, file dialogs) speak the chosen language.
 #include "services/Localize.h"
 #include "services/ui/QtTranslations.h"

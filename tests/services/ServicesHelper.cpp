@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Second process for the services tests:
 //   set SECTION KEY VALUE       write a setting
 //   get SECTION KEY             print a setting ("<missing>" when absent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trace as a FULL build writes it (this test compiles the trace at that level).
 #include "services/Clock.h"
 #include "services/Crypt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Store tests on every back end: the SQLCipher file always, PostgreSQL when
 // HORAFLUX_TEST_ODBC holds a connect string. Link hf_store_fixture and write

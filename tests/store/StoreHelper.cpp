@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Second process for the store tests. Modes:
 //   hold LOCATION                 open the store, print "ready", wait for stdin to close
 //   midtx LOCATION USER N         inside one transaction insert N entries of USER, print

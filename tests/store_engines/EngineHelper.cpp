@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Second process for the engine tests:
 //   hold PATH PASSWORD shared|exclusive     open, print "ready", keep it open until stdin closes
 //   write PATH PASSWORD TAG COUNT           COUNT transactions: insert a row, bump the counter

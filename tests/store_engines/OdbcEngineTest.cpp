@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/engines/Engine.h"
 #include "TestEnvironment.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Second process of the entry tests, writing entries of one user at the same time as others.
 //   entry_writer LOCATION USER OFFSET COUNT
 //     writes entry i, 4 minutes long, from OFFSET + 5*i minutes after 2004-03-01 06:00

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry and rules operations keep the monthly summaries in step.
 #include "EntryHelpers.h"
 #include "accounting/clsCurUser.h"

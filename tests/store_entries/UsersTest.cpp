@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryHelpers.h"
 #include "accounting/clsCurUser.h"
 #include "services/Identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file back end keeps the same history of changes, through triggers of each
 // connection: what was written, by which account and program, old and new values.
 #include "StoreFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same refusals through hfctl, as each person runs it with their own connect string.
 #include "HfctlRun.h"
 #include "StoreFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-person mode, proved with each person's own login role over plain SQL (psqlODBC):
 // what the windows forbid, the server refuses.
 #include "StoreFixture.h"

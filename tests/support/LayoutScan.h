@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds texts a shown window cuts off: labels, buttons, group titles and tabs narrower
 // (or a wrapped label lower) than their text needs. The window must be shown and laid out.

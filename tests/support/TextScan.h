@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds German text in an English interface: words that only the German language files
 // use, or that carry German letters, shown by a widget or a message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time-sheet window on a file store of its own: the account running the tests as the
 // user, a pinned clock, the store's place in HORAFLUX_DB, the remembered start profile,

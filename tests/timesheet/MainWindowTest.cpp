@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window offscreen on a real store: start-up, rights, work list and refresh.
 #include "timesheet/ui/HFMain.h"
 #include "timesheet/worklist/WorkListModel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis panels and the filter in the main window, offscreen on a file store.
 #include "timesheet/analysis/AnalysisPanels.h"
 #include "timesheet/analysis/FilterAnalysis.h"

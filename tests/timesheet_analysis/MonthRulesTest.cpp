@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panels' checks and the write of one month's frozen rules, on each back end.
 #include "StoreFixture.h"
 #include "accounting/clsCurUser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics: their ranges, the statement text and what they find on each back end.
 #include "StoreFixture.h"
 #include "services/Clock.h"

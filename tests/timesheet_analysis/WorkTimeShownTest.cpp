@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working-time findings where people look: one month with a known short break and a
 // short rest across the month's end, read from the store (SQLCipher, and PostgreSQL when
 // HORAFLUX_TEST_ODBC is set), reaches the work list's marks, the analysis tab and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry editor on its own, offscreen: load, both units, live rules, the checks at OK,
 // series mode, the level-1 lock and the project boxes.
 #include "ScriptedUi.h"

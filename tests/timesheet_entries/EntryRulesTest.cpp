@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry editor's decisions on plain values: proposals, series days, checks, rights.
 #include "timesheet/entries/EntryCommandHost.h"
 #include "timesheet/entries/EntryRules.h"

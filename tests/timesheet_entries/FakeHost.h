@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the entry commands see it: rows, rights and calendar set by the
 // test; what the commands asked of it recorded.

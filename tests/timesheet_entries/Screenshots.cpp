@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a test: grabs the entry editor (new entry, series, a level-1 edit, decimal units)
 // in German and English for a look by eye.
 //   QT_QPA_PLATFORM=offscreen timesheet_entries_screenshots <folder>

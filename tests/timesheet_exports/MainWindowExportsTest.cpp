@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's print, export and import commands on a real store: each through its
 // menu or toolbar name, with the dialogs answered by the test.
 #include "timesheet/ui/HFMain.h"

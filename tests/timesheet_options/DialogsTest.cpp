@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project-list, rules and profile dialogs as a user drives them, on the SQLCipher file
 // and on PostgreSQL (messages answered by the scripted user interface).
 #include "StoreFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog: which pages it offers to whom, what OK and Cancel store, and the
 // main window redrawing its list when the output unit changed.
 #include "StoreFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile dialog's operations on the SQLCipher file and on PostgreSQL: each one asks
 // the store again for the running account's level, and the dialog leaves the opening
 // profile current whatever was done in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project list as its dialog edits it, on the SQLCipher file and on PostgreSQL: the
 // mode, the keyed list's edge cases and the one transaction of "OK".
 #include "StoreFixture.h"

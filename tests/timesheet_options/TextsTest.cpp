@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message the dialogs show exists in German and in English.
 #include "services/Localize.h"
 #include "services/modConst.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project-list, options, profile, rules and presets dialogs as they are shown, in German
 // and in English: no text cut off, no German word in the English dialogs.
 #include "LayoutScan.h"

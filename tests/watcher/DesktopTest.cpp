@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watcher under the desktop's signals: a login manager and GNOME's screen saver played
 // on private buses of the test's own, the real watcher window listening to them.
 #include "FakeBackend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the login manager: owns org.freedesktop.login1 on the bus named by
 // DBUS_SYSTEM_BUS_ADDRESS, with one session (LockedHint, IdleHint; Lock, Unlock) and the
 // manager's PrepareForSleep and delay inhibitors. The test drives it through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop's screen saver: owns org.freedesktop.ScreenSaver on the bus
 // named by DBUS_SESSION_BUS_ADDRESS and answers GetActive; SetActive switches it, as the
 // real interface allows. With --gnome it is GNOME's org.gnome.ScreenSaver instead, which

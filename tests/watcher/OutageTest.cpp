@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watcher recording on a database server that goes away and comes back. The test runs
 // a PostgreSQL server of its own (the one of the suite is shared by tests running at the
 // same time), stops it under the recording watcher and starts it again.

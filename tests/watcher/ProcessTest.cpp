@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watcher as a process: started, ended by signals, killed, started twice.
 #include "recording/Journal.h"
 #include "services/Identity.h"

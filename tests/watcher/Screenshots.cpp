@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a test: grabs the watcher's windows in German and English for a look by eye.
 //   Xvfb :99 & DISPLAY=:99 watcher_screenshots <folder>
 // or the whole screen, to see a running watcher as the user does:

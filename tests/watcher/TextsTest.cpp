@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In English, the watcher shows no German: every window and every message it can show
 // comes from the string table.
 #include "FakeBackend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check against hand-worked days, per country, with the limits of the shipped rules
 // file. Each expected finding reads "rule from[..to] figure/limit" in minutes (an average
 // in minutes per week).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules a profile turned off, and the check of a profile read from the store, on the
 // SQLCipher file and, when HORAFLUX_TEST_ODBC is set, on the database server; hfctl check
 // as an administrator's script runs it.

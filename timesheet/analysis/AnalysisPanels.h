@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panels of the main window's analysis tabs: overtime, rules and vacation, for
 // employees and freelancers. They follow the wizard pages' protocol and work on the

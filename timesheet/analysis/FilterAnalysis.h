@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Analysefilter" list of an active filter: per project, the hours of work, pause,
 // sickness, vacation, drive time and overtime taken in the filter's range.

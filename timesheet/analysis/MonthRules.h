@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks and the write behind the analysis panels' "Aktualisieren": the frozen rules,
 // overtime cap and vacation entitlement of one shown month. No widgets here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filtered queries behind the analysis filter, the filter dialog and the exports:
 // grouped sums (clsStatistic) and entry lists (clsSimpleStatistic). No widgets here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working-time check as the time sheet shows it: the marks of the work list and the
 // analysis tab with the month's findings and the averages of its reference periods. Both

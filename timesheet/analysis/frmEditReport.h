@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filter dialog "Auswertung": title, date range and the projects of a filter.
 #include "services/Localize.h"

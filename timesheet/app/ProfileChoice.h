@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which profile the time-sheet program opens and for whom its rights count. The settings
 // file is the user's own and can name anyone, so only an administrator's account may open

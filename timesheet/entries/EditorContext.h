@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the entry editor shows at load, read from the store and the profile once, so the
 // dialog itself needs neither.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seam between the main window and the entry commands (new entry, series, edit,
 // delete, double-click): the commands see the window only through this interface, so

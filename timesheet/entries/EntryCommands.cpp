@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "timesheet/entries/EntryCommands.h"
 #include "timesheet/entries/EditorContext.h"
 #include "timesheet/entries/EntryRules.h"

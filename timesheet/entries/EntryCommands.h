@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's entry commands: new entry, series, edit, delete and the double-click
 // on the work list. They see the window only through EntryCommandHost; store and profile

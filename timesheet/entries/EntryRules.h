@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry editor's and the entry commands' decisions as plain functions: proposals of
 // date and times, the days of a series, the checks at OK, what a rights level may do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time-sheet program's option commands; each returns whether something was saved, so
 // the main window can redraw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules dialog "Allgemeine Regeln definieren" and the presets dialog "Vorgaben
 // editieren": frames around the set-up wizard's rules and presets pages, writing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The profile dialog's operations without widgets. The dialog is offered to
 // administrators only, but a menu is no guard: every operation asks the store again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the project-list dialog edits, without widgets: the mode ("projectDef") and the
 // keyed list of projects. Every change stays in memory until Commit writes it all as one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One project of the predefined project list (table SimpleProjects) as the project-list
 // dialog edits it: loaded, renamed, marked for removal, and written back on "OK".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time-sheet program's main window: start-up, commands and rights, the work list of
 // the shown month with its figures, the browser panel and the 30-second refresh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's printing, export and import commands. The month (or the active filter)
 // is built once per command from the store, as the list shows it, and handed to the exporters.
 #include "HFMain.h"

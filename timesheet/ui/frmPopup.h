@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The work list's popup menu: new entry, new series, edit, delete.
 #include "services/Localize.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The work list's rows behind the view: identity by key (Qt::UserRole of column 0) and tag
 // (Qt::UserRole + 1), in-place updates within a month so selection, sort and scroll stay.

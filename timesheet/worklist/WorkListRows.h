@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the work list as plain values: what an entry, a holiday and a weekend day
 // show in which column. No widgets here, so the row texts are tested without a display.

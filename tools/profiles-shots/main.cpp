@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of Profiles for the documentation and for looking at every window in both
 // languages: profiles-shots OUTPUT_FOLDER. Runs offscreen on a throwaway database and
 // throwaway settings; never touches the real ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every screenshot program shares: a throwaway home, the two languages, and the
 // grab of one window. The programs themselves only arrange their windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the time-sheet program in German and English, for a look by eye:
 //   timesheet-shots FOLDER
 // The main window with each analysis tab for an employee and a freelancer, the filter

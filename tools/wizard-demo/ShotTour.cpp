@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShotTour.h"
 #include "ShotKit.h"
 #include "services/modConst.h"

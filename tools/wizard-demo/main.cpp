@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hf-wizard-demo: the set-up wizard as a program starts it.
 //   hf-wizard-demo [--profiles]                  run the wizard (watcher/time sheet, or Profiles)
 //   hf-wizard-demo --shots DIR [--lang de|en]    save a picture of every page and small window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed month (or filter) drawn on pages, landscape unless the device says
 // otherwise: for the printer, the preview and a PDF file. Needs a QGuiApplication

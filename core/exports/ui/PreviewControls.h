@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of a print preview: zoom, page width, whole page, and the pages one by one
 // with "page n of m".

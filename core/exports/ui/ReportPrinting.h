@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the time-sheet window calls to print, preview and set up pages for the month's
 // printed report, and to open a workbook in the desktop's spreadsheet program. The document

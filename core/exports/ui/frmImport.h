@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Access DB Import-Dialog": which profile of the source file is imported into the
 // current profile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls the entry editors and option dialogs of all three programs build alike:
 // each named (the language files and the tests find controls by object name) and with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget side of clsLocalize: applying a language file to a widget tree.
 #include "QtTranslations.h"
 #include "services/LanguageFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About dialog of the time-sheet program and of Profiles (chosen by CurrentProgram()).
 #include "services/Localize.h"

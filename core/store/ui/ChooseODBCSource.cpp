@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChooseODBCSource.h"
 #include "store/modDAO.h"
 #include "services/modConst.h"
