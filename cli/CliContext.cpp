@@ -2,6 +2,7 @@
 #include "CliContext.h"
 #include "TerminalText.h"
 
+#include "services/SecretStore.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
 #include "services/Paths.h"
@@ -110,7 +111,7 @@ int ParseYear(const QString& text) {
 QString DefaultLocation() {
     const QString stored = ReadSetting(kApplication, kSharedSection, QStringLiteral("Datenbank"));
     if (!stored.isEmpty()) {
-        const QString plain = clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+        const QString plain = DecipherLocation(stored);
         if (!plain.isEmpty())
             return plain;
     }

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -183,5 +184,57 @@ SavedSecret programSecret(const char* name) {
 SavedSecret DatabaseRawKeySecret() { return programSecret(Key::DatabaseKey); }
 
 SavedSecret DirectoryBindSecret() { return programSecret(Key::DirectoryBindPwd); }
+
+namespace {
+SavedSecret serverPasswordSecret() {
+    const QString key = QString::fromLatin1(Key::DatabaseServerPwd);
+    return SavedSecret{key, [key] { return ReadKey(key); },
+                       [key](const QString& cipher) {
+                           if (!cipher.isEmpty()) {
+                               SaveKey(key, cipher);
+                               return;
+                           }
+                           for (const QString& section : {SettingReadSection(key), SettingWriteSection(key)})
+                               if (!ReadSetting(kApplication, section, key).isEmpty())
+                                   DeleteSetting(kApplication, section, key);
+                       }};
+}
+
+// "PWD=secret" or "PWD={se;cret}" in a connect string, with the ";" before it.
+const QRegularExpression& passwordField() {
+    static const QRegularExpression re(
+        QStringLiteral("(?:^|;)\\s*(?:PWD|Password)\\s*=\\s*((?:\\{(?:[^}]|\\}\\})*\\})|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool isConnectString(const QString& location) { return location.contains(QLatin1String("ODBC;"), Qt::CaseInsensitive); }
+} // namespace
+
+QString CipherLocation(const QString& location) {
+    QString kept = location;
+    if (isConnectString(location)) {
+        // The field stays, empty, so the string reads back in its own order.
+        const QRegularExpressionMatch m = passwordField().match(location);
+        const QString password = m.hasMatch() ? m.captured(1) : QString();
+        if (!password.isEmpty())
+            kept.remove(m.capturedStart(1), m.capturedLength(1));
+        if (!password.isEmpty() || !LoadSecret(serverPasswordSecret()).isEmpty())
+            SaveSecret(serverPasswordSecret(), password);
+    }
+    return clsCrypt().Crypt(SettingsCipherKey(), kept);
+}
+
+QString DecipherLocation(const QString& stored) {
+    if (stored.isEmpty())
+        return {};
+    QString location = clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+    if (!isConnectString(location))
+        return location;
+    const QRegularExpressionMatch m = passwordField().match(location);
+    if (m.hasMatch() && m.captured(1).isEmpty())
+        location.insert(m.capturedStart(1), LoadSecret(serverPasswordSecret()));
+    return location;
+}
 
 } // namespace hf

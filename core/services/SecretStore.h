@@ -49,4 +49,10 @@ SavedSecret DirectoryBindSecret();
 // The saved password's raw key (setting DatabaseKey), as secret as the password itself.
 SavedSecret DatabaseRawKeySecret();
 
+// The remembered database location (setting Datenbank) as written and as read back. A
+// server's connect string keeps no password in the settings: its PWD goes to the keyring
+// (setting DatabaseServerPwd where none runs) and is put back when the location is read.
+QString CipherLocation(const QString& location);
+QString DecipherLocation(const QString& stored);
+
 } // namespace hf

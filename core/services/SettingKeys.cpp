@@ -15,6 +15,7 @@ const std::vector<SettingKey>& SettingKeys() {
         {Key::Datenbank,            S::SharedReadProgramWrite, M::Exact,  "",        D::Fixed,        true},
         {Key::DatabasePwd,          S::SharedReadProgramWrite, M::Exact,  "",        D::Fixed,        true},
         {Key::DatabaseKey,          S::Program, M::Exact,  "",        D::Fixed,        true},
+        {Key::DatabaseServerPwd,    S::SharedReadProgramWrite, M::Exact,  "",        D::Fixed,        true},
         {Key::Language,             S::Shared,  M::Exact,  "0",        D::Fixed,        false},
         {Key::ShowTip,              S::Program, M::Prefix, "1",        D::Fixed,        false},
         {Key::ScreenSaverAsPause,   S::Program, M::Exact,  "1",        D::Fixed,        false},

@@ -57,6 +57,7 @@ namespace Key {
 inline constexpr const char* Datenbank = "Datenbank";
 inline constexpr const char* DatabasePwd = "DatabasePwd";
 inline constexpr const char* DatabaseKey = "DatabaseKey";   // the saved password's raw key, enciphered
+inline constexpr const char* DatabaseServerPwd = "DatabaseServerPwd";   // the PWD of the remembered connect string, enciphered
 inline constexpr const char* Language = "language";
 inline constexpr const char* ShowTip = "ShowTip_";
 inline constexpr const char* ScreenSaverAsPause = "ScreenSaverAsPause";

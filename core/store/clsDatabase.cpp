@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kRetries = 3;
 
-QString cipher(const QString& text) { return clsCrypt().Crypt(SettingsCipherKey(), text); }
-
 bool showSplash() {
     UserInterface* ui = GetUserInterface();
     return ui && ui->showsProgress() && CurrentProgram() != Program::Watcher && !ui->isMainWindowVisible();
@@ -311,9 +309,8 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     // Remembered for the programs; written only when it changed, as every opening of
     // every program passes here.
     const QString key = QString::fromLatin1(Key::Datenbank);
-    const QString remembered = cipher(location);
-    if (d->rememberLocation && ReadSetting(kApplication, SettingWriteSection(key), key) != remembered)
-        SaveKey(key, remembered);
+    if (d->rememberLocation && DecipherLocation(ReadSetting(kApplication, SettingWriteSection(key), key)) != location)
+        SaveKey(key, CipherLocation(location));
     d->candidates[3].clear();
 }
 

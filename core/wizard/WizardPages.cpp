@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WizardPages.h"
 #include "WizardStore.h"
+#include "services/SecretStore.h"
 #include "services/Crypt.h"
 #include "services/Paths.h"
 #include "services/SettingKeys.h"
@@ -332,11 +333,9 @@ void LocationPage::SetDatabase(const QString& location) {
 QString LocationPage::GetDatabase() const { return m_objDatabase->text(); }
 
 void LocationPage::firstInitialize() {
-    clsCrypt crypt;
-    const QString key = SettingsCipherKey();
     // Where this program's start reads it.
     const QString stored = ReadKey(QString::fromLatin1(Key::Datenbank));
-    SetDatabase(CompleteLocation(stored.isEmpty() ? DefaultDatabaseLocation() : crypt.DeCrypt(key, stored)));
+    SetDatabase(CompleteLocation(stored.isEmpty() ? DefaultDatabaseLocation() : DecipherLocation(stored)));
 }
 
 void LocationPage::choose() {

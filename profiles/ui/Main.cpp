@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Main.h"
+#include "services/SecretStore.h"
 #include "services/ui/frmAbout.h"
 #include "frmPrgOptionen.h"
 #include "frmUserContextMenu.h"
@@ -240,7 +241,7 @@ bool Main::Load() {
     QString location = qEnvironmentVariable("HORAFLUX_DB");
     if (location.isEmpty()) {
         const QString stored = ReadKey(QString::fromLatin1(Key::Datenbank));
-        location = stored.isEmpty() ? QString() : clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+        location = DecipherLocation(stored);
     }
     auto db = std::make_shared<clsDatabase>();
     if (!location.isEmpty() && db->ExistsDatabase(location)) {

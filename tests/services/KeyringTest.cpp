@@ -43,7 +43,7 @@ void expectNotInSettings(const QString& plain) {
 }
 
 void clearSaved() {
-    for (const char* key : {Key::DatabasePwd, Key::DirectoryBindPwd})
+    for (const char* key : {Key::DatabasePwd, Key::DirectoryBindPwd, Key::DatabaseServerPwd, Key::Datenbank})
         for (const QString& section : {QString(kSharedSection), ProgramName()})
             DeleteSetting(kApplication, section, QString::fromLatin1(key));
 }
@@ -157,6 +157,20 @@ TEST_F(Keyring, ValuesSavedBeforeMoveInAtTheirNextUse) {
     EXPECT_EQ(ReadDirectorySettings().bindPassword, QStringLiteral("old-bind"));
 }
 
+// A person's own server password is part of the connect string the programs remember: it
+// goes to the keyring, and the location read back has it again.
+TEST_F(Keyring, AServersPasswordLeavesTheRememberedConnectString) {
+    const QString server = QStringLiteral("ODBC;DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;DATABASE=hf;UID=anna");
+    const QString location = server + QStringLiteral(";PWD={pw;Secret-7}");
+    SaveKey(QString::fromLatin1(Key::Datenbank), CipherLocation(location));
+    expectNotInSettings(QStringLiteral("Secret-7"));
+    EXPECT_EQ(clsCrypt().DeCrypt(SettingsCipherKey(), ReadKey(QString::fromLatin1(Key::Datenbank))), server + QStringLiteral(";PWD="));
+    EXPECT_EQ(DecipherLocation(ReadKey(QString::fromLatin1(Key::Datenbank))), location);
+    // A login without password afterwards forgets the old one.
+    SaveKey(QString::fromLatin1(Key::Datenbank), CipherLocation(server));
+    EXPECT_EQ(DecipherLocation(ReadKey(QString::fromLatin1(Key::Datenbank))), server);
+}
+
 // No keyring: today's enciphered setting, read back as before.
 TEST(NoKeyring, PasswordStaysEncipheredInTheSettings) {
     ASSERT_EQ(qEnvironmentVariable("HORAFLUX_KEYRING"), QStringLiteral("0"));
@@ -168,6 +182,12 @@ TEST(NoKeyring, PasswordStaysEncipheredInTheSettings) {
     SaveSecret(DatabasePasswordSecret(true), QString());
     EXPECT_EQ(LoadSecret(DatabasePasswordSecret()), QString());
     EXPECT_TRUE(ReadSetting(kApplication, kSharedSection, QString::fromLatin1(Key::DatabasePwd)).isEmpty());
+    // A connect string's password is kept apart, enciphered, and put back when read.
+    const QString location = QStringLiteral("ODBC;DSN=hf;PWD=Secret-8;UID=anna");
+    const QString stored = CipherLocation(location);
+    EXPECT_FALSE(clsCrypt().DeCrypt(SettingsCipherKey(), stored).contains(QStringLiteral("Secret-8")));
+    EXPECT_EQ(DecipherLocation(stored), location);
+    EXPECT_EQ(DecipherLocation(CipherLocation(QStringLiteral("/home/anna/Horaflux.mdb"))), QStringLiteral("/home/anna/Horaflux.mdb"));
     clearSaved();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreFixture.h"
 #include "services/Crypt.h"
+#include "services/SecretStore.h"
 #include "services/modConst.h"
 #include "store/engines/SqlCipherEngine.h"
 #include "store/modDAO.h"
@@ -58,8 +59,17 @@ TEST_P(ConnectionTest, FailedStatementsYieldNothing) {
     EXPECT_EQ(db().GetDatabasePath(), location());
 }
 
+// Enciphered, and a server's password kept apart from it: the settings name no password.
 TEST_P(ConnectionTest, LocationSavedEncipheredAfterOpening) {
-    EXPECT_EQ(ReadSetting(kApplication, ProgramName(), QStringLiteral("Datenbank")), cipher(location()));
+    const QString stored = ReadSetting(kApplication, ProgramName(), QStringLiteral("Datenbank"));
+    EXPECT_EQ(DecipherLocation(stored), location());
+    const QString plain = clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+    if (location().contains(QLatin1String("PWD="), Qt::CaseInsensitive)) {
+        EXPECT_TRUE(plain.endsWith(QLatin1String("PWD=")) || plain.contains(QLatin1String("PWD=;"))) << plain.toStdString();
+    }
+    if (GetParam() == Backend::File) {
+        EXPECT_EQ(stored, cipher(location()));
+    }
 }
 
 TEST_P(ConnectionTest, TextWithApostropheRoundTrips) {

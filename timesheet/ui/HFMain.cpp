@@ -7,6 +7,7 @@
 #include "accounting/modAccounting.h"
 #include "accounting/clsSummary.h"
 #include "holidays/modHolidays.h"
+#include "services/SecretStore.h"
 #include "services/Clock.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
@@ -132,7 +133,7 @@ QString DatabaseLocation() {
     if (!forced.isEmpty())
         return forced;
     const QString stored = ReadSetting(kApplication, kSharedSection, QString::fromLatin1(Key::Datenbank));
-    return stored.isEmpty() ? QString() : clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+    return DecipherLocation(stored);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "StoreBackend.h"
 #include "accounting/clsCurUser.h"
+#include "services/SecretStore.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
 #include "services/Localize.h"
@@ -48,7 +49,7 @@ QString WatcherDatabaseLocation() {
     if (!forced.isEmpty())
         return forced;
     const QString stored = ReadSetting(kApplication, kSharedSection, QStringLiteral("Datenbank"));
-    return stored.isEmpty() ? QString() : clsCrypt().DeCrypt(SettingsCipherKey(), stored);
+    return DecipherLocation(stored);
 }
 
 std::shared_ptr<StoreBackend> OpenWatcherStore(QWidget* owner) {
