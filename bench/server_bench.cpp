@@ -32,15 +32,6 @@ using namespace hf;
 
 namespace {
 
-QString withPart(QString connect, const char* key, const QString& value) {
-    const QRegularExpression re(QStringLiteral("(^|;)\\s*%1\\s*=[^;]*").arg(QLatin1String(key)), QRegularExpression::CaseInsensitiveOption);
-    if (connect.contains(re))
-        connect.replace(re, QStringLiteral("\\1%1=%2").arg(QLatin1String(key), value));
-    else
-        connect += QStringLiteral(";%1=%2").arg(QLatin1String(key), value);
-    return connect;
-}
-
 std::unique_ptr<clsDatabase> open(const QString& location) {
     auto db = std::make_unique<clsDatabase>();
     db->RememberLocation(false);
@@ -123,7 +114,7 @@ int main(int argc, char** argv) {
     }
     const QString name = QStringLiteral("hfbench_%1").arg(QCoreApplication::applicationPid());
     const QString names[2] = {name + QStringLiteral("_shared"), name};
-    QString admin = withPart(withPart(base, "SERVER", socket + QStringLiteral("/data")), "UID", QStringLiteral("postgres"));
+    QString admin = server::WithConnectPart(server::WithConnectPart(base, "SERVER", socket + QStringLiteral("/data")), "UID", QStringLiteral("postgres"));
     admin.remove(QRegularExpression(QStringLiteral(";\\s*PWD=[^;]*"), QRegularExpression::CaseInsensitiveOption));
     for (const QString& n : names) {
         auto e = MakeOdbcEngine();
@@ -137,7 +128,7 @@ int main(int argc, char** argv) {
     const int year = 2024;
     QString user;
     for (const QString& n : names) {   // the same data in both: the plan is fixed by the seed
-        std::unique_ptr<clsDatabase> db = open(withPart(base, "DATABASE", n));
+        std::unique_ptr<clsDatabase> db = open(server::WithConnectPart(base, "DATABASE", n));
         const cli::DemoReport rep = cli::FillDemoData(*db, {users, years, 7}, Clock::today());
         if (!rep.ok || rep.users.isEmpty()) {
             out << "server_bench: the demo data was not written\n";
@@ -146,8 +137,8 @@ int main(int argc, char** argv) {
         user = rep.users.first();
         db->SetUserRights(user, 2);
     }
-    const QString shared = withPart(base, "DATABASE", names[0]);
-    admin = withPart(admin, "DATABASE", name);
+    const QString shared = server::WithConnectPart(base, "DATABASE", names[0]);
+    admin = server::WithConnectPart(admin, "DATABASE", name);
     const QString role = QStringLiteral("%1_person").arg(name);
     {
         std::unique_ptr<clsDatabase> db = open(admin);
@@ -160,7 +151,7 @@ int main(int argc, char** argv) {
         }
     }
     const auto [before, after] =
-        measure(shared, withPart(withPart(withPart(base, "DATABASE", name), "UID", role), "PWD", QStringLiteral("bench")), user,
+        measure(shared, server::WithConnectPart(server::WithConnectPart(server::WithConnectPart(base, "DATABASE", name), "UID", role), "PWD", QStringLiteral("bench")), user,
                 year, runs);
 
     out << QStringLiteral("%1 profiles, %2 years; %3, %4 runs (median wall / cpu ms)\n").arg(users).arg(years).arg(user).arg(runs);
@@ -177,7 +168,7 @@ int main(int argc, char** argv) {
     row("balance at year's end", before.balance, after.balance);
 
     auto e = MakeOdbcEngine();
-    const QString server = withPart(admin, "DATABASE", QStringLiteral("postgres"));
+    const QString server = server::WithConnectPart(admin, "DATABASE", QStringLiteral("postgres"));
     if (!e->open(server.mid(server.indexOf(QLatin1String("ODBC;")) + 5), {}, false)) {
         for (const QString& n : names)
             e->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace hf::server {
 namespace {
@@ -498,6 +499,15 @@ Outcome SetPassword(clsDatabase& db, const QString& role, const QString& passwor
     if (!out.ok)
         out.error = db.LastErrorText();
     return out;
+}
+
+QString WithConnectPart(QString connect, const char* key, const QString& value) {
+    const QRegularExpression re(QStringLiteral("(^|;)\\s*%1\\s*=[^;]*").arg(QLatin1String(key)), QRegularExpression::CaseInsensitiveOption);
+    if (connect.contains(re))
+        connect.replace(re, QStringLiteral("\\1%1=%2").arg(QLatin1String(key), value));
+    else
+        connect += QStringLiteral(";%1=%2").arg(QLatin1String(key), value);
+    return connect;
 }
 
 } // namespace hf::server

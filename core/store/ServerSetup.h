@@ -71,6 +71,10 @@ QString RoleOfProfile(clsDatabase& db, const QString& profile);
 // names, at most 63 bytes.
 QString RoleNameFor(const QString& account);
 
+// A connect string with one part (UID, PWD, SERVER, …) set to value, added when missing:
+// how a person's or the administrator's connect string is made from another.
+QString WithConnectPart(QString connect, const char* key, const QString& value);
+
 // The SCRAM-SHA-256 verifier of a password, as the server stores it: the password itself
 // never travels, is never traced, and never lies in the server's statement log.
 QString ScramVerifier(const QString& password, const QByteArray& salt = {}, int iterations = 4096);

@@ -12,23 +12,14 @@
 namespace hf::test {
 namespace {
 
-QString withPart(QString connect, const char* key, const QString& value) {
-    const QRegularExpression re(QStringLiteral("(^|;)\\s*%1\\s*=[^;]*").arg(QLatin1String(key)), QRegularExpression::CaseInsensitiveOption);
-    if (connect.contains(re))
-        connect.replace(re, QStringLiteral("\\1%1=%2").arg(QLatin1String(key), value));
-    else
-        connect += QStringLiteral(";%1=%2").arg(QLatin1String(key), value);
-    return connect;
-}
-
 TEST(HfctlServer, SharedRoleWarnsThenEachPersonIsHeldToTheirLevel) {
     if (OdbcConnectString().isEmpty() || qEnvironmentVariable("HORAFLUX_PG_DIR").isEmpty())
         GTEST_SKIP() << "no test PostgreSQL (scripts/pg-test-server.sh)";
     ScratchLocation scratch(Backend::PostgreSQL);
     ASSERT_TRUE(scratch.error().isEmpty());
     const QString shared = scratch.location();
-    QString adminDb = withPart(shared, "SERVER", qEnvironmentVariable("HORAFLUX_PG_DIR") + QStringLiteral("/data"));
-    adminDb = withPart(adminDb, "UID", QStringLiteral("postgres"));
+    QString adminDb = server::WithConnectPart(shared, "SERVER", qEnvironmentVariable("HORAFLUX_PG_DIR") + QStringLiteral("/data"));
+    adminDb = server::WithConnectPart(adminDb, "UID", QStringLiteral("postgres"));
     adminDb.remove(QRegularExpression(QStringLiteral(";\\s*PWD=[^;]*"), QRegularExpression::CaseInsensitiveOption));
 
     ASSERT_EQ(hfctl({QStringLiteral("init")}, shared).exitCode, 0);
@@ -64,7 +55,7 @@ TEST(HfctlServer, SharedRoleWarnsThenEachPersonIsHeldToTheirLevel) {
         admin.RememberLocation(false);
         admin.SetDatabasePath(adminDb);
         ASSERT_TRUE(server::SetPassword(admin, role, QStringLiteral("pw;") + QLatin1String(who)).ok);
-        as[QString::fromLatin1(who)] = withPart(withPart(shared, "UID", role), "PWD", QStringLiteral("{pw;%1}").arg(QLatin1String(who)));
+        as[QString::fromLatin1(who)] = server::WithConnectPart(server::WithConnectPart(shared, "UID", role), "PWD", QStringLiteral("{pw;%1}").arg(QLatin1String(who)));
     }
 
     struct Case {

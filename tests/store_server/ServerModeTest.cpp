@@ -14,15 +14,6 @@
 namespace hf::test {
 namespace {
 
-QString setPart(QString connect, const char* key, const QString& value) {
-    const QRegularExpression re(QStringLiteral("(^|;)\\s*%1\\s*=[^;]*").arg(QLatin1String(key)), QRegularExpression::CaseInsensitiveOption);
-    if (connect.contains(re))
-        connect.replace(re, QStringLiteral("\\1%1=%2").arg(QLatin1String(key), value));
-    else
-        connect += QStringLiteral(";%1=%2").arg(QLatin1String(key), value);
-    return connect;
-}
-
 QString withoutPart(QString connect, const char* key) {
     connect.remove(QRegularExpression(QStringLiteral(";\\s*%1\\s*=[^;]*").arg(QLatin1String(key)), QRegularExpression::CaseInsensitiveOption));
     return connect;
@@ -88,11 +79,11 @@ protected:
     }
     // The superuser over the server's socket: the database administrator of the set-up.
     QString adminLocation() const {
-        QString c = setPart(scratch->location(), "SERVER", qEnvironmentVariable("HORAFLUX_PG_DIR") + QStringLiteral("/data"));
-        return withoutPart(setPart(c, "UID", QStringLiteral("postgres")), "PWD");
+        QString c = server::WithConnectPart(scratch->location(), "SERVER", qEnvironmentVariable("HORAFLUX_PG_DIR") + QStringLiteral("/data"));
+        return withoutPart(server::WithConnectPart(c, "UID", QStringLiteral("postgres")), "PWD");
     }
     QString personLocation(const Person& p) const {
-        return setPart(setPart(scratch->location(), "UID", p.role), "PWD", QStringLiteral("{%1}").arg(p.password));
+        return server::WithConnectPart(server::WithConnectPart(scratch->location(), "UID", p.role), "PWD", QStringLiteral("{%1}").arg(p.password));
     }
     std::unique_ptr<Engine> engineOf(const Person& p) {
         auto e = MakeOdbcEngine();
