@@ -5,7 +5,9 @@
 
 #include "services/Identity.h"
 #include "services/LdapDirectory.h"
+#include "services/Trace.h"
 #include "store/AccountProfiles.h"
+#include "store/ServerSetup.h"
 #include "store/clsDatabase.h"
 
 #include <QJsonArray>
@@ -135,6 +137,11 @@ void cmdAccountSync(CliContext& ctx, const QStringList& raw) {
     const SyncResult result = SyncAccounts(db, accounts.names, GetWinBenutzer(), level, rows, accounts.displayNames);
     if (!result.ok)
         Failure(QStringLiteral("the missing profiles could not be created; nothing was changed"));
+    // The profiles are stored by then: say so, and that their logins are missing.
+    if (result.loginRoles == server::kPersonsFailed)
+        Failure(QStringLiteral("%1 profiles were created, but the server refused their login roles: %2")
+                    .arg(result.created)
+                    .arg(MaskSecrets(db.LastErrorText().trimmed())));
     if (ctx.json()) {
         ctx.setJson(QJsonObject{{QStringLiteral("accounts"), int(rows.size())},
                                 {QStringLiteral("created"), result.created},

@@ -56,7 +56,7 @@ struct SyncResult {
     bool ok = false;     // false: nothing was written
     int created = 0;
     int refused = 0;
-    int loginRoles = -1;   // per-person mode: login roles made; -1 not in that mode or failed
+    int loginRoles = -1;   // per-person mode: login roles made; else server::kNotPerPerson or kPersonsFailed
 };
 
 // Creates the missing profiles of the accounts in one transaction with the level the

@@ -438,10 +438,10 @@ Outcome AddPerson(clsDatabase& db, const QString& role, const QString& profile) 
 int AddMissingPersons(clsDatabase& db, const QList<AccountRow>& rows) {
     Session session;
     if (!SessionOf(db, session) || !session.administrator)
-        return -1;
+        return kNotPerPerson;
     ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT anwender FROM serverrollen"));
     if (!rs)
-        return -1;
+        return kPersonsFailed;
     QStringList mapped;
     for (; !rs->isEOF(); rs->MoveNext())
         mapped << clsDatabase::deQuote(rs->Fields(0));
@@ -451,11 +451,11 @@ int AddMissingPersons(clsDatabase& db, const QList<AccountRow>& rows) {
         if (!r.hasProfile || r.refused() || mapped.contains(r.profile))
             continue;
         if (!AddPerson(db, RoleNameFor(r.account), r.profile).ok)
-            return -1;
+            return kPersonsFailed;
         mapped << r.profile;
         ++made;
     }
-    return tx.commit() ? made : -1;
+    return tx.commit() ? made : kPersonsFailed;
 }
 
 QString RoleOfProfile(clsDatabase& db, const QString& profile) {

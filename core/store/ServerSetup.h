@@ -61,8 +61,11 @@ bool SessionOf(clsDatabase& db, Session& out);
 // the administrator set-up role or by a level-3 person; the server checks which.
 Outcome AddPerson(clsDatabase& db, const QString& role, const QString& profile);
 // In per-person mode, a login role (named from the account) for every profile of the rows
-// that has none yet; the number made, or -1 when not in that mode or when it failed (then
-// none was made). The roles have no password yet: set one with SetPassword, or use GSSAPI.
+// that has none yet; the number made, kNotPerPerson when not in that mode (or not run by an
+// administrator), kPersonsFailed when the server refused (then none was made). The roles
+// have no password yet: set one with SetPassword, or use GSSAPI.
+inline constexpr int kNotPerPerson = -1;
+inline constexpr int kPersonsFailed = -2;
 int AddMissingPersons(clsDatabase& db, const QList<AccountRow>& rows);
 // The login role mapped to a profile; empty when there is none.
 QString RoleOfProfile(clsDatabase& db, const QString& profile);
