@@ -210,6 +210,9 @@ QString levelText(int level) {
 // The level is the running account's on this database, read once per run: no name on the
 // command line or in the environment stands in for it.
 void CliContext::authorize(clsDatabase& db) {
+    m_firstAdministratorOnly = false;
+    if (m_access == Access::NoDatabase)
+        return;   // the command checks nothing here (the server still checks every statement)
     server::Session session;
     if (db.dialect() == Dialect::PostgreSQL && server::SessionOf(db, session)) {
         // Per-person mode: the login role's profile and level as the server counts them (it
@@ -220,8 +223,7 @@ void CliContext::authorize(clsDatabase& db) {
         m_account = GetWinBenutzer();
         m_level = db.GetUserRights(m_account);
     }
-    m_firstAdministratorOnly = false;
-    if (m_access == Access::NoDatabase || rights::Allows(m_level, actionOf(m_access), true))
+    if (rights::Allows(m_level, actionOf(m_access), true))
         return;
     if (m_access == Access::FirstAdministrator && db.CountAdministrators() == 0
         && !m_account.isEmpty() && db.CreatorOfDatabase() == m_account) {

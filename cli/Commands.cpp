@@ -271,7 +271,7 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     noEdgeBlanks(user, QStringLiteral("USER"));
     noEdgeBlanks(a.value(QStringLiteral("project")), QStringLiteral("--project"));
     noEdgeBlanks(a.value(QStringLiteral("remark")), QStringLiteral("--remark"));
-    RemarkOf(a.value(QStringLiteral("remark")));
+    const QString remark = RemarkOf(a.value(QStringLiteral("remark")));
     const QString project = ProjectOf(a.value(QStringLiteral("project")));
     clsDatabase& db = ctx.store();
     ctx.owner(user);
@@ -280,9 +280,9 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
     ctx.ui().setAnswerYes(a.has(QStringLiteral("replace")));
     // The same entry stored again (a retry) replaces nothing.
     const slices::EntryFields fields = slices::StoredFields(
-        project, a.value(QStringLiteral("remark")), kind, slices::ParsePause(pause).value_or(0));
+        project, remark, kind, slices::ParsePause(pause).value_or(0));
     const bool collides = db.CollisionDetection(user, start, end, 0, &fields);
-    const auto result = db.AddNewEntry(user, start, end, project, a.value(QStringLiteral("remark")), pause, kind,
+    const auto result = db.AddNewEntry(user, start, end, project, remark, pause, kind,
                                        true, true);
     switch (result) {
     case clsDatabase::EntryResult::Stored:

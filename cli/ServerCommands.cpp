@@ -22,35 +22,6 @@
 namespace hf::cli {
 namespace {
 
-// Who runs the command: in per-person mode the login role's profile as the server counts
-// it (which checks every statement again), else the account running the program.
-struct Runner {
-    QString profile;
-    int level;
-    bool administrator;
-};
-Runner runner(clsDatabase& db) {
-    server::Session s;
-    if (server::SessionOf(db, s))
-        return {s.profile.isEmpty() ? s.role : s.profile, s.level, s.administrator};
-    const int level = db.GetUserRights(GetWinBenutzer());
-    return {GetWinBenutzer(), level, level == 3};
-}
-
-void needLevel3(clsDatabase& db, const QString& what) {
-    const Runner r = runner(db);
-    if (!r.administrator)
-        Failure(QStringLiteral("%1 needs administrator rights (level 3); %2 has level %3").arg(what, r.profile).arg(r.level));
-}
-
-// Own data at every level from 0, others' at level 3.
-void needOwnOrLevel3(clsDatabase& db, const QString& user, const QString& what) {
-    const Runner r = runner(db);
-    if (r.administrator || (user == r.profile && r.level >= 0))
-        return;
-    Failure(QStringLiteral("%1 of %2 needs administrator rights (level 3)").arg(what, user));
-}
-
 QString reason(const QString& text) { return MaskSecrets(text.trimmed()); }
 
 // `server setup` runs with a database administrator's connect string and needs no profile.
@@ -137,7 +108,6 @@ QJsonObject figuresOf(clsDatabase& db, const QString& user, const QDate& month) 
 void cmdMonthClose(CliContext& ctx, const QStringList& raw) {
     const MonthArgs m = monthArgs(raw);
     clsDatabase& db = ctx.store();
-    needLevel3(db, QStringLiteral("closing a month"));
     if (!db.GetUsers().contains(m.user))
         Failure(QStringLiteral("no profile named %1").arg(m.user));
     const QJsonObject figures = figuresOf(db, m.user, m.month);
@@ -155,7 +125,6 @@ void cmdMonthClose(CliContext& ctx, const QStringList& raw) {
 void cmdMonthReopen(CliContext& ctx, const QStringList& raw) {
     const MonthArgs m = monthArgs(raw);
     clsDatabase& db = ctx.store();
-    needLevel3(db, QStringLiteral("reopening a month"));
     const server::Outcome done = months::Reopen(db, m.user, m.month.month(), m.month.year());
     if (!done.ok)
         Failure(QStringLiteral("%1 %2 was not reopened: %3").arg(m.user, m.month.toString(QStringLiteral("yyyy-MM")), reason(done.error)));
@@ -171,7 +140,7 @@ void cmdMonthList(CliContext& ctx, const QStringList& raw) {
     a.expectPositionals(1, 1);
     const QString user = a.positional(0, QStringLiteral("USER")).trimmed();
     clsDatabase& db = ctx.store();
-    needOwnOrLevel3(db, user, QStringLiteral("the closed months"));
+    ctx.owner(user);
     const auto list = months::ClosedMonthsOf(db, user);
     if (!list)
         Failure(QStringLiteral("the closed months cannot be read: %1").arg(reason(db.LastErrorText())));
@@ -204,7 +173,7 @@ void cmdAudit(CliContext& ctx, const QStringList& raw) {
     const QDateTime to = a.has(QStringLiteral("to")) ? moment("to") : QDateTime();
     const qint64 entry = a.has(QStringLiteral("entry")) ? a.integer(QStringLiteral("entry"), 1, 2147483647) : 0;
     clsDatabase& db = ctx.store();
-    needOwnOrLevel3(db, user, QStringLiteral("the history"));
+    ctx.owner(user);
     const auto rows = audit::Read(db, user, from, to, entry);
     if (!rows)
         Failure(db.dialect() == Dialect::PostgreSQL && server::ModeOf(db) != server::Mode::PerPerson

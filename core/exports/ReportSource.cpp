@@ -4,7 +4,6 @@
 
 #include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
-#include "accounting/SummarySource.h"
 #include "accounting/clsSummary.h"
 #include "accounting/modAccounting.h"
 #include "holidays/clsHolidays.h"
