@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -51,6 +52,13 @@ bool runJob(QKeychain::Job* job) {
 SecretStore*& installed() {
     static SecretStore* store = nullptr;
     return store;
+}
+
+// Secrets whose move into the keyring failed in this process: not tried again at every
+// opening (a keyring that does not answer costs its time-out each time).
+QSet<QString>& unmoved() {
+    static QSet<QString> names;
+    return names;
 }
 
 // Once per process: the password stays in the settings file.
@@ -117,7 +125,10 @@ SecretStore& CurrentSecretStore() {
     return installed() ? *installed() : keyring;
 }
 
-void SetSecretStore(SecretStore* store) { installed() = store; }
+void SetSecretStore(SecretStore* store) {
+    installed() = store;
+    unmoved().clear();
+}
 
 QString LoadSecret(const SavedSecret& secret) {
     const QString cipher = secret.readSetting();
@@ -125,8 +136,12 @@ QString LoadSecret(const SavedSecret& secret) {
     SecretStore& store = CurrentSecretStore();
     if (!inSettings.isEmpty()) {
         // Saved where no keyring ran (or before there was one): it moves now if it can.
-        if (store.write(secret.name, inSettings))
-            secret.writeSetting(QString());
+        if (!unmoved().contains(secret.name)) {
+            if (store.write(secret.name, inSettings))
+                secret.writeSetting(QString());
+            else
+                unmoved().insert(secret.name);
+        }
         return inSettings;
     }
     QString value;

@@ -85,7 +85,7 @@ clsDatabase::clsDatabase() : d(std::make_unique<Private>()) {
     progress(" 50%");
     d->candidates[1] = clsCrypt().Crypt(key, GetPDCName()).left(16);
     progress(" 75%");
-    d->candidates[2] = LoadSecret(DatabasePasswordSecret());
+    // The saved password is read where a database is opened: one keyring read per opening.
     d->candidates[3].clear();
     progress(" 100%");
     if (splash)
