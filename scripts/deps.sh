@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6sql6 libqt6dbus6 libqt6printsupport6 libgl-dev
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher sqlite3
   unixodbc unixodbc-dev odbc-postgresql
   postgresql postgresql-client
   libxlsxwriter-dev libinih-dev libldap-dev
