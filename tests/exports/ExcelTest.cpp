@@ -97,7 +97,8 @@ TEST(ExcelExport, SummaryAndFilterSheets) {
     const SheetModel& sum = month.sheets[1];
     EXPECT_EQ(cell(sum, 4, 2).text, QStringLiteral("M8"));
     EXPECT_EQ(cell(sum, 5, 2).text, QStringLiteral("M9"));
-    EXPECT_EQ(cell(sum, 5, 3).style.numFormat, QStringLiteral("0.00 \"M43\""));   // days
+    EXPECT_EQ(cell(sum, 5, 3).style.numFormat, QStringLiteral("0 \"M43\""));   // whole working days
+    EXPECT_EQ(cell(sum, 25, 3).style.numFormat, QStringLiteral("0.00 \"M43\""));   // vacation days left
     EXPECT_EQ(cell(sum, 8, 3).style.numFormat, QStringLiteral("0.00 \\%"));
     EXPECT_EQ(cell(sum, 4, 5).text, QStringLiteral("M29 M\u00E4rz"));
     EXPECT_EQ(cell(sum, 5, 5).text, QStringLiteral("P1 <b>"));

@@ -127,10 +127,10 @@ TEST(HtmlExport, EmployeeAndSelfEmployedDifferInColumnsTotalsAndBlocks) {
     // Totals: hours and days (8 h a day).
     EXPECT_TRUE(employee.contains(QStringLiteral("<th style='text-align:right;'>8,00 M43 <br> = \r\n1,00 M42</th>")));
     // Overtime block with key P: uncapped, cap, paid out (14 - 10), capped balance.
-    for (const char* expected : {"<tr><td><b>M48</b></td>\r\n<td style='text-align:right;'><b>14,00 M43 </b></td></tr>",
-                                 "<tr><td>M46</td>\r\n<td style='text-align:right;'>10,00 M43 </td></tr>",
-                                 "<tr><td>M47</td>\r\n<td style='text-align:right;'>4,00 M43 </td></tr>",
-                                 "<tr><td><b>M20</b></td>\r\n<td style='text-align:right;'><b>10,00 M43 </b></td></tr>"}) {
+    for (const char* expected : {"<tr><td><b>M48</b></td>\r\n<td style='text-align:right;'><b>14,00 M43</b></td></tr>",
+                                 "<tr><td>M46</td>\r\n<td style='text-align:right;'>10,00 M43</td></tr>",
+                                 "<tr><td>M47</td>\r\n<td style='text-align:right;'>4,00 M43</td></tr>",
+                                 "<tr><td><b>M20</b></td>\r\n<td style='text-align:right;'><b>10,00 M43</b></td></tr>"}) {
         EXPECT_TRUE(employee.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_FALSE(self.contains(QString::fromUtf8(expected))) << expected;
     }
