@@ -500,31 +500,30 @@ bool clsExcelExport::Write(const WorkbookModel& model, const QString& path, QStr
     return ok;
 }
 
-bool clsExcelExport::ExportWorkbook(const WorkbookModel& wb, const QString& path, QString* error, QString* written) {
+Result clsExcelExport::ExportWorkbook(const WorkbookModel& wb, const QString& path, QString* written) {
     FuncTrace t("ExportMonthTo");
     const QString target = TargetName(path);
     TempBeside tmp(target);
-    if (!tmp.valid()) {
-        if (error) *error = tmp.errorString();
-        return false;
-    }
-    if (!Write(wb, tmp.path(), error) || !tmp.commit(error))
-        return false;
+    if (!tmp.valid())
+        return ExportFailure(target, tmp.errorString());
+    QString error;
+    if (!Write(wb, tmp.path(), &error) || !tmp.commit(&error))
+        return ExportFailure(target, error);
     if (written)
         *written = target;
-    return true;
+    return {};
 }
 
-bool clsExcelExport::ExportMonthTo(const QString& path, const MonthReport& report, QString* error, QString* written) const {
+Result clsExcelExport::ExportMonthTo(const QString& path, const MonthReport& report, QString* written) const {
     WorkbookModel wb = Build(report);
     wb.created = QDateTime(report.printed, QTime(0, 0), Qt::UTC);
-    return ExportWorkbook(wb, path, error, written);
+    return ExportWorkbook(wb, path, written);
 }
 
-bool clsExcelExport::ExportMonthTo(const QString& path, const FilterReport& report, QString* error, QString* written) const {
+Result clsExcelExport::ExportMonthTo(const QString& path, const FilterReport& report, QString* written) const {
     WorkbookModel wb = Build(report);
     wb.created = QDateTime(report.printed, QTime(0, 0), Qt::UTC);
-    return ExportWorkbook(wb, path, error, written);
+    return ExportWorkbook(wb, path, written);
 }
 
 } // namespace hf::exports

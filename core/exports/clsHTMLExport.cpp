@@ -254,14 +254,14 @@ QString clsHTMLExport::Build(const FilterReport& r) const {
     return w.text();
 }
 
-bool clsHTMLExport::ExportMonthTo(const QString& path, const MonthReport& report, QString* error) const {
+Result clsHTMLExport::ExportMonthTo(const QString& path, const MonthReport& report) const {
     FuncTrace t("ExportMonthTo");
-    return WriteFileAtomically(path, Build(report).toUtf8(), error);
+    return WriteExport(path, Build(report).toUtf8());
 }
 
-bool clsHTMLExport::ExportMonthTo(const QString& path, const FilterReport& report, QString* error) const {
+Result clsHTMLExport::ExportMonthTo(const QString& path, const FilterReport& report) const {
     FuncTrace t("ExportMonthTo");
-    return WriteFileAtomically(path, Build(report).toUtf8(), error);
+    return WriteExport(path, Build(report).toUtf8());
 }
 
 } // namespace hf::exports

@@ -131,9 +131,9 @@ TEST(ExcelExport, SummaryAndFilterSheets) {
 TEST(ExcelExport, FileReadBackByAnIndependentReader) {
     QTemporaryDir dir;
     const QString asked = dir.filePath(QStringLiteral("Monat.xls"));
-    QString written, error;
-    ASSERT_TRUE(clsExcelExport(NumberedMessages()).ExportMonthTo(asked, SampleMonth(false), &error, &written))
-        << error.toStdString();
+    QString written;
+    const hf::Result made = clsExcelExport(NumberedMessages()).ExportMonthTo(asked, SampleMonth(false), &written);
+    ASSERT_TRUE(made) << made.cause().toStdString();
     EXPECT_EQ(written, asked + QLatin1Char('x'));   // not the old binary format
     EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("Monat.xlsx")});
 
@@ -222,8 +222,8 @@ TEST(ExcelExport, ATextLongerThanACellStillGivesTheWorkbook) {
     SheetCell& remark = wb.sheets[0].at(40, 3);
     remark.type = SheetCell::Type::Text;
     remark.text = QString(40000, QLatin1Char('x'));
-    QString error;
-    EXPECT_TRUE(clsExcelExport::ExportWorkbook(wb, dir.filePath(QStringLiteral("long.xlsx")), &error)) << error.toStdString();
+    const hf::Result made = clsExcelExport::ExportWorkbook(wb, dir.filePath(QStringLiteral("long.xlsx")));
+    EXPECT_TRUE(made) << made.cause().toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("long.xlsx"))).size() > 0);
 }
 
@@ -236,9 +236,9 @@ TEST(ExcelExport, ATargetThatIsALinkIsRefused) {
     v.close();
     const QString link = dir.filePath(QStringLiteral("plant.xlsx"));
     ASSERT_TRUE(QFile::link(victim, link));
-    QString error;
-    EXPECT_FALSE(clsExcelExport(NumberedMessages()).ExportMonthTo(link, SampleMonth(false), &error));
-    EXPECT_TRUE(error.contains(QLatin1String("symbolic link"))) << error.toStdString();
+    const hf::Result refused = clsExcelExport(NumberedMessages()).ExportMonthTo(link, SampleMonth(false));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.cause().contains(QLatin1String("symbolic link"))) << refused.cause().toStdString();
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());

@@ -158,12 +158,29 @@ TEST(HtmlExport, FilterNamesItsRangeAndTitleAndListsProjects) {
     EXPECT_TRUE(self.contains(QStringLiteral("<td>\r\n2,00 h\r\n</td>\r\n</tr>")));   // no overtime column
 }
 
+namespace {
+QStringList g_logged;
+void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    g_logged << QString::number(type) + QLatin1Char(' ') + QLatin1String(context.category) + QLatin1Char(' ') + text;
+}
+} // namespace
+
+// The person sees the message naming the file; the cause goes to the exports' log.
 TEST(HtmlExport, AFailedWriteLeavesNoFile) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("fehlt/m.html"));
-    QString error;
-    EXPECT_FALSE(clsHTMLExport(NumberedMessages()).ExportMonthTo(missing, SampleMonth(false), &error));
-    EXPECT_FALSE(error.isEmpty());
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    const hf::Result logged = clsHTMLExport(NumberedMessages()).ExportMonthTo(missing, SampleMonth(false));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(logged.message().contains(missing)) << logged.message().toStdString();
+    ASSERT_EQ(g_logged.size(), 1) << g_logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(g_logged[0].startsWith(QStringLiteral("%1 horaflux.exports ").arg(int(QtWarningMsg))));
+    EXPECT_TRUE(g_logged[0].contains(logged.cause())) << g_logged[0].toStdString();
+
+    const hf::Result failed = clsHTMLExport(NumberedMessages()).ExportMonthTo(missing, SampleMonth(false));
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.cause().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
@@ -248,9 +265,9 @@ TEST(CsvExport, ATargetThatIsALinkIsRefused) {
     v.close();
     const QString link = dir.filePath(QStringLiteral("plant.csv"));
     ASSERT_TRUE(QFile::link(victim, link));
-    QString error;
-    EXPECT_FALSE(clsCSVExport(NumberedMessages()).ExportMonthTo(link, SampleTable(false), &error));
-    EXPECT_TRUE(error.contains(QLatin1String("symbolic link"))) << error.toStdString();
+    const hf::Result refused = clsCSVExport(NumberedMessages()).ExportMonthTo(link, SampleTable(false));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.cause().contains(QLatin1String("symbolic link"))) << refused.cause().toStdString();
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());

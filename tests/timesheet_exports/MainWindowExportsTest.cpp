@@ -190,11 +190,11 @@ TEST_F(MainWindowExports, EachFileExportWritesWhatItsExporterWrites) {
         QString suffix = QFileInfo(written).suffix();
         bool made = false;
         if (suffix == QLatin1String("html"))
-            made = exports::clsHTMLExport().ExportMonthTo(reference, report);
+            made = exports::clsHTMLExport().ExportMonthTo(reference, report).ok();
         else if (suffix == QLatin1String("csv"))
-            made = exports::clsCSVExport().ExportMonthTo(reference, report.table);
+            made = exports::clsCSVExport().ExportMonthTo(reference, report.table).ok();
         else
-            made = exports::clsExcelExport().ExportMonthTo(reference, report);
+            made = exports::clsExcelExport().ExportMonthTo(reference, report).ok();
         ASSERT_TRUE(made);
         EXPECT_EQ(content(written), content(reference));
         if (suffix != QLatin1String("xlsx")) {
