@@ -108,14 +108,14 @@ int main(int argc, char** argv) {
     };
     const Row rows[] = {
         {"describe", [&] { month(); }, [&] { filter(); }},
-        {"html", [&] { html.ExportMonthTo(target + QStringLiteral(".html"), month()); },
-         [&] { html.ExportMonthTo(target + QStringLiteral(".html"), filter()); }},
-        {"csv", [&] { csv.ExportMonthTo(target + QStringLiteral(".csv"), month().table); },
-         [&] { csv.ExportMonthTo(target + QStringLiteral(".csv"), filter().table); }},
-        {"xlsx", [&] { xlsx.ExportMonthTo(target + QStringLiteral(".xlsx"), month()); },
-         [&] { xlsx.ExportMonthTo(target + QStringLiteral(".xlsx"), filter()); }},
-        {"pdf", [&] { exports::WritePdf(exports::BuildPrintedReport(month()), target + QStringLiteral(".pdf")); },
-         [&] { exports::WritePdf(exports::BuildPrintedReport(filter()), target + QStringLiteral(".pdf")); }},
+        {"html", [&] { (void)html.ExportMonthTo(target + QStringLiteral(".html"), month()); },
+         [&] { (void)html.ExportMonthTo(target + QStringLiteral(".html"), filter()); }},
+        {"csv", [&] { (void)csv.ExportMonthTo(target + QStringLiteral(".csv"), month().table); },
+         [&] { (void)csv.ExportMonthTo(target + QStringLiteral(".csv"), filter().table); }},
+        {"xlsx", [&] { (void)xlsx.ExportMonthTo(target + QStringLiteral(".xlsx"), month()); },
+         [&] { (void)xlsx.ExportMonthTo(target + QStringLiteral(".xlsx"), filter()); }},
+        {"pdf", [&] { (void)exports::WritePdf(exports::BuildPrintedReport(month()), target + QStringLiteral(".pdf")); },
+         [&] { (void)exports::WritePdf(exports::BuildPrintedReport(filter()), target + QStringLiteral(".pdf")); }},
     };
     for (const Row& r : rows)
         out << QString::fromLatin1(r.name).leftJustified(9) << column(bench::Median(runs, r.month)) << column(bench::Median(runs, r.filter))

@@ -137,14 +137,19 @@ void cmdExport(CliContext& ctx, const QStringList& raw) {
     QString error;
     QString written = out;
     bool ok = false;
+    // The command shows the cause beside its own words: who runs hfctl can act on it.
+    auto take = [&](const Result& r) {
+        error = r.cause();
+        return r.ok();
+    };
     if (format == QLatin1String("html")) {
         exports::clsHTMLExport html;
-        ok = range ? html.ExportMonthTo(out, *filterReport, &error) : html.ExportMonthTo(out, *monthReport, &error);
+        ok = take(range ? html.ExportMonthTo(out, *filterReport) : html.ExportMonthTo(out, *monthReport));
     } else if (format == QLatin1String("csv")) {
-        ok = exports::clsCSVExport().ExportMonthTo(out, table, &error);
+        ok = take(exports::clsCSVExport().ExportMonthTo(out, table));
     } else if (format == QLatin1String("xlsx")) {
         exports::clsExcelExport xlsx;
-        ok = range ? xlsx.ExportMonthTo(out, *filterReport, &error, &written) : xlsx.ExportMonthTo(out, *monthReport, &error, &written);
+        ok = take(range ? xlsx.ExportMonthTo(out, *filterReport, &written) : xlsx.ExportMonthTo(out, *monthReport, &written));
     } else {
         const exports::PrintedReport pages =
             range ? exports::BuildPrintedReport(*filterReport) : exports::BuildPrintedReport(*monthReport);

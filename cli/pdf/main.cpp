@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "standard input holds no printed report\n");
         return 1;
     }
-    QString error;
-    if (!hf::exports::WritePdf(*report, args.at(1), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (const hf::Result written = hf::exports::WritePdf(*report, args.at(1)); !written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.cause()));
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportFile.h"
+#include "ReportModel.h"
+#include "services/Logging.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,18 @@ namespace hf::exports {
 bool IsSymbolicLink(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+Result ExportFailure(const QString& path, const QString& cause) {
+    qCWarning(lcExports).noquote() << "export to" << path << "failed:" << cause;
+    return Result::Failure(SectionMessages(QStringLiteral("ExportResult"))(1).arg(path), cause);
+}
+
+Result WriteExport(const QString& target, const QByteArray& bytes) {
+    QString error;
+    if (!WriteFileAtomically(target, bytes, &error))
+        return ExportFailure(target, error);
+    return {};
 }
 
 bool WriteFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {

@@ -3,6 +3,8 @@
 // An export never leaves a half-written file under the target's name: it is written to a
 // temporary file beside the target and renamed over it when complete. A target that is a
 // symbolic link is refused: the link may lead anywhere, and who planted it is unknown.
+#include "services/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -10,6 +12,12 @@
 class QTemporaryFile;
 
 namespace hf::exports {
+
+// The failure to write an export to path: the message names the file, the cause goes to
+// the exports' log.
+Result ExportFailure(const QString& path, const QString& cause);
+// Writes bytes atomically (below) as an export's result.
+Result WriteExport(const QString& target, const QByteArray& bytes);
 
 // Whether the path itself is a symbolic link (whether or not it leads anywhere).
 bool IsSymbolicLink(const QString& path);

@@ -91,72 +91,32 @@ public:
         return table;
     }
 
+    QString unit(SummaryUnit u) const {
+        return u == SummaryUnit::Hours ? m(43) : u == SummaryUnit::Days ? m(42) : QStringLiteral("%");
+    }
+
     PrintSection summary(const MonthReport& r) const {
-        const MonthFigures& f = r.figures;
-        const QString month = MonthName(r.month);
         const QString hours = m(43);
-        const QString days = m(42);
         PrintTable figures;
         figures.widths = {68, 32};
         figures.share = 61;
-        auto label = [&](int n, const QString& suffix = {}) { return suffix.isEmpty() ? m(n) : m(n) + QLatin1Char(' ') + suffix; };
-        auto line = [&](const QString& l, const QString& value, bool bold) {
-            PrintRow row;
-            row.cells << Cell(l, PrintCell::Left, bold) << Cell(value, PrintCell::Right, bold);
-            figures.rows << row;
-        };
-        auto plain = [&](const QString& l, const QString& value, const QString& unit) { line(l, value + QLatin1Char(' ') + unit, false); };
-        auto bold = [&](const QString& l, const QString& value, const QString& unit) { line(l, value + QLatin1Char(' ') + unit, true); };
-        auto section = [&](int n) { figures.rows << PrintRow{{Heading(m(n), 2)}, true}; };
-        auto gap = [&] {
-            PrintCell empty;
-            empty.span = 2;
-            figures.rows << PrintRow{{empty}};
-        };
-
-        section(8);
-        if (!r.table.selfEmployed) {
-            plain(label(9), QString::number(f.daysInWeek), days);
-            plain(label(10), Number(f.hoursInWeek), hours);
-            plain(label(11), Number(f.daysInWeek > 0 ? f.hoursInWeek / f.daysInWeek : 0), hours);
-        }
-        plain(label(12), Number(f.drivePercent), QStringLiteral("%"));
-        gap();
-
-        section(13);
-        plain(label(14, month), Number(f.workNetto), hours);
-        plain(label(15), Number(f.driveCredited), hours);
-        bold(label(16, month), Number(f.workTime), hours);
-        gap();
-
-        if (!r.table.selfEmployed) {
-            section(17);
-            plain(label(45), Number(f.balancePrevious), hours);
-            plain(label(18, month), Number(f.overtimeInMonth), hours);
-            if (f.overtimeKey != QLatin1Char('-')) {
-                bold(label(48), Number(f.balanceUncut), hours);
-                plain(label(46), Number(f.maximumOvertime), hours);
-                if (f.overtimeKey == QLatin1Char('P'))
-                    plain(label(47), Number(std::max(0.0, f.balanceUncut - f.balanceCut)), hours);
+        int section = 0;
+        for (const SummaryRow& row : SummaryRows(r)) {
+            if (row.section != section) {
+                if (section != 0) {
+                    PrintCell empty;
+                    empty.span = 2;
+                    figures.rows << PrintRow{{empty}};
+                }
+                section = row.section;
+                figures.rows << PrintRow{{Heading(m(section), 2)}, true};
             }
-            bold(label(20), Number(f.balanceCut), hours);
-            gap();
+            const bool bold = row.emphasis != Emphasis::Plain;
+            const quint32 color = row.emphasis == Emphasis::Balance && row.value < 0 ? kRed : 0;
+            const QString label = row.suffix.isEmpty() ? m(row.label) : m(row.label) + QLatin1Char(' ') + row.suffix;
+            figures.rows << PrintRow{{Cell(label, PrintCell::Left, bold),
+                                      Cell(Number(row.value, row.decimals) + QLatin1Char(' ') + unit(row.unit), PrintCell::Right, bold, color)}};
         }
-
-        section(37);
-        plain(label(21, month), Number(f.vacationInMonth), days);
-        if (r.table.selfEmployed) {
-            plain(label(24, month), Number(f.vacationSoFar), days);
-            bold(label(25, QString::number(r.year)), Number(f.vacationYear), days);
-        } else {
-            plain(label(22, month), Number(f.vacationSoFar), days);
-            bold(label(23, QString::number(r.year)), Number(f.vacationYear), days);
-        }
-        gap();
-
-        section(26);
-        plain(label(27, month), Number(f.sickInMonth), days);
-        bold(label(28, QString::number(r.year)), Number(f.sickInYear), days);
 
         PrintTable projects;
         projects.widths = {1, 1};

@@ -5,10 +5,10 @@
 
 namespace hf::exports {
 
-QString Number(double value) {
+QString Number(double value, int decimals) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
+    return locale.toString(value, 'f', decimals);
 }
 
 QString ShortDate(const QDate& day) { return QLocale().toString(day, QLocale::ShortFormat); }

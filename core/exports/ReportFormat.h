@@ -6,8 +6,8 @@
 
 namespace hf::exports {
 
-// Two decimals in the locale's form, no group separator ("#0.00").
-QString Number(double value);
+// Two decimals (or as many as asked) in the locale's form, no group separator ("#0.00").
+QString Number(double value, int decimals = 2);
 // The locale's short date.
 QString ShortDate(const QDate& day);
 // The month's long name in the locale.

@@ -93,6 +93,27 @@ struct MonthFigures {
     double sickInYear = 0;
 };
 
+// The summary beside the month's work list, one row per figure, in the order every writer
+// prints it. Labels and headings are message numbers of the writer's section of the
+// language file (the sections number them alike); the writers only give rows their form.
+enum class SummaryUnit { Hours, Days, Percent };
+enum class Emphasis {
+    Plain,
+    Total,     // bold
+    Balance,   // bold, and red when negative
+};
+
+struct SummaryRow {
+    int section = 0;    // heading of the block the row belongs to
+    int label = 0;
+    QString suffix;     // the month's name or the year after the label; may be empty
+    double value = 0;
+    SummaryUnit unit = SummaryUnit::Hours;
+    int decimals = 2;
+    Emphasis emphasis = Emphasis::Plain;
+    bool operator==(const SummaryRow&) const = default;
+};
+
 struct MonthReport {
     QString userName;   // the profile's display name
     QDate printed;      // today
@@ -102,6 +123,9 @@ struct MonthReport {
     MonthFigures figures;
     QList<ProjectHours> projects;   // work per project of the month
 };
+
+// The month's summary rows: rules, work time, overtime (employees), vacation, sickness.
+QList<SummaryRow> SummaryRows(const MonthReport& report);
 
 // What the filter selects: a date range of whole days, the users and, when not empty, the
 // projects. It stands where the window's filter and statistic objects will stand.

@@ -12,6 +12,7 @@
 #include "services/SettingKeys.h"
 #include "services/Trace.h"
 #include "services/modConst.h"
+#include "store/ReportQueries.h"
 #include "store/StoreValues_p.h"
 #include "store/clsDatabase.h"
 
@@ -251,21 +252,7 @@ FilterReport BuildFilterReport(clsDatabase& db, const clsCurUser& user, const Re
     table.selfEmployed = user.Selbststaendig();
     table.clockUnits = clockUnitsOf(options);
 
-    auto inList = [](const QStringList& names) {
-        QStringList quoted;
-        for (const QString& n : names)
-            quoted << QLatin1Char('\'') + clsDatabase::quote(n) + QLatin1Char('\'');
-        return quoted.join(QLatin1Char(','));
-    };
-    QStringList where;
-    where << QStringLiteral("Anwender IN (") + inList(r.filter.users) + QLatin1Char(')');
-    if (filter.from.isValid() && filter.to.isValid())
-        where << QStringLiteral("Angemeldet >= ") + db.formatDate(sv::dayStart(filter.from))
-              << QStringLiteral("Abgemeldet <= ") + db.formatDate(sv::dayStart(filter.to.addDays(1)));
-    if (!filter.projects.isEmpty())
-        where << QStringLiteral("Projekt IN (") + inList(filter.projects) + QLatin1Char(')');
-    const QList<EntryValues> entries = readEntries(
-        db.QuerySQL(QStringLiteral("SELECT * FROM Status WHERE ") + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY Angemeldet")));
+    const QList<EntryValues> entries = readEntries(GetFilteredEntries(db, r.filter.users, filter.from, filter.to, filter.projects));
 
     if ((!filter.from.isValid() || !filter.to.isValid()) && !entries.isEmpty()) {
         r.filter.from = entries.first().start.date();   // no date range: the entries' own

@@ -75,9 +75,9 @@ QString clsCSVExport::Build(const WorkListTable& table) const {
     return out;
 }
 
-bool clsCSVExport::ExportMonthTo(const QString& path, const WorkListTable& table, QString* error) const {
+Result clsCSVExport::ExportMonthTo(const QString& path, const WorkListTable& table) const {
     FuncTrace t("ExportMonthTo");
-    return WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + Build(table).toUtf8(), error);
+    return WriteExport(path, QByteArray("\xEF\xBB\xBF") + Build(table).toUtf8());
 }
 
 } // namespace hf::exports

@@ -7,6 +7,7 @@
 // The header names every column of the lines, the weekday included. Working-time findings,
 // when there are any, follow after a blank line as a section with its own title and header.
 #include "ReportModel.h"
+#include "services/Result.h"
 
 namespace hf::exports {
 
@@ -16,7 +17,7 @@ public:
     explicit clsCSVExport(Messages messages) : m_msg(std::move(messages)) {}
 
     QString Build(const WorkListTable& table) const;
-    bool ExportMonthTo(const QString& path, const WorkListTable& table, QString* error = nullptr) const;
+    Result ExportMonthTo(const QString& path, const WorkListTable& table) const;
 
     // One field as written: quoted when it holds ";" or a quote; a field that begins like a
     // formula (=, +, -, @, tab, CR) gets an apostrophe in front and is quoted, so

@@ -238,68 +238,41 @@ void clsExcelExport::worklist(SheetModel& s, const WorkListTable& t) const {
 }
 
 void clsExcelExport::summary(SheetModel& s, const MonthReport& r) const {
-    const MonthFigures& f = r.figures;
     const QString month = MonthName(r.month);
-    const QString year = QString::number(r.year);
     const QString hours = unitFormat(m(42));
-    const QString days = unitFormat(m(43));
-    int row = 4;
-    auto section = [&](int n) {
-        text(s.at(row, 2), m(n));
-        s.merges << qMakePair(qMakePair(row, 2), qMakePair(row, 3));
-        styleRange(s, row, 2, row, 3, headerStyle);
-        ++row;
-    };
-    auto line = [&](const QString& label, double value, const QString& format) {
-        text(s.at(row, 2), label);
-        number(s.at(row, 3), value, format);
-        ++row;
-    };
-    auto with = [&](int n, const QString& suffix) { return m(n) + QLatin1Char(' ') + suffix; };
-    auto gap = [&] { ++row; };
-
-    section(8);
-    if (!r.table.selfEmployed) {
-        line(m(9), f.daysInWeek, days);
-        line(m(10), f.hoursInWeek, hours);
-        line(m(11), f.daysInWeek > 0 ? f.hoursInWeek / f.daysInWeek : 0, hours);
-    }
-    line(m(12), f.drivePercent, QStringLiteral("0.00 \\%"));
-    gap();
-    section(13);
-    line(with(14, month), f.workNetto, hours);
-    line(m(15), f.driveCredited, hours);
-    line(with(16, month), f.workTime, hours);
-    gap();
-    if (!r.table.selfEmployed) {
-        section(17);
-        line(m(45), f.balancePrevious, hours);
-        line(with(18, month), f.overtimeInMonth, hours);
-        if (f.overtimeKey != QLatin1Char('-')) {
-            line(with(48, month), f.balanceUncut, hours);
-            line(with(46, month), f.maximumOvertime, hours);
-            if (f.overtimeKey == QLatin1Char('P'))
-                line(with(47, month), std::max(0.0, f.balanceUncut - f.balanceCut), hours);
-        }
+    // The units as number formats; whole numbers where the row has no decimals.
+    auto format = [&](const SummaryRow& row) {
+        QString f = row.unit == SummaryUnit::Hours ? hours
+                    : row.unit == SummaryUnit::Days ? unitFormat(m(43))
+                                                    : QStringLiteral("0.00 \\%");
+        if (row.decimals == 0)
+            f.replace(QStringLiteral("0.00"), QStringLiteral("0"));
         // Negative balances in red; a colour leads its section of the format.
-        line(m(20), f.balanceCut, hours + QStringLiteral(";[Red]-") + hours);
-        gap();
+        if (row.emphasis == Emphasis::Balance)
+            f += QStringLiteral(";[Red]-") + f;
+        return f;
+    };
+    int row = 4;
+    int section = 0;
+    for (const SummaryRow& line : SummaryRows(r)) {
+        if (line.section != section) {
+            if (section != 0)
+                ++row;
+            section = line.section;
+            text(s.at(row, 2), m(section));
+            s.merges << qMakePair(qMakePair(row, 2), qMakePair(row, 3));
+            styleRange(s, row, 2, row, 3, headerStyle);
+            ++row;
+        }
+        text(s.at(row, 2), line.suffix.isEmpty() ? m(line.label) : m(line.label) + QLatin1Char(' ') + line.suffix);
+        number(s.at(row, 3), line.value, format(line));
+        if (line.emphasis != Emphasis::Plain)
+            styleRange(s, row, 2, row, 3, [](CellStyle& st) { st.bold = true; });
+        ++row;
     }
-    section(37);
-    line(with(21, month), f.vacationInMonth, days);
-    if (r.table.selfEmployed) {
-        line(with(24, month), f.vacationSoFar, days);
-        line(with(25, year), f.vacationYear, days);
-    } else {
-        line(with(22, month), f.vacationSoFar, days);
-        line(with(23, year), f.vacationYear, days);
-    }
-    gap();
-    section(26);
-    line(with(27, month), f.sickInMonth, days);
-    line(with(28, year), f.sickInYear, days);
     int lastRow = row - 1;
 
+    auto with = [&](int n, const QString& suffix) { return m(n) + QLatin1Char(' ') + suffix; };
     text(s.at(4, 5), with(29, month));
     text(s.at(4, 6), m(13));
     styleRange(s, 4, 5, 4, 6, headerStyle);
@@ -527,31 +500,30 @@ bool clsExcelExport::Write(const WorkbookModel& model, const QString& path, QStr
     return ok;
 }
 
-bool clsExcelExport::ExportWorkbook(const WorkbookModel& wb, const QString& path, QString* error, QString* written) {
+Result clsExcelExport::ExportWorkbook(const WorkbookModel& wb, const QString& path, QString* written) {
     FuncTrace t("ExportMonthTo");
     const QString target = TargetName(path);
     TempBeside tmp(target);
-    if (!tmp.valid()) {
-        if (error) *error = tmp.errorString();
-        return false;
-    }
-    if (!Write(wb, tmp.path(), error) || !tmp.commit(error))
-        return false;
+    if (!tmp.valid())
+        return ExportFailure(target, tmp.errorString());
+    QString error;
+    if (!Write(wb, tmp.path(), &error) || !tmp.commit(&error))
+        return ExportFailure(target, error);
     if (written)
         *written = target;
-    return true;
+    return {};
 }
 
-bool clsExcelExport::ExportMonthTo(const QString& path, const MonthReport& report, QString* error, QString* written) const {
+Result clsExcelExport::ExportMonthTo(const QString& path, const MonthReport& report, QString* written) const {
     WorkbookModel wb = Build(report);
     wb.created = QDateTime(report.printed, QTime(0, 0), Qt::UTC);
-    return ExportWorkbook(wb, path, error, written);
+    return ExportWorkbook(wb, path, written);
 }
 
-bool clsExcelExport::ExportMonthTo(const QString& path, const FilterReport& report, QString* error, QString* written) const {
+Result clsExcelExport::ExportMonthTo(const QString& path, const FilterReport& report, QString* written) const {
     WorkbookModel wb = Build(report);
     wb.created = QDateTime(report.printed, QTime(0, 0), Qt::UTC);
-    return ExportWorkbook(wb, path, error, written);
+    return ExportWorkbook(wb, path, written);
 }
 
 } // namespace hf::exports

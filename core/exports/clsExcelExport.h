@@ -6,6 +6,7 @@
 // built as plain cells (SheetModel), then written with libxlsxwriter; every formula carries
 // its computed value, so readers that do not calculate show the right totals.
 #include "ReportModel.h"
+#include "services/Result.h"
 
 #include <QMap>
 #include <QPair>
@@ -66,15 +67,14 @@ public:
     // Writes the workbook beside the target and renames it into place; a name ending in
     // ".xls" is given ".xlsx" (the file is not the old binary format). *written receives
     // the name used.
-    bool ExportMonthTo(const QString& path, const MonthReport& report, QString* error = nullptr, QString* written = nullptr) const;
-    bool ExportMonthTo(const QString& path, const FilterReport& report, QString* error = nullptr, QString* written = nullptr) const;
+    Result ExportMonthTo(const QString& path, const MonthReport& report, QString* written = nullptr) const;
+    Result ExportMonthTo(const QString& path, const FilterReport& report, QString* written = nullptr) const;
 
     static QString TargetName(const QString& path);
     // The workbook as a file at path, as it stands.
     static bool Write(const WorkbookModel& workbook, const QString& path, QString* error = nullptr);
     // Written beside the target (named by TargetName) and renamed into place when complete.
-    static bool ExportWorkbook(const WorkbookModel& workbook, const QString& path, QString* error = nullptr,
-                               QString* written = nullptr);
+    static Result ExportWorkbook(const WorkbookModel& workbook, const QString& path, QString* written = nullptr);
 
 private:
     void headline(SheetModel& s, const QString& title, int width, const QString& line, const QString& filterTitle, const QDate& printed) const;

@@ -148,23 +148,10 @@ void clsHTMLExport::findings(Writer& w, const WorkListTable& t) const {
 }
 
 void clsHTMLExport::summary(Writer& w, const MonthReport& r) const {
-    const MonthFigures& f = r.figures;
-    const QString month = MonthName(r.month);
     const QString hours = HtmlText(m(43));
-    const QString days = HtmlText(m(42));
-    auto label = [&](int n, const QString& suffix = {}) {
-        return HtmlText(m(n) + (suffix.isEmpty() ? QString() : QLatin1Char(' ') + suffix));
+    auto unit = [&](SummaryUnit u) {
+        return u == SummaryUnit::Hours ? hours : u == SummaryUnit::Days ? HtmlText(m(42)) : QStringLiteral("%");
     };
-    auto plain = [&](const QString& l, const QString& value, const QString& unit, bool blank = true) {
-        w.line(QStringLiteral("<tr><td>") + l + QStringLiteral("</td>"));
-        w.line(kRight + value + QLatin1Char(' ') + unit + (blank ? QStringLiteral(" </td></tr>") : QStringLiteral("</td></tr>")));
-    };
-    auto bold = [&](const QString& l, const QString& value, const QString& unit, bool blank = true) {
-        w.line(QStringLiteral("<tr><td><b>") + l + QStringLiteral("</b></td>"));
-        w.line(kRight + QStringLiteral("<b>") + value + QLatin1Char(' ') + unit
-               + (blank ? QStringLiteral(" </b></td></tr>") : QStringLiteral("</b></td></tr>")));
-    };
-    auto section = [&](int n) { w.line(QStringLiteral("<tr><th colspan=2>") + HtmlText(m(n)) + QStringLiteral("</th></tr>")); };
 
     w.line(QStringLiteral("<h3>"));
     w.line(HtmlText(m(2) + QLatin1Char(' ') + QString::number(r.month) + QLatin1Char('/') + QString::number(r.year)
@@ -178,50 +165,26 @@ void clsHTMLExport::summary(Writer& w, const MonthReport& r) const {
     w.line(QStringLiteral("<td style='border-style:none;'>"));
     w.line(QStringLiteral("<table border=1 cellspacing=0 cellpadding=2 width=100%>"));
 
-    section(8);
-    if (!r.table.selfEmployed) {
-        plain(label(9), QString::number(f.daysInWeek), days, false);
-        plain(label(10), Number(f.hoursInWeek), hours);
-        plain(label(11), Number(f.daysInWeek > 0 ? f.hoursInWeek / f.daysInWeek : 0), hours);
-    }
-    w.line(QStringLiteral("<tr><td>") + label(12) + QStringLiteral("</td>"));
-    w.line(kRight + Number(f.drivePercent) + QStringLiteral(" % </td></tr>"));
-    w.line(QStringLiteral("<tr><td colspan=2> &nbsp;</td></tr>"));
-
-    section(13);
-    plain(label(14, month), Number(f.workNetto), hours);
-    plain(label(15), Number(f.driveCredited), hours);
-    bold(label(16, month), Number(f.workTime), hours, false);
-    w.line(kGap);
-
-    if (!r.table.selfEmployed) {
-        section(17);
-        plain(label(45), Number(f.balancePrevious), hours);
-        plain(label(18, month), Number(f.overtimeInMonth), hours);
-        if (f.overtimeKey != QLatin1Char('-')) {
-            bold(label(48), Number(f.balanceUncut), hours);
-            plain(label(46), Number(f.maximumOvertime), hours);
-            if (f.overtimeKey == QLatin1Char('P'))
-                plain(label(47), Number(std::max(0.0, f.balanceUncut - f.balanceCut)), hours);
+    int section = 0;
+    for (const SummaryRow& row : SummaryRows(r)) {
+        if (row.section != section) {
+            if (section != 0)
+                w.line(kGap);
+            section = row.section;
+            w.line(QStringLiteral("<tr><th colspan=2>") + HtmlText(m(section)) + QStringLiteral("</th></tr>"));
         }
-        bold(label(20), Number(f.balanceCut), hours);
-        w.line(kGap);
+        const QString label = HtmlText(row.suffix.isEmpty() ? m(row.label) : m(row.label) + QLatin1Char(' ') + row.suffix);
+        QString value = Number(row.value, row.decimals) + QLatin1Char(' ') + unit(row.unit);
+        if (row.emphasis == Emphasis::Balance && row.value < 0)
+            value = QStringLiteral("<font color=#ff0000>") + value + QStringLiteral("</font>");
+        if (row.emphasis == Emphasis::Plain) {
+            w.line(QStringLiteral("<tr><td>") + label + QStringLiteral("</td>"));
+            w.line(kRight + value + QStringLiteral("</td></tr>"));
+        } else {
+            w.line(QStringLiteral("<tr><td><b>") + label + QStringLiteral("</b></td>"));
+            w.line(kRight + QStringLiteral("<b>") + value + QStringLiteral("</b></td></tr>"));
+        }
     }
-
-    section(37);
-    plain(label(21, month), Number(f.vacationInMonth), days);
-    if (r.table.selfEmployed) {
-        plain(label(24, month), Number(f.vacationSoFar), days, false);
-        bold(label(25, QString::number(r.year)), Number(f.vacationYear), days, false);
-    } else {
-        plain(label(22, month), Number(f.vacationSoFar), days, false);
-        bold(label(23, QString::number(r.year)), Number(f.vacationYear), days, false);
-    }
-    w.line(kGap);
-
-    section(26);
-    plain(label(27, month), Number(f.sickInMonth), days);
-    bold(label(28, QString::number(r.year)), Number(f.sickInYear), days);
 
     w.line(QStringLiteral("</table>"));
     w.line(QStringLiteral("</td>"));
@@ -291,14 +254,14 @@ QString clsHTMLExport::Build(const FilterReport& r) const {
     return w.text();
 }
 
-bool clsHTMLExport::ExportMonthTo(const QString& path, const MonthReport& report, QString* error) const {
+Result clsHTMLExport::ExportMonthTo(const QString& path, const MonthReport& report) const {
     FuncTrace t("ExportMonthTo");
-    return WriteFileAtomically(path, Build(report).toUtf8(), error);
+    return WriteExport(path, Build(report).toUtf8());
 }
 
-bool clsHTMLExport::ExportMonthTo(const QString& path, const FilterReport& report, QString* error) const {
+Result clsHTMLExport::ExportMonthTo(const QString& path, const FilterReport& report) const {
     FuncTrace t("ExportMonthTo");
-    return WriteFileAtomically(path, Build(report).toUtf8(), error);
+    return WriteExport(path, Build(report).toUtf8());
 }
 
 } // namespace hf::exports

@@ -4,6 +4,7 @@
 // then the month's accounting and project distribution, or the filter's project table.
 // Cell texts are escaped and the document is UTF-8 and says so.
 #include "ReportModel.h"
+#include "services/Result.h"
 
 namespace hf::exports {
 
@@ -15,8 +16,8 @@ public:
     QString Build(const MonthReport& report) const;
     QString Build(const FilterReport& report) const;
     // True after the whole document was written; the target is untouched otherwise.
-    bool ExportMonthTo(const QString& path, const MonthReport& report, QString* error = nullptr) const;
-    bool ExportMonthTo(const QString& path, const FilterReport& report, QString* error = nullptr) const;
+    Result ExportMonthTo(const QString& path, const MonthReport& report) const;
+    Result ExportMonthTo(const QString& path, const FilterReport& report) const;
 
 private:
     class Writer;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Trace.h"
 #include "Clock.h"
+#include "Logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,15 @@ bool HoldsSecret(const QString& text) {
     return text.contains(field);
 }
 
-void LogFunc(int kind, const QString& function, const QString& text) {
+void LogFunc(int kind, const QString& function, const QString& text, const std::source_location& where) {
+    if (kind == int(TraceKind::Error)) {
+        const QLoggingCategory& category = CategoryOfSource(where.file_name());
+        const QString line = MaskSecrets(function + QStringLiteral(": ") + text);
+        if (text.startsWith(QLatin1String("Information")))
+            qCInfo(category).noquote() << line;
+        else
+            qCWarning(category).noquote() << line;
+    }
     if constexpr (!kTraceFull)
         return;
     int& depth = state().depth;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
+#include <source_location>
 
 namespace hf {
 
-// Developer trace. Active only in builds of trace level FULL; otherwise every call
-// returns at once.
+// Developer trace. Its files are written only in builds of trace level FULL. Traced errors
+// reach the log in every build, through the logging category of the library whose source
+// traced them: as warnings, or as information (off by default) when the text says it is
+// "Information".
 #if HORAFLUX_TRACE_FULL
 inline constexpr bool kTraceFull = true;
 #else
@@ -14,7 +17,8 @@ inline constexpr bool kTraceFull = false;
 
 enum class TraceKind : int { Enter = 0, Exit = 1, Error = 2 };
 
-void LogFunc(int kind, const QString& function, const QString& text = {});
+void LogFunc(int kind, const QString& function, const QString& text = {},
+             const std::source_location& where = std::source_location::current());
 void LogSQL(const QString& text);
 void LogInfo(const QString& text);
 void LogCrypt(const QString& text);
@@ -45,20 +49,21 @@ void SetTraceWindowHooks(TraceWindowHooks hooks);
 // Entry line on construction, exit line on destruction.
 class FuncTrace {
 public:
-    explicit FuncTrace(const char* function, const QString& text = {}) : m_function(function) {
+    explicit FuncTrace(const char* function, const QString& text = {},
+                       const std::source_location& where = std::source_location::current())
+        : m_function(function), m_where(where) {
         if constexpr (kTraceFull) LogFunc(0, QString::fromLatin1(m_function), text);
     }
     ~FuncTrace() {
         if constexpr (kTraceFull) LogFunc(1, QString::fromLatin1(m_function));
     }
-    void error(const QString& text) const {
-        if constexpr (kTraceFull) LogFunc(2, QString::fromLatin1(m_function), text);
-    }
+    void error(const QString& text) const { LogFunc(2, QString::fromLatin1(m_function), text, m_where); }
     FuncTrace(const FuncTrace&) = delete;
     FuncTrace& operator=(const FuncTrace&) = delete;
 
 private:
     const char* m_function;
+    std::source_location m_where;
 };
 
 } // namespace hf

@@ -28,7 +28,7 @@ QSet<QString> lowerSet(const QStringList& names) {
 
 void logStep(const QString& text) {
     LogSQL(text);
-    LogFunc(2, QStringLiteral("InitTables"), text);
+    LogFunc(2, QStringLiteral("InitTables"), QStringLiteral("Information: ") + text);   // a step, not a failure
 }
 
 } // namespace

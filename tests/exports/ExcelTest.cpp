@@ -97,7 +97,8 @@ TEST(ExcelExport, SummaryAndFilterSheets) {
     const SheetModel& sum = month.sheets[1];
     EXPECT_EQ(cell(sum, 4, 2).text, QStringLiteral("M8"));
     EXPECT_EQ(cell(sum, 5, 2).text, QStringLiteral("M9"));
-    EXPECT_EQ(cell(sum, 5, 3).style.numFormat, QStringLiteral("0.00 \"M43\""));   // days
+    EXPECT_EQ(cell(sum, 5, 3).style.numFormat, QStringLiteral("0 \"M43\""));   // whole working days
+    EXPECT_EQ(cell(sum, 25, 3).style.numFormat, QStringLiteral("0.00 \"M43\""));   // vacation days left
     EXPECT_EQ(cell(sum, 8, 3).style.numFormat, QStringLiteral("0.00 \\%"));
     EXPECT_EQ(cell(sum, 4, 5).text, QStringLiteral("M29 M\u00E4rz"));
     EXPECT_EQ(cell(sum, 5, 5).text, QStringLiteral("P1 <b>"));
@@ -130,9 +131,9 @@ TEST(ExcelExport, SummaryAndFilterSheets) {
 TEST(ExcelExport, FileReadBackByAnIndependentReader) {
     QTemporaryDir dir;
     const QString asked = dir.filePath(QStringLiteral("Monat.xls"));
-    QString written, error;
-    ASSERT_TRUE(clsExcelExport(NumberedMessages()).ExportMonthTo(asked, SampleMonth(false), &error, &written))
-        << error.toStdString();
+    QString written;
+    const hf::Result made = clsExcelExport(NumberedMessages()).ExportMonthTo(asked, SampleMonth(false), &written);
+    ASSERT_TRUE(made) << made.cause().toStdString();
     EXPECT_EQ(written, asked + QLatin1Char('x'));   // not the old binary format
     EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("Monat.xlsx")});
 
@@ -221,8 +222,8 @@ TEST(ExcelExport, ATextLongerThanACellStillGivesTheWorkbook) {
     SheetCell& remark = wb.sheets[0].at(40, 3);
     remark.type = SheetCell::Type::Text;
     remark.text = QString(40000, QLatin1Char('x'));
-    QString error;
-    EXPECT_TRUE(clsExcelExport::ExportWorkbook(wb, dir.filePath(QStringLiteral("long.xlsx")), &error)) << error.toStdString();
+    const hf::Result made = clsExcelExport::ExportWorkbook(wb, dir.filePath(QStringLiteral("long.xlsx")));
+    EXPECT_TRUE(made) << made.cause().toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("long.xlsx"))).size() > 0);
 }
 
@@ -235,9 +236,9 @@ TEST(ExcelExport, ATargetThatIsALinkIsRefused) {
     v.close();
     const QString link = dir.filePath(QStringLiteral("plant.xlsx"));
     ASSERT_TRUE(QFile::link(victim, link));
-    QString error;
-    EXPECT_FALSE(clsExcelExport(NumberedMessages()).ExportMonthTo(link, SampleMonth(false), &error));
-    EXPECT_TRUE(error.contains(QLatin1String("symbolic link"))) << error.toStdString();
+    const hf::Result refused = clsExcelExport(NumberedMessages()).ExportMonthTo(link, SampleMonth(false));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.cause().contains(QLatin1String("symbolic link"))) << refused.cause().toStdString();
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());

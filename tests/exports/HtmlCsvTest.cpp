@@ -127,10 +127,10 @@ TEST(HtmlExport, EmployeeAndSelfEmployedDifferInColumnsTotalsAndBlocks) {
     // Totals: hours and days (8 h a day).
     EXPECT_TRUE(employee.contains(QStringLiteral("<th style='text-align:right;'>8,00 M43 <br> = \r\n1,00 M42</th>")));
     // Overtime block with key P: uncapped, cap, paid out (14 - 10), capped balance.
-    for (const char* expected : {"<tr><td><b>M48</b></td>\r\n<td style='text-align:right;'><b>14,00 M43 </b></td></tr>",
-                                 "<tr><td>M46</td>\r\n<td style='text-align:right;'>10,00 M43 </td></tr>",
-                                 "<tr><td>M47</td>\r\n<td style='text-align:right;'>4,00 M43 </td></tr>",
-                                 "<tr><td><b>M20</b></td>\r\n<td style='text-align:right;'><b>10,00 M43 </b></td></tr>"}) {
+    for (const char* expected : {"<tr><td><b>M48</b></td>\r\n<td style='text-align:right;'><b>14,00 M43</b></td></tr>",
+                                 "<tr><td>M46</td>\r\n<td style='text-align:right;'>10,00 M43</td></tr>",
+                                 "<tr><td>M47</td>\r\n<td style='text-align:right;'>4,00 M43</td></tr>",
+                                 "<tr><td><b>M20</b></td>\r\n<td style='text-align:right;'><b>10,00 M43</b></td></tr>"}) {
         EXPECT_TRUE(employee.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_FALSE(self.contains(QString::fromUtf8(expected))) << expected;
     }
@@ -158,12 +158,29 @@ TEST(HtmlExport, FilterNamesItsRangeAndTitleAndListsProjects) {
     EXPECT_TRUE(self.contains(QStringLiteral("<td>\r\n2,00 h\r\n</td>\r\n</tr>")));   // no overtime column
 }
 
+namespace {
+QStringList g_logged;
+void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    g_logged << QString::number(type) + QLatin1Char(' ') + QLatin1String(context.category) + QLatin1Char(' ') + text;
+}
+} // namespace
+
+// The person sees the message naming the file; the cause goes to the exports' log.
 TEST(HtmlExport, AFailedWriteLeavesNoFile) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("fehlt/m.html"));
-    QString error;
-    EXPECT_FALSE(clsHTMLExport(NumberedMessages()).ExportMonthTo(missing, SampleMonth(false), &error));
-    EXPECT_FALSE(error.isEmpty());
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    const hf::Result logged = clsHTMLExport(NumberedMessages()).ExportMonthTo(missing, SampleMonth(false));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(logged.message().contains(missing)) << logged.message().toStdString();
+    ASSERT_EQ(g_logged.size(), 1) << g_logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(g_logged[0].startsWith(QStringLiteral("%1 horaflux.exports ").arg(int(QtWarningMsg))));
+    EXPECT_TRUE(g_logged[0].contains(logged.cause())) << g_logged[0].toStdString();
+
+    const hf::Result failed = clsHTMLExport(NumberedMessages()).ExportMonthTo(missing, SampleMonth(false));
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.cause().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
@@ -248,9 +265,9 @@ TEST(CsvExport, ATargetThatIsALinkIsRefused) {
     v.close();
     const QString link = dir.filePath(QStringLiteral("plant.csv"));
     ASSERT_TRUE(QFile::link(victim, link));
-    QString error;
-    EXPECT_FALSE(clsCSVExport(NumberedMessages()).ExportMonthTo(link, SampleTable(false), &error));
-    EXPECT_TRUE(error.contains(QLatin1String("symbolic link"))) << error.toStdString();
+    const hf::Result refused = clsCSVExport(NumberedMessages()).ExportMonthTo(link, SampleTable(false));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.cause().contains(QLatin1String("symbolic link"))) << refused.cause().toStdString();
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());

@@ -147,8 +147,8 @@ TEST(PrintedPages, KeepRowsWholeRepeatTheHeadingsAndWrapLongTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-        QString error;
-        ASSERT_TRUE(WritePdf(BuildPrintedReport(ListOf(c.rows, c.filler), NumberedMessages()), pdf, &error)) << error.toStdString();
+        const hf::Result made = WritePdf(BuildPrintedReport(ListOf(c.rows, c.filler), NumberedMessages()), pdf);
+        ASSERT_TRUE(made) << made.cause().toStdString();
         const QList<PdfWord> all = ReadWords(pdf);
         QHash<QString, PdfWord> at;
         QHash<int, PdfWord> description, project;   // the column headings, per page

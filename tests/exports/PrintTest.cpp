@@ -35,8 +35,8 @@ QString run(const QString& program, const QStringList& args) {
 TEST(Printing, PdfIsLandscapeAndHoldsTheEntriesAndTotals) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("monat.pdf"));
-    QString error;
-    ASSERT_TRUE(PrintToPdf(BuildPrintedReport(SampleMonth(false), NumberedMessages()), pdf, &error)) << error.toStdString();
+    const hf::Result made = PrintToPdf(BuildPrintedReport(SampleMonth(false), NumberedMessages()), pdf);
+    ASSERT_TRUE(made) << made.cause().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("monat.pdf")});
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

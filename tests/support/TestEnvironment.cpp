@@ -14,7 +14,17 @@
 namespace hf::test {
 namespace {
 std::unique_ptr<QTemporaryDir> g_home;
+QtMessageHandler g_qtHandler = nullptr;
+
+// The program's own log lines are expected in tests that provoke failures; they would only
+// bury the test output. Tests that look at them install a handler of their own.
+void QuietProgramLog(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (context.category && qstrncmp(context.category, "horaflux.", 9) == 0)
+        return;
+    if (g_qtHandler)
+        g_qtHandler(type, context, text);
 }
+} // namespace
 
 QString TestHome() { return g_home ? g_home->path() : QString(); }
 
@@ -39,6 +49,7 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
+    hf::test::g_qtHandler = qInstallMessageHandler(hf::test::QuietProgramLog);
     hf::PinLocalTimeZone();
     QApplication app(argc, argv);
     hf::InstallWidgetHooks();

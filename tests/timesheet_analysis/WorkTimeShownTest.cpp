@@ -33,9 +33,8 @@ using namespace timesheet;
 
 QString pdfText(const exports::PrintedReport& report, const QString& folder) {
     const QString pdf = folder + QStringLiteral("/month.pdf");
-    QString error;
-    if (!exports::WritePdf(report, pdf, &error))
-        return QStringLiteral("no PDF: ") + error;
+    if (const Result made = exports::WritePdf(report, pdf); !made)
+        return QStringLiteral("no PDF: ") + made.cause();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     p.waitForFinished(30000);

@@ -190,11 +190,11 @@ TEST_F(MainWindowExports, EachFileExportWritesWhatItsExporterWrites) {
         QString suffix = QFileInfo(written).suffix();
         bool made = false;
         if (suffix == QLatin1String("html"))
-            made = exports::clsHTMLExport().ExportMonthTo(reference, report);
+            made = exports::clsHTMLExport().ExportMonthTo(reference, report).ok();
         else if (suffix == QLatin1String("csv"))
-            made = exports::clsCSVExport().ExportMonthTo(reference, report.table);
+            made = exports::clsCSVExport().ExportMonthTo(reference, report.table).ok();
         else
-            made = exports::clsExcelExport().ExportMonthTo(reference, report);
+            made = exports::clsExcelExport().ExportMonthTo(reference, report).ok();
         ASSERT_TRUE(made);
         EXPECT_EQ(content(written), content(reference));
         if (suffix != QLatin1String("xlsx")) {
@@ -273,8 +273,8 @@ TEST_F(MainWindowExports, ExportThatCannotBeWrittenSaysSoAndLeavesNoFile) {
         answerFiles(w, target);
         w.runCommand(QString::fromLatin1(c));
         ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_EQ(ui.messages[0].prompt, hfMainMessage(21));
-        EXPECT_FALSE(hfMainMessage(21).isEmpty());
+        // The export's own message, naming the file; the cause went to the log.
+        EXPECT_TRUE(ui.messages[0].prompt.startsWith(QStringLiteral("Der Export nach ") + target)) << ui.messages[0].prompt.toStdString();
         EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("missing"))).exists());
         ui.messages.clear();
     }

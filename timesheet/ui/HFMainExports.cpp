@@ -266,13 +266,10 @@ void HFMain::ExportHTML() {
     BusyCursor busy;
     const std::optional<WindowReport> report = CurrentReport(*this);
     const exports::clsHTMLExport html;
-    QString error;
-    const bool ok = report && (report->month ? html.ExportMonthTo(file, *report->month, &error)
-                                             : html.ExportMonthTo(file, *report->filter, &error));
-    if (!ok) {
-        LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToHTML"), error);
+    if (!report)
         ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
-    }
+    else if (const Result r = report->month ? html.ExportMonthTo(file, *report->month) : html.ExportMonthTo(file, *report->filter); !r)
+        ShowMessage(r.message(), Msg::Information, QStringLiteral("Information"));
 }
 
 void HFMain::ExportCSV() {
@@ -284,11 +281,10 @@ void HFMain::ExportCSV() {
         return;
     BusyCursor busy;
     const std::optional<WindowReport> report = CurrentReport(*this);
-    QString error;
-    if (!report || !exports::clsCSVExport().ExportMonthTo(file, report->table(), &error)) {
-        LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToCSV"), error);
+    if (!report)
         ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
-    }
+    else if (const Result r = exports::clsCSVExport().ExportMonthTo(file, report->table()); !r)
+        ShowMessage(r.message(), Msg::Information, QStringLiteral("Information"));
 }
 
 void HFMain::ExportXLS() {
@@ -301,13 +297,10 @@ void HFMain::ExportXLS() {
     BusyCursor busy;
     const std::optional<WindowReport> report = CurrentReport(*this);
     const exports::clsExcelExport excel;
-    QString error;
-    const bool ok = report && (report->month ? excel.ExportMonthTo(file, *report->month, &error)
-                                             : excel.ExportMonthTo(file, *report->filter, &error));
-    if (!ok) {
-        LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToXLSFile"), error);
+    if (!report)
         ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
-    }
+    else if (const Result r = report->month ? excel.ExportMonthTo(file, *report->month) : excel.ExportMonthTo(file, *report->filter); !r)
+        ShowMessage(r.message(), Msg::Information, QStringLiteral("Information"));
 }
 
 void HFMain::ExportProfileFile() {

@@ -460,12 +460,10 @@ void PrintReport(const PrintedReport& report, QPagedPaintDevice& device) {
     }
 }
 
-bool WritePdf(const PrintedReport& report, const QString& path, QString* error) {
+Result WritePdf(const PrintedReport& report, const QString& path) {
     TempBeside tmp(path);
-    if (!tmp.valid()) {
-        if (error) *error = tmp.errorString();
-        return false;
-    }
+    if (!tmp.valid())
+        return ExportFailure(path, tmp.errorString());
     {
         QPdfWriter writer(tmp.path());
         writer.setCreator(QStringLiteral("Horaflux"));
@@ -473,11 +471,12 @@ bool WritePdf(const PrintedReport& report, const QString& path, QString* error) 
                                          QPageLayout::Millimeter));
         PrintReport(report, writer);
     }
-    if (QFile(tmp.path()).size() == 0) {
-        if (error) *error = QStringLiteral("the PDF could not be written");
-        return false;
-    }
-    return tmp.commit(error);
+    if (QFile(tmp.path()).size() == 0)
+        return ExportFailure(path, QStringLiteral("the PDF could not be written"));
+    QString error;
+    if (!tmp.commit(&error))
+        return ExportFailure(path, error);
+    return {};
 }
 
 } // namespace hf::exports

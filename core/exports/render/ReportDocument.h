@@ -4,6 +4,7 @@
 // otherwise: for the printer, the preview and a PDF file. Needs a QGuiApplication
 // (offscreen will do).
 #include "exports/PrintedReport.h"
+#include "services/Result.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,6 @@ void PrintReport(const PrintedReport& report, QPagedPaintDevice& device);
 // from the columns with room to spare; unchanged when the table cannot fit them all.
 QList<double> FitHeaderWords(const QList<double>& widths, const QList<double>& needed);
 // A4 landscape PDF, written beside the target and renamed into place.
-bool WritePdf(const PrintedReport& report, const QString& path, QString* error = nullptr);
+Result WritePdf(const PrintedReport& report, const QString& path);
 
 } // namespace hf::exports

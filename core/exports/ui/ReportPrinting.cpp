@@ -43,7 +43,7 @@ bool PageSetup(QPrinter& printer, QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool PrintToPdf(const PrintedReport& report, const QString& path, QString* error) { return WritePdf(report, path, error); }
+Result PrintToPdf(const PrintedReport& report, const QString& path) { return WritePdf(report, path); }
 
 bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 

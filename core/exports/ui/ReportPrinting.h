@@ -28,7 +28,7 @@ QToolBar* MakePreviewControls(QPrintPreviewWidget* preview, QWidget* parent);
 // The page set-up dialog; false when cancelled.
 bool PageSetup(QPrinter& printer, QWidget* owner);
 // Prints to a PDF file without any dialog (no printer needed).
-bool PrintToPdf(const PrintedReport& report, const QString& path, QString* error = nullptr);
+Result PrintToPdf(const PrintedReport& report, const QString& path);
 // Opens a file with the desktop's program for its type.
 bool OpenWithDesktop(const QString& path);
 // "Analyse in a spreadsheet": the workbook written to a temporary .xlsx and opened with the
