@@ -8,7 +8,7 @@
 #include "services/ui/frmLocalize.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/PageFrames.h"
-#include "watcher/options/OptionPages.h"
+#include "options/ui/OptionPages.h"
 #include "wizard/DatabaseWizardStore.h"
 #include "wizard/WizardPages.h"
 

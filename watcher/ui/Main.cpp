@@ -7,7 +7,7 @@
 #include "frmAway.h"
 #include "frmItem.h"
 #include "frmOptions.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/Identity.h"
 #include "services/modConst.h"

@@ -5,7 +5,7 @@
 
 #include "Message.h"
 #include "recording/RoundNow.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/modConst.h"
 #include "services/UserInterface.h"
