@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         hf::watcher::InstanceChannel::Name(hf::watcher::AccountPart(hf::GetWinBenutzer()), hf::watcher::OwnInstanceScope());
     if (hf::watcher::IsExeRunning(QStringLiteral("HFWatcher"), hf::GetWinBenutzer())) {
         if (!hf::watcher::InstanceChannel::knock(channel))
-            hf::watcher::NotifyAlreadyRunning(hf::watcher::MainMessage(9, "Horaflux Watcher läuft bereits."));
+            hf::watcher::NotifyAlreadyRunning(hf::watcher::MainMessage(9));
         return 0;
     }
 

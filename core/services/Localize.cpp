@@ -117,6 +117,16 @@ QString SectionString(const QString& programName, const QString& section, int n)
     return LanguageFile::load(file)->value(section, QStringLiteral("RegString_%1").arg(n)).trimmed();
 }
 
+namespace {
+QString orDesigned(const QString& text, const char* designed) {
+    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+}
+} // namespace
+
+QString SectionString(const QString& programName, const QString& section, int n, const char* designed) {
+    return orDesigned(SectionString(programName, section, n), designed);
+}
+
 QString clsLocalize::Section() const {
     return m_typeName.startsWith(QLatin1String("ucr")) ? m_typeName : m_name;
 }
@@ -125,6 +135,10 @@ QString clsLocalize::getRegisteredString(int n) const {
     if (m_file.isEmpty())
         return {};
     return LanguageFile::load(m_file)->value(Section(), QStringLiteral("RegString_%1").arg(n)).trimmed();
+}
+
+QString clsLocalize::getRegisteredString(int n, const char* designed) const {
+    return orDesigned(getRegisteredString(n), designed);
 }
 
 namespace {

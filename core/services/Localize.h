@@ -37,6 +37,10 @@ public:
     void ImportStrings();
     // Message n of the owner (RegString_<n>), trimmed; empty when file or key is missing.
     QString getRegisteredString(int n) const;
+    // The same, or the designed German text when the file lacks the key (no locale folder,
+    // an older file). The language file is the text's source: give a fallback only for a
+    // key it does not have yet, and then the same words.
+    QString getRegisteredString(int n, const char* designed) const;
     void SetLanguage(int languageId);
     // Calls the owner's ChangeLanguage() slot (or Q_INVOKABLE), or the handler set below.
     void InvokeChangeLanguage();
@@ -67,6 +71,8 @@ private:
 // window's place in the registry, whose entry a localizer of the same name would replace
 // and, when it ends, remove.
 QString SectionString(const QString& programName, const QString& section, int n);
+// The same with the designed German text for a missing key (see getRegisteredString).
+QString SectionString(const QString& programName, const QString& section, int n, const char* designed);
 
 // Relabelling a widget tree needs widget types, so the widget library plugs it in
 // (InstallWidgetHooks); without it ImportStrings leaves the designed texts.

@@ -15,7 +15,7 @@ namespace hf {
 // The frame of the programs' options dialogs: a tree of nodes on the left, the page of
 // the selected leaf on the right (one at a time, all in the same place), OK and
 // "Abbrechen" below. The program fills the tree and decides what OK does.
-class OptionsFrame : public QDialog, public PageHost {
+class OptionsFrame : public QDialog, public FixedPageHost {
     Q_OBJECT
 public:
     explicit OptionsFrame(const QString& objectName, QWidget* parent = nullptr);
@@ -34,11 +34,6 @@ public:
     // What OK runs; it returns whether the dialog may close. Without one, OK closes.
     std::function<bool()> onOk;
     bool IsOK() const { return m_ok; }
-
-    // Pages may try to move a wizard; an options dialog has no steps.
-    void SetStep(int) override {}
-    void SetNextEnabled(bool) override {}
-    void SetFinishEnabled(bool) override {}
 
 public slots:
     void OKButton_Click();

@@ -18,6 +18,15 @@ public:
     virtual void SetFinishEnabled(bool on) = 0;
 };
 
+// The host of pages outside the wizard (options and single-page dialogs): they have no
+// steps, so a page's wish to move or switch buttons has no meaning there.
+class FixedPageHost : public PageHost {
+public:
+    void SetStep(int) override {}
+    void SetNextEnabled(bool) override {}
+    void SetFinishEnabled(bool) override {}
+};
+
 // The protocol of every wizard step and options page.
 class PageProtocol {
 public:

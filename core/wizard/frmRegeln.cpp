@@ -90,14 +90,11 @@ frmRegeln::frmRegeln(Form form, QWidget* parent, std::shared_ptr<WizardStore> st
 frmRegeln::~frmRegeln() = default;
 
 void frmRegeln::ChangeLanguage() {
-    const auto text = [this](int n, const char* designed) {
-        const QString t = m_localize.getRegisteredString(n);
-        return t.isEmpty() ? QString::fromUtf8(designed) : t;
-    };
-    m_tabs->setTabText(0, text(1, "Regeln"));
+    const auto text = [this](int n) { return m_localize.getRegisteredString(n); };
+    m_tabs->setTabText(0, text(1));
     if (m_vorgaben)
-        m_tabs->setTabText(1, text(2, "Vorgaben"));
-    QString caption = text(3, "Regeln für");
+        m_tabs->setTabText(1, text(2));
+    QString caption = text(3);
     if (m_form == Form::RulesAndPresets) {
         if (const std::shared_ptr<clsCurUser> user = CurrentUser())
             caption += QLatin1Char(' ') + user->UserName() + QStringLiteral(" (") + user->User() + QLatin1Char(')');

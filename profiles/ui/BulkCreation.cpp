@@ -30,10 +30,7 @@ QSet<QString>& reported() {
 } // namespace
 
 QString MainText(int n, const char* designed) {
-    clsLocalize localize;
-    localize.Init(ProgramName(), QStringLiteral("Main"));
-    const QString t = localize.getRegisteredString(n);
-    return t.isEmpty() ? QString::fromUtf8(designed) : t;
+    return SectionString(ProgramName(), QStringLiteral("Main"), n, designed);
 }
 
 int BulkCreationLevel(clsDatabase& db, qsizetype newProfiles) {
@@ -44,11 +41,10 @@ int BulkCreationLevel(clsDatabase& db, qsizetype newProfiles) {
     if (answer() && answer()->database == database)
         return answer()->level;
     const QString question =
-        MainText(5, "Als Rechte neuer Profile ist \"Administrator\" eingestellt. Sollen %1 neue Profile Administratoren "
-                    "werden?\n\nNein: Sie erhalten keine Rechte; Sie können sie danach einzeln einer Gruppe geben.")
+        MainText(5)
             .arg(newProfiles);
     const int pressed = ShowMessage(question, int(Msg::YesNo) + int(Msg::Question) + int(Msg::DefaultButton2),
-                                    MainText(6, "Neue Profile"));
+                                    MainText(6));
     answer() = Answer{database, pressed == Msg::Yes ? 3 : -1};
     return answer()->level;
 }
@@ -67,11 +63,10 @@ void ReportRefusedAccounts(const QList<AccountRow>& rows) {
         }
     if (lines.isEmpty())
         return;
-    ShowMessage(MainText(7, "Diese Benutzerkonten erhalten kein Profil: Auf %1 Zeichen gekürzt wäre ihr Name gleich "
-                            "dem eines anderen Kontos, und zwei Personen teilen nie ein Profil.")
+    ShowMessage(MainText(7)
                         .arg(kProfileNameLength)
                     + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')),
-                Msg::Information, MainText(6, "Neue Profile"));
+                Msg::Information, MainText(6));
 }
 
 } // namespace hf::profiles

@@ -22,6 +22,6 @@ void ForgetBulkCreationAnswer();
 void ReportRefusedAccounts(const QList<AccountRow>& rows);
 
 // Message n of the main window's section, else the designed text.
-QString MainText(int n, const char* designed);
+QString MainText(int n, const char* designed = nullptr);
 
 } // namespace hf::profiles

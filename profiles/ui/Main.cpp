@@ -128,8 +128,7 @@ Main::~Main() {
 }
 
 QString Main::text(int n, const char* designed) const {
-    const QString t = m_localize.getRegisteredString(n);
-    return t.isEmpty() ? QString::fromUtf8(designed) : t;
+    return m_localize.getRegisteredString(n, designed);
 }
 
 void Main::buildMenus() {
@@ -227,7 +226,7 @@ std::shared_ptr<clsDatabase> Main::runDatabaseWizard() {
     clsDBAssistent wizard;
     wizard.Show(1, this);
     if (!wizard.IsOK()) {
-        ShowMessage(text(1, "Es wurde keine Datenbank eingerichtet. Profiles wird beendet."), Msg::Information,
+        ShowMessage(text(1), Msg::Information,
                     QStringLiteral("Information"));
         return nullptr;
     }
@@ -252,7 +251,7 @@ bool Main::Load() {
             return false;
     }
     if (!db->isConnected()) {
-        ShowMessage(text(2, "Die Datenbank konnte nicht geöffnet werden. Bitte wählen Sie sie im folgenden Assistenten aus."),
+        ShowMessage(text(2),
                     Msg::Information, QStringLiteral("Information"));
         db = runDatabaseWizard();
         if (!db || !db->isConnected())
@@ -280,7 +279,7 @@ bool Main::Load() {
     show();
     if (UserInterface* ui = GetUserInterface())
         ui->showTip(QStringLiteral("DragDrop"),
-                    text(4, "Ziehen Sie Profile oder Benutzerkonten mit der Maus auf eine Rechtegruppe, um ihnen diese Rechte zu geben."));
+                    text(4));
     return true;
 }
 
@@ -420,18 +419,14 @@ void Main::menuOpen_Click() {
 
 // The refusal of an account below level 3, with the way to become an administrator.
 QString Main::RefusalText(clsDatabase& db, const QString& user, int level) const {
-    QString t = text(3, "Horaflux Profiles ist den Administratoren (Rechtestufe 3) vorbehalten. Das Programm wird beendet, "
-                        "ohne etwas zu ändern.");
+    QString t = text(3);
     t += QStringLiteral("\n\n")
-         + text(8, "Ihr Konto %1 hat in der Datenbank %2 die Rechtestufe %3. Ein Administrator kann Ihnen die Stufe 3 "
-                   "geben: in Horaflux Profiles, indem er Ihr Konto auf die Gruppe \"Administratoren\" zieht, oder mit "
-                   "dem Befehl: hfctl user rights %1 3")
+         + text(8)
                .arg(user, db.GetDatabasePath())
                .arg(level);
     if (db.CountAdministrators() == 0)
         t += QStringLiteral("\n\n")
-             + text(9, "Diese Datenbank hat noch keinen Administrator. Wer sie angelegt hat, wird es mit: "
-                       "hfctl user rights %1 3")
+             + text(9)
                    .arg(user);
     return t;
 }

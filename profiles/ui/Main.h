@@ -73,7 +73,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    QString text(int n, const char* designed) const;
+    QString text(int n, const char* designed = nullptr) const;
     void buildMenus();
     void layoutFrames();
     std::shared_ptr<clsDatabase> runDatabaseWizard();

@@ -133,8 +133,7 @@ void ProfileListPanel::selectionChanged() {
 }
 
 QString ProfileListPanel::text(int n, const char* designed) const {
-    const QString t = m_localize.getRegisteredString(n);
-    return t.isEmpty() ? QString::fromUtf8(designed) : t;
+    return m_localize.getRegisteredString(n, designed);
 }
 
 void ProfileListPanel::SetViewStyle(int style) {

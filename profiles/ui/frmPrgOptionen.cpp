@@ -51,12 +51,9 @@ ucrNewProfiles::ucrNewProfiles(QWidget* parent) : StepPage(QStringLiteral("ucrNe
 }
 
 void ucrNewProfiles::firstInitialize() {
-    static const char* const designed[] = {"Keine Rechte", "Nur ansehen", "Bearbeiten", "Volle Rechte", "Administrator"};
     m_cboUserRights->clear();
-    for (int level = -1; level <= 3; ++level) {
-        const QString t = msg(level);
-        m_cboUserRights->addItem(t.isEmpty() ? QString::fromUtf8(designed[level + 1]) : t);
-    }
+    for (int level = -1; level <= 3; ++level)
+        m_cboUserRights->addItem(msg(level));
     QString value;
     bool stored = false;
     if (std::shared_ptr<clsDatabase> db = CurrentDatabase()) {
@@ -206,14 +203,11 @@ frmPrgOptionen::frmPrgOptionen(QWidget* parent) : OptionsFrame(QStringLiteral("f
     m_newProfiles = new ucrNewProfiles;
     m_directory = new ucrDirectory;
     m_localize.Init(ProgramName(), this);
-    const auto text = [this](int n, const char* designed) {
-        const QString t = m_localize.getRegisteredString(n);
-        return t.isEmpty() ? QString::fromUtf8(designed) : t;
-    };
-    AddNode(QStringLiteral("nodeProgramm"), {}, text(1, "Programm"));
-    AddPage(QStringLiteral("nodeSettings"), QStringLiteral("nodeProgramm"), text(2, "Einstellungen"), m_settings);
-    AddPage(QStringLiteral("nodeNewProfiles"), QStringLiteral("nodeProgramm"), text(3, "Neue Profile"), m_newProfiles);
-    AddPage(QStringLiteral("nodeDirectory"), QStringLiteral("nodeProgramm"), text(4, "Verzeichnisdienst"), m_directory);
+    const auto text = [this](int n) { return m_localize.getRegisteredString(n); };
+    AddNode(QStringLiteral("nodeProgramm"), {}, text(1));
+    AddPage(QStringLiteral("nodeSettings"), QStringLiteral("nodeProgramm"), text(2), m_settings);
+    AddPage(QStringLiteral("nodeNewProfiles"), QStringLiteral("nodeProgramm"), text(3), m_newProfiles);
+    AddPage(QStringLiteral("nodeDirectory"), QStringLiteral("nodeProgramm"), text(4), m_directory);
     m_newProfiles->Initialize(nullptr, this);
     m_settings->Initialize(nullptr, this);
     m_directory->Initialize(nullptr, this);

@@ -65,15 +65,14 @@ frmUserContextMenu::frmUserContextMenu(QWidget* owner) : QObject(owner), m_owner
 frmUserContextMenu::~frmUserContextMenu() = default;
 
 QString frmUserContextMenu::text(int n, const char* designed) const {
-    const QString t = m_localize.getRegisteredString(n);
-    return t.isEmpty() ? QString::fromUtf8(designed) : t;
+    return m_localize.getRegisteredString(n, designed);
 }
 
 void frmUserContextMenu::ChangeLanguage() {
-    m_properties->setText(text(10, "&Eigenschaften"));
-    m_delete->setText(text(11, "&Profil löschen"));
-    m_start->setText(text(12, "&Horaflux mit Profil-Account starten"));
-    m_rightsMenu->setTitle(text(13, "&Rechte geben"));
+    m_properties->setText(text(10));
+    m_delete->setText(text(11));
+    m_start->setText(text(12));
+    m_rightsMenu->setTitle(text(13));
     static const char* const designed[] = {"&Keine Rechte", "&Nur ansehen", "&Bearbeiten", "&Volle Rechte", "&Administrator"};
     for (int level = -1; level <= 3; ++level)
         m_rights.at(level + 1)->setText(text(20 + level + 1, designed[level + 1]));
@@ -133,11 +132,11 @@ void frmUserContextMenu::DeleteProfil() {
     FuncTrace trace("frmUserContextMenu.DeleteProfil");
     if (m_profiles.isEmpty())
         return;
-    const QString question = m_profiles.size() == 1 ? fill(text(1, "Soll das Profil %s mit allen Daten gelöscht werden?"), m_profiles.first())
-                                                    : fill(text(2, "Sollen die %d gewählten Profile mit allen Daten gelöscht werden?"), int(m_profiles.size()));
+    const QString question = m_profiles.size() == 1 ? fill(text(1), m_profiles.first())
+                                                    : fill(text(2), int(m_profiles.size()));
     // Deleting is for good: Enter answers "No".
     if (ShowMessage(question, int(Msg::YesNoCancel) + int(Msg::Question) + int(Msg::DefaultButton2),
-                    text(3, "Profil löschen"))
+                    text(3))
         != Msg::Yes)
         return;
     const QStringList users = m_profiles;
@@ -150,14 +149,14 @@ void frmUserContextMenu::DeleteProfil() {
             m_hasToUpdate = true;
             break;
         case DeleteOutcome::Own:
-            ShowMessage(text(4, "Das eigene Profil kann nicht gelöscht werden."), Msg::Information, text(5, "Profil löschen"));
+            ShowMessage(text(4), Msg::Information, text(5));
             break;
         case DeleteOutcome::LastAdministrator:
-            ShowMessage(fill(text(7, "%s ist der letzte Administrator und bleibt erhalten."), r.user),
-                        Msg::Information, text(5, "Profil löschen"));
+            ShowMessage(fill(text(7), r.user),
+                        Msg::Information, text(5));
             break;
         case DeleteOutcome::Failed:
-            ShowMessage(fill(text(8, "Das Profil %s konnte nicht gelöscht werden; es ist unverändert."), r.user),
+            ShowMessage(fill(text(8), r.user),
                         Msg::Information, QStringLiteral("Information"));
             break;
         }
@@ -173,7 +172,7 @@ void frmUserContextMenu::StartHoraflux() {
     if (!c.start)
         return;
     if (!QFileInfo(c.program).isExecutable()) {
-        ShowMessage(text(6, "Das Programm Horaflux wurde nicht gefunden."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(text(6), Msg::Information, QStringLiteral("Information"));
         return;
     }
     if (!StartProcess(c.program, c.arguments))

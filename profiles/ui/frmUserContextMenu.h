@@ -52,7 +52,7 @@ public slots:
     void ChangeLanguage();
 
 private:
-    QString text(int n, const char* designed) const;
+    QString text(int n, const char* designed = nullptr) const;
     QWidget* m_owner;
     QMenu* m_menu;
     QAction* m_properties;

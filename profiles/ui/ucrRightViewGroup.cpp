@@ -27,16 +27,15 @@ ucrRightViewGroup::ucrRightViewGroup(QWidget* parent)
 void ucrRightViewGroup::ShowGroupMembers(int level) {
     FuncTrace trace("ucrRightViewGroup.ShowGroupMembers", QString::number(level));
     m_level = level;
-    static const char* const designed[] = {"Keine Rechte", "Nur ansehen", "Bearbeiten", "Volle Rechte", "Administratoren"};
-    setCaption(text(level, level >= -1 && level <= 3 ? designed[level + 1] : ""));
-    ShowStatus(text(10, "Profile der Gruppe") + QLatin1Char(' ') + Caption());
+    setCaption(text(level));
+    ShowStatus(text(10) + QLatin1Char(' ') + Caption());
     std::shared_ptr<clsDatabase> db = CurrentDatabase();
     if (!db) {
         clearRows();
         return;
     }
-    const QString yes = text(12, "Ja");
-    const QString no = text(13, "Nein");
+    const QString yes = text(12);
+    const QString no = text(13);
     QList<QStringList> rows;
     for (const clsDatabase::UserRecord& r : db->GetUsersByRight(level)) {
         rows.append({r.Anwender, r.Name, r.Computer, GroupDateText(r.Anmeldung), GroupDateText(r.Abmeldung),
@@ -62,7 +61,7 @@ void ucrRightViewGroup::CollectSelection() {
 
 void ucrRightViewGroup::doubleClicked(const QString& name) {
     if (m_level == -1) {
-        ShowMessage(text(11, "Profile ohne Rechte werden nicht bearbeitet. Ziehen Sie das Profil zuerst in eine andere Gruppe."),
+        ShowMessage(text(11),
                     Msg::Information, QStringLiteral("Information"));
         return;
     }

@@ -25,7 +25,7 @@ void ucrRightViewRessource::ShowLocalRessources() {
     FuncTrace trace("ucrRightViewRessource.ShowLocalRessources");
     ++m_generation;   // a directory answer still under way no longer counts
     m_pending = 0;
-    setCaption(text(10, "Lokale Benutzerkonten"));
+    setCaption(text(10));
     QStringList accounts;
     try {
         accounts = LocalAccounts();
@@ -37,12 +37,12 @@ void ucrRightViewRessource::ShowLocalRessources() {
         return;
     }
     FillFromServer(QString(), accounts);
-    ShowStatus(text(10, "Lokale Benutzerkonten"));
+    ShowStatus(text(10));
 }
 
 void ucrRightViewRessource::ShowNetworkRessources() {
     FuncTrace trace("ucrRightViewRessource.ShowNetworkRessources");
-    setCaption(text(11, "Benutzerkonten der Domäne"));
+    setCaption(text(11));
     clearRows();
     m_server.clear();
     m_rights.clear();
@@ -51,12 +51,12 @@ void ucrRightViewRessource::ShowNetworkRessources() {
     // Asked again at every click: a directory that timed out once may answer now.
     if (!settings.configured()) {
         m_pending = 0;
-        ShowStatus(text(12, "Keine Domäne erreichbar."));
+        ShowStatus(text(12));
         emit filled();
         return;
     }
     m_pending = generation;
-    ShowStatus(text(13, "Domänencontroller") + QStringLiteral(" \\\\") + settings.host() + QStringLiteral(" ..."));
+    ShowStatus(text(13) + QStringLiteral(" \\\\") + settings.host() + QStringLiteral(" ..."));
     // The answer lives in a shared slot, so neither side waits for the other to end.
     auto answer = std::make_shared<DirectoryAnswer>();
     const QString domain = settings.logonDomain();
@@ -79,12 +79,12 @@ void ucrRightViewRessource::directoryAnswered(quint64 generation, const Director
         LogInfo(QStringLiteral("Directory: ") + DirectoryFailureText(answer));
         m_failure = FailureText(answer);
         ShowStatus(m_failure);
-        ShowMessage(m_failure, Msg::Information, text(11, "Benutzerkonten der Domäne"));
+        ShowMessage(m_failure, Msg::Information, text(11));
         emit filled();
         return;
     }
     m_failure.clear();
-    ShowStatus(text(13, "Domänencontroller") + QLatin1Char(' ') + answer.server);
+    ShowStatus(text(13) + QLatin1Char(' ') + answer.server);
     FillFromServer(answer.server, answer.accounts, domain, answer.displayNames);
 }
 
@@ -92,14 +92,14 @@ QString ucrRightViewRessource::FailureText(const DirectoryAnswer& answer) const 
     QString why;
     switch (DirectoryFailureOf(answer)) {
     case DirectoryFailure::None: return {};
-    case DirectoryFailure::NotConfigured: return text(12, "Keine Domäne erreichbar.");
-    case DirectoryFailure::TimedOut: why = text(20, "Der Verzeichnisdienst hat nicht innerhalb der Wartezeit geantwortet."); break;
-    case DirectoryFailure::Unreachable: why = text(21, "Der Verzeichnisdienst ist nicht erreichbar."); break;
-    case DirectoryFailure::Credentials: why = text(22, "Der Verzeichnisdienst hat die Anmeldung (Anmelde-DN oder Kennwort) abgelehnt."); break;
-    case DirectoryFailure::NoSuchBase: why = text(23, "Die Suchbasis gibt es im Verzeichnisdienst nicht."); break;
-    case DirectoryFailure::Encryption: why = text(24, "Die Verschlüsselung der Verbindung ist gescheitert oder wird verlangt."); break;
-    case DirectoryFailure::ClientMissing: why = text(25, "Die Programmbibliothek des Verzeichnisdienstes fehlt."); break;
-    case DirectoryFailure::Other: why = text(26, "Der Verzeichnisdienst meldet einen Fehler."); break;
+    case DirectoryFailure::NotConfigured: return text(12);
+    case DirectoryFailure::TimedOut: why = text(20); break;
+    case DirectoryFailure::Unreachable: why = text(21); break;
+    case DirectoryFailure::Credentials: why = text(22); break;
+    case DirectoryFailure::NoSuchBase: why = text(23); break;
+    case DirectoryFailure::Encryption: why = text(24); break;
+    case DirectoryFailure::ClientMissing: why = text(25); break;
+    case DirectoryFailure::Other: why = text(26); break;
     }
     return why + QStringLiteral(" (") + answer.error + QLatin1Char(')');
 }
@@ -130,7 +130,7 @@ void ucrRightViewRessource::FillFromServer(const QString& server, const QStringL
     const qsizetype missing = MissingProfiles(rows);
     if (missing > 0
         && !SyncAccounts(*db, names, GetWinBenutzer(), BulkCreationLevel(*db, missing), rows, shownNames).ok)
-        ShowMessage(text(14, "Die fehlenden Profile konnten nicht angelegt werden; es wurde nichts geändert."),
+        ShowMessage(text(14),
                     Msg::Information, QStringLiteral("Information"));
     static const char* const levels[] = {"Keine Rechte", "Nur ansehen", "Bearbeiten", "Volle Rechte", "Administrator"};
     QStringList levelTexts;
@@ -142,7 +142,7 @@ void ucrRightViewRessource::FillFromServer(const QString& server, const QStringL
     for (const AccountRow& r : rows) {
         if (r.refused()) {
             // Listed under its full name, without profile: it takes no commands and no drop.
-            shown.append({r.account, r.displayName, text(15, "Kein Profil: gekürzt gleich %1").arg(r.collidesWith)});
+            shown.append({r.account, r.displayName, text(15).arg(r.collidesWith)});
             continue;
         }
         m_rights.insert(r.profile, r.rights);
@@ -161,7 +161,7 @@ void ucrRightViewRessource::refill() {
 }
 
 void ucrRightViewRessource::ChangeLanguage() {
-    setCaption(m_server.isEmpty() ? text(10, "Lokale Benutzerkonten") : text(11, "Benutzerkonten der Domäne"));
+    setCaption(m_server.isEmpty() ? text(10) : text(11));
     refill();
 }
 

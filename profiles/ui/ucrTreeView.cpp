@@ -120,8 +120,7 @@ QTreeWidgetItem* ucrTreeView::add(const QString& key, QTreeWidgetItem* parent) {
 void ucrTreeView::Initialize(ProfilesHost* host) { m_host = host; }
 
 QString ucrTreeView::text(int n, const char* designed) const {
-    const QString t = m_localize.getRegisteredString(n);
-    return t.isEmpty() ? QString::fromUtf8(designed) : t;
+    return m_localize.getRegisteredString(n, designed);
 }
 
 void ucrTreeView::ChangeLanguage() {
@@ -177,20 +176,19 @@ void ucrTreeView::DropNames(const QString& targetKey, const QString& dragText) {
     for (const QString& name : plan.needRules)
         RunRulesDialog(name, this);
     if (!plan.tooLong.isEmpty())
-        ShowMessage(text(17, "Diese Benutzerkonten erhalten kein Profil, weil ihr Name nur gekürzt hineinpasst und dann "
-                             "dem eines anderen Kontos gleicht:") + QLatin1Char('\n') + plan.tooLong.join(QLatin1Char('\n')),
+        ShowMessage(text(17) + QLatin1Char('\n') + plan.tooLong.join(QLatin1Char('\n')),
                     Msg::Information, QStringLiteral("Information"));
     if (plan.ownRefused)
-        ShowMessage(text(12, "Die Rechte des eigenen Profils können hier nicht geändert werden."), Msg::Information,
+        ShowMessage(text(12), Msg::Information,
                     QStringLiteral("Information"));
     switch (db->SetRightsOfProfiles(plan.toLevel, level)) {
     case clsDatabase::ProfileChange::Done:
         break;
     case clsDatabase::ProfileChange::LastAdministrator:
-        ShowMessage(text(15, "Der letzte Administrator behält seine Rechte."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(text(15), Msg::Information, QStringLiteral("Information"));
         break;
     case clsDatabase::ProfileChange::Failed:
-        ShowMessage(text(16, "Die Rechte konnten nicht geändert werden; es wurde nichts geändert."), Msg::Information,
+        ShowMessage(text(16), Msg::Information,
                     QStringLiteral("Information"));
         break;
     }

@@ -49,7 +49,7 @@ public slots:
     void NodeClick();
 
 private:
-    QString text(int n, const char* designed) const;
+    QString text(int n, const char* designed = nullptr) const;
     QTreeWidgetItem* add(const QString& key, QTreeWidgetItem* parent);
     GroupDropTree* m_tree;
     QLabel* m_caption;

@@ -5,7 +5,7 @@
 #include "recording/ClockJump.h"
 #include "recording/DesktopPause.h"
 #include "recording/SleepWatch.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "ui/Main.h"
 

@@ -5,7 +5,7 @@
 #include "app/StoreBackend.h"
 #include "accounting/clsCurUser.h"
 #include "recording/SessionRecorder.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "store/clsDatabase.h"
 #include "ScriptedUi.h"

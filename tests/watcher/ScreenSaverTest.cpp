@@ -2,7 +2,7 @@
 #include "FakeSink.h"
 #include "recording/ScreenSaver.h"
 #include "recording/SessionRecorder.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 //   DISPLAY=:99 watcher_screenshots --screen <file.png>
 #include "FakeBackend.h"
 #include "ShotKit.h"
-#include "options/OptionPages.h"
-#include "recording/WatcherSettings.h"
+#include "options/ui/OptionPages.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/Localize.h"
 #include "services/modConst.h"

@@ -5,7 +5,7 @@
 #include "ScriptedUi.h"
 #include "TextScan.h"
 #include "recording/RoundNow.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/Localize.h"
 #include "services/ui/frmLocalize.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeBackend.h"
-#include "options/OptionPages.h"
-#include "recording/WatcherSettings.h"
+#include "options/ui/OptionPages.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/Localize.h"
 #include "app/InstanceChannel.h"

@@ -20,14 +20,6 @@ class ucrVorgaben;
 
 namespace hf::timesheet {
 
-// A host for wizard pages outside the wizard: step changes have no meaning here.
-class FixedPageHost : public PageHost {
-public:
-    void SetStep(int) override {}
-    void SetNextEnabled(bool) override {}
-    void SetFinishEnabled(bool) override {}
-};
-
 class PageFrameDialog : public QDialog {
     Q_OBJECT
 public:

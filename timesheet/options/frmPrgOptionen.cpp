@@ -5,14 +5,14 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "services/ui/FormControls.h"
 #include "services/ui/frmLocalize.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/PageFrames.h"
-#include "watcher/options/OptionPages.h"
+#include "options/ui/OptionPages.h"
 #include "wizard/DatabaseWizardStore.h"
 #include "wizard/WizardPages.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,34 +24,6 @@
 #include <QVBoxLayout>
 
 namespace hf::timesheet {
-
-namespace {
-
-const char* const kDesigned[] = {
-    "",
-    "Optionen",
-    "Programm",
-    "Formatierung",
-    "Bildschirmschoner",
-    "Pausenzeit",
-    "Genauigkeit",
-    "Datenbankschutz",
-    "Sprache",
-};
-
-QRadioButton* option(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QRadioButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-// The pointer is waiting while the store is written; reset however the block is left.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 bool OffersDatabaseProtection(int rightsLevel, int databaseVersion) { return rightsLevel == 3 && databaseVersion == 1; }
 
@@ -80,15 +52,15 @@ frmPrgOptionen::frmPrgOptionen(std::shared_ptr<clsDatabase> db, const QString& r
     m_format->setObjectName(QStringLiteral("objFormat"));
     auto* input = new QGroupBox(QStringLiteral("Eingabeformat"), m_format);
     input->setObjectName(QStringLiteral("fraEingabeformat"));
-    m_in60 = option("optInput60", "60er Zeiteinheiten", input);
-    m_in100 = option("optInput100", "100er Zeiteinheiten", input);
+    m_in60 = NamedOption("optInput60", "60er Zeiteinheiten", input);
+    m_in100 = NamedOption("optInput100", "100er Zeiteinheiten", input);
     auto* inLayout = new QVBoxLayout(input);
     inLayout->addWidget(m_in60);
     inLayout->addWidget(m_in100);
     auto* output = new QGroupBox(QStringLiteral("Ausgabeformat"), m_format);
     output->setObjectName(QStringLiteral("fraAusgabeformat"));
-    m_out60 = option("optOutput60", "60er Zeiteinheiten", output);
-    m_out100 = option("optOutput100", "100er Zeiteinheiten", output);
+    m_out60 = NamedOption("optOutput60", "60er Zeiteinheiten", output);
+    m_out100 = NamedOption("optOutput100", "100er Zeiteinheiten", output);
     auto* outLayout = new QVBoxLayout(output);
     outLayout->addWidget(m_out60);
     outLayout->addWidget(m_out100);
@@ -161,10 +133,7 @@ void frmPrgOptionen::ChangeLanguage() {
 }
 
 QString frmPrgOptionen::msg(int n) const {
-    const QString text = m_loc.getRegisteredString(n);
-    if (!text.isEmpty() || n < 0 || n >= int(std::size(kDesigned)))
-        return text;
-    return QString::fromUtf8(kDesigned[n]);
+    return m_loc.getRegisteredString(n);
 }
 
 void frmPrgOptionen::buildTree() {

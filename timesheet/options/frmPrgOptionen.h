@@ -14,6 +14,7 @@ class QTreeWidgetItem;
 
 namespace hf {
 class DatabaseWizardStore;
+class FixedPageHost;
 class clsDatabase;
 class ucrDatabaseProtection;
 class ucrHFLanguage;
@@ -25,8 +26,6 @@ class ucrVarianzControl;
 }
 
 namespace hf::timesheet {
-
-class FixedPageHost;
 
 // Whether the options offer the database-protection page: to an administrator on a
 // database file only (a server protects itself).

@@ -5,6 +5,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "services/ui/FormControls.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/PageFrames.h"
 
@@ -22,24 +23,6 @@
 namespace hf::timesheet {
 
 namespace {
-
-const char* const kDesigned[] = {
-    "",
-    "Bitte geben Sie den Namen des neuen Profils ein:",
-    "Profil hinzufügen",
-    "Ein Profil mit diesem Namen ist bereits vorhanden.",
-    "Ihr eigenes Profil können Sie nicht entfernen.",
-    "Soll das Profil %s mit allen seinen Einträgen entfernt werden?",
-    "Das geöffnete Profil können Sie nicht entfernen. Wechseln Sie zuerst zu einem anderen Profil.",
-    "Profile verwalten kann nur ein Administrator.",
-    "Das Profil konnte nicht entfernt werden. Es wurde nichts geändert.",
-};
-
-QPushButton* button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 QString shortDate(const QDateTime& d) {
     return d.isValid() ? QLocale().toString(d.date(), QLocale::ShortFormat) : QStringLiteral("-");
@@ -69,12 +52,12 @@ frmProfil::frmProfil(std::shared_ptr<clsDatabase> db, const QString& runningAcco
     m_start->setObjectName(QStringLiteral("objUsers"));
     m_start->setMinimumWidth(200);
 
-    QPushButton* properties = button("cmdProperties", "&Eigenschaften", this);
-    QPushButton* add = button("cmdAddProfil", "Profil &hinzufügen", this);
-    QPushButton* remove = button("cmdDeleteProfil", "Profil &entfernen", this);
-    QPushButton* ok = button("cmdOK", "OK", this);
+    QPushButton* properties = NamedButton("cmdProperties", "&Eigenschaften", this);
+    QPushButton* add = NamedButton("cmdAddProfil", "Profil &hinzufügen", this);
+    QPushButton* remove = NamedButton("cmdDeleteProfil", "Profil &entfernen", this);
+    QPushButton* ok = NamedButton("cmdOK", "OK", this);
     ok->setDefault(true);
-    QPushButton* cancel = button("cmdCancel", "Abbrechen", this);
+    QPushButton* cancel = NamedButton("cmdCancel", "Abbrechen", this);
     connect(properties, &QPushButton::clicked, this, [this] { cmdProperties_Click(); });
     connect(add, &QPushButton::clicked, this, [this] { cmdAddProfil_Click(); });
     connect(remove, &QPushButton::clicked, this, [this] { cmdDeleteProfil_Click(); });
@@ -107,10 +90,7 @@ frmProfil::~frmProfil() { restoreOpeningProfile(); }
 void frmProfil::ChangeLanguage() { m_loc.ImportStrings(); }
 
 QString frmProfil::msg(int n) const {
-    const QString text = m_loc.getRegisteredString(n);
-    if (!text.isEmpty() || n < 0 || n >= int(std::size(kDesigned)))
-        return text;
-    return QString::fromUtf8(kDesigned[n]);
+    return m_loc.getRegisteredString(n);
 }
 
 bool frmProfil::Load() {

@@ -4,6 +4,7 @@
 #include "services/UserInterface.h"
 #include "services/modConst.h"
 #include "services/modUtil.h"
+#include "services/ui/FormControls.h"
 #include "store/clsDatabase.h"
 #include "timesheet/projects/frmProjectEdit.h"
 
@@ -17,30 +18,6 @@
 #include <QVBoxLayout>
 
 namespace hf::timesheet {
-
-namespace {
-
-const char* const kDesigned[] = {
-    "",
-    "",
-    "",
-    "Ein Projekt mit dieser Projekt-ID ist bereits vorhanden.",
-    "Bitte wählen Sie zuerst ein Projekt aus der Liste.",
-    "Soll das Projekt %s aus der Liste entfernt werden?",
-    "Sollen die ausgewählten Projekte aus der Liste entfernt werden?",
-    "Projekte entfernen",
-    "Die Projekt-ID %s ist in der Projektliste mehrfach vorhanden. Der doppelte Eintrag wird entfernt.",
-    "Die Änderungen konnten nicht gespeichert werden. Es wurde nichts geändert.",
-    "Die Projektliste konnte nicht vollständig gelesen werden.",
-};
-
-QPushButton* button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
 
 frmProjects::frmProjects(clsDatabase& store, QWidget* parent) : QDialog(parent), m_store(store) {
     setObjectName(QStringLiteral("frmProjects"));
@@ -63,9 +40,9 @@ frmProjects::frmProjects(clsDatabase& store, QWidget* parent) : QDialog(parent),
     m_list->setColumnWidth(0, 140);
     m_list->setMinimumSize(420, 220);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { cmdEdit_Click(); });
-    m_add = button("cmdAdd", "&Hinzufügen", m_frame);
-    m_edit = button("cmdEdit", "&Bearbeiten", m_frame);
-    m_remove = button("cmdRemove", "Ent&fernen", m_frame);
+    m_add = NamedButton("cmdAdd", "&Hinzufügen", m_frame);
+    m_edit = NamedButton("cmdEdit", "&Bearbeiten", m_frame);
+    m_remove = NamedButton("cmdRemove", "Ent&fernen", m_frame);
     connect(m_add, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(m_edit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(m_remove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
@@ -100,10 +77,7 @@ frmProjects::frmProjects(clsDatabase& store, QWidget* parent) : QDialog(parent),
 void frmProjects::ChangeLanguage() { m_loc.ImportStrings(); }
 
 QString frmProjects::msg(int n) const {
-    const QString text = m_loc.getRegisteredString(n);
-    if (!text.isEmpty() || n < 0 || n >= int(std::size(kDesigned)))
-        return text;
-    return QString::fromUtf8(kDesigned[n]);
+    return m_loc.getRegisteredString(n);
 }
 
 void frmProjects::Load() {

@@ -38,10 +38,7 @@ std::shared_ptr<clsDatabase> runWizard(QWidget* owner) {
 } // namespace
 
 QString MainMessage(int n, const char* designed) {
-    clsLocalize localize;
-    localize.Init(ProgramName(), QStringLiteral("Main"));
-    const QString text = localize.getRegisteredString(n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+    return SectionString(ProgramName(), QStringLiteral("Main"), n, designed);
 }
 
 QString WatcherDatabaseLocation() {

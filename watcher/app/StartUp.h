@@ -10,7 +10,7 @@ namespace hf::watcher {
 class StoreBackend;
 
 // Message n of section Main; the designed text when the language file lacks it.
-QString MainMessage(int n, const char* designed);
+QString MainMessage(int n, const char* designed = nullptr);
 
 // The database location of this run: HORAFLUX_DB when set (administrators, tests), else
 // the deciphered setting Datenbank of the shared section; empty when neither names one.

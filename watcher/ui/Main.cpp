@@ -2,12 +2,11 @@
 #include "Main.h"
 
 #include "LanguageDialog.h"
-#include "Message.h"
 #include "ProjectDialogs.h"
 #include "frmAway.h"
 #include "frmItem.h"
 #include "frmOptions.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
@@ -176,9 +175,7 @@ void Main::tellNoTray() {
         label.remove(QStringLiteral("...")).remove(QChar(0x2026));
         keys << text.at(amp + 1).toUpper() + QStringLiteral(" ") + label.trimmed();
     }
-    m_notify(Message(m_localize, 21, "Kein Infobereich auf diesem Desktop: Das Menü des Watchers liegt in seinem Fenster "
-                                     "„Horaflux Watcher“ (Schaltfläche unten rechts, ein Klick ins Fenster wechselt das Projekt). "
-                                     "Tasten im Menü:")
+    m_notify(m_localize.getRegisteredString(21)
              + QLatin1Char(' ') + keys.join(QStringLiteral(", ")));
 }
 
@@ -307,7 +304,7 @@ void Main::Terminate() {
 }
 
 void Main::ShowRunning() {
-    const QString text = Message(m_localize, 9, "Horaflux Watcher läuft bereits.");
+    const QString text = m_localize.getRegisteredString(9);
     LogInfo(QStringLiteral("ShowRunning: another start"));
     if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->raise();
@@ -331,8 +328,7 @@ void Main::ShowRunning() {
 void Main::askToQuit() {
     if (m_ended || m_inProjectDialog)
         return;
-    const int answer = ShowMessage(Message(m_localize, 8, "Horaflux Watcher beenden? Die Arbeitszeit bis jetzt wird eingetragen; "
-                                                          "danach wird keine Arbeitszeit mehr aufgezeichnet."),
+    const int answer = ShowMessage(m_localize.getRegisteredString(8),
                                    int(Msg::YesNo) | int(Msg::Question) | int(Msg::DefaultButton2), QStringLiteral("Horaflux Watcher"));
     if (answer == Msg::Yes)
         menuQuit_Click();
@@ -350,7 +346,7 @@ void Main::menuHFStart_Click() {
     const QString program = folder + QStringLiteral("/Horaflux");
     if (!QProcess::startDetached(program, {}, QDir::homePath()))
         ShowMessage(program + QStringLiteral(" : ") +
-                        Message(m_localize, 7, "Das Programm konnte nicht gestartet werden."),
+                        m_localize.getRegisteredString(7),
                     Msg::OkOnly, QStringLiteral("Information"));
 }
 
@@ -529,11 +525,11 @@ void Main::refreshTip() {
     }
     in.now = Clock::now();
     in.userName = m_backend ? m_backend->userName() : QString();
-    const TipTexts texts{Message(m_localize, 3, "macht Pause seit"),
-                         Message(m_localize, 4, "Zurzeit wird keine Arbeitszeit aufgezeichnet."),
-                         Message(m_localize, 5, "Einträge warten auf die Datenbank:"),
-                         Message(m_localize, 6, "Nach einem unerwarteten Ende nachgetragen:"),
-                         Message(m_localize, 11, "Zu lange für eine Pause, der Arbeitstag endete an ihrem Beginn:")};
+    const TipTexts texts{m_localize.getRegisteredString(3),
+                         m_localize.getRegisteredString(4),
+                         m_localize.getRegisteredString(5),
+                         m_localize.getRegisteredString(6),
+                         m_localize.getRegisteredString(11)};
     m_tip = m_recorder ? TipText(in, texts) : windowTitle();
     if (m_tray)
         m_tray->setToolTip(m_tip);

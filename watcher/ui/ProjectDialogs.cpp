@@ -3,9 +3,9 @@
 #include "store/EntryRules.h"
 
 #include "Centre.h"
-#include "Message.h"
 #include "services/modConst.h"
 #include "services/UserInterface.h"
+#include "services/ui/FormControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,15 +19,9 @@
 namespace hf::watcher {
 namespace {
 
-QLabel* label(const char* name, const char* text, QWidget* parent) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
+// Enter belongs to the default button alone, not to the button that has the focus.
 QPushButton* button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = NamedButton(name, text, parent);
     b->setAutoDefault(false);
     return b;
 }
@@ -35,16 +29,16 @@ QPushButton* button(const char* name, const char* text, QWidget* parent) {
 // Project box, description and hint: the same in both dialogs.
 QGridLayout* choiceGrid(QWidget* parent, ProjectBoxes& boxes, QLineEdit*& work) {
     auto* grid = new QGridLayout;
-    grid->addWidget(label("lblProject", "Projekt-ID:", parent), 0, 0);
+    grid->addWidget(NamedLabel("lblProject", "Projekt-ID:", parent), 0, 0);
     grid->addWidget(boxes.editable(), 0, 1);
     grid->addWidget(boxes.list(), 0, 1);
-    grid->addWidget(label("lblWork", "Tätigkeit:", parent), 1, 0);
+    grid->addWidget(NamedLabel("lblWork", "Tätigkeit:", parent), 1, 0);
     work = new QLineEdit(parent);
     work->setObjectName(QStringLiteral("objWork"));
     // What the store takes: the interval is written long after the dialog has closed.
     work->setMaxLength(entryrules::kRemarkMaxLength);
     grid->addWidget(work, 1, 1);
-    QLabel* hint = label("lblHint",
+    QLabel* hint = NamedLabel("lblHint",
                          "Bitte wählen Sie die Tätigkeit aus der Liste aus, oder geben Sie selbst eine Bezeichnung ein ...",
                          parent);
     hint->setWordWrap(true);
@@ -74,17 +68,17 @@ frmAfterStart::frmAfterStart(QWidget* parent) : QDialog(parent), m_boxes(this) {
     setObjectName(QStringLiteral("frmAfterStart"));
     setWindowTitle(QStringLiteral("Horaflux Watcher"));
     dialogFrame(this);
-    m_greeting = label("lblGreeting", "Guten Morgen,", this);
+    m_greeting = NamedLabel("lblGreeting", "Guten Morgen,", this);
     QFont f = m_greeting->font();
     f.setBold(true);
     m_greeting->setFont(f);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_greeting);
-    m_note = label("lblNote", "", this);
+    m_note = NamedLabel("lblNote", "", this);
     m_note->setWordWrap(true);
     m_note->hide();
     layout->addWidget(m_note);
-    layout->addWidget(label("lblQuestion", "mit welcher Arbeit möchten Sie beginnen ?", this));
+    layout->addWidget(NamedLabel("lblQuestion", "mit welcher Arbeit möchten Sie beginnen ?", this));
     layout->addSpacing(6);
     layout->addLayout(choiceGrid(this, m_boxes, objWork));
     cmdOK = button("cmdOK", "OK", this);
@@ -101,15 +95,12 @@ frmAfterStart::frmAfterStart(QWidget* parent) : QDialog(parent), m_boxes(this) {
 void frmAfterStart::Load(const ProjectSource& source, const QString& lastProject, const QString& oldProject,
                          const QString& userName, int hour) {
     m_boxes.fill(source, lastProject, oldProject);
-    static const char* designed[] = {"Guten Morgen", "Guten Tag", "Guten Abend"};
-    const int n = GreetingMessage(hour);
-    m_greeting->setText(Message(m_localize, n, designed[n - 1]) + QLatin1Char(' ') + userName + QLatin1Char(','));
+    m_greeting->setText(m_localize.getRegisteredString(GreetingMessage(hour)) + QLatin1Char(' ') + userName + QLatin1Char(','));
 }
 
 void frmAfterStart::ShowLongAbsence(const QDateTime& from, const QDateTime& to) {
     const QString format = QStringLiteral("dd.MM. HH:mm");
-    m_note->setText(Message(m_localize, 5, "Der Watcher lief ohne Sie weiter: Der letzte Arbeitstag endete am %1, "
-                                           "keine Pause wurde eingetragen, und am %2 begann ein neuer.")
+    m_note->setText(m_localize.getRegisteredString(5)
                         .arg(from.toString(format), to.toString(format)));
     m_note->show();
     adjustSize();
@@ -120,8 +111,7 @@ QString frmAfterStart::Note() const { return m_note->isHidden() ? QString() : m_
 void frmAfterStart::cmdOK_Click() {
     if (UserInterface* ui = GetUserInterface())
         ui->showTip(QStringLiteral("AfterStartHelp"),
-                    Message(m_localize, 4, "Über das Symbol im Infobereich können Sie jederzeit das Projekt "
-                                           "wechseln, eine Pause machen oder die Arbeit beenden."));
+                    m_localize.getRegisteredString(4));
     m_ok = true;
     m_projekt = m_boxes.choice();
     hide();
@@ -144,7 +134,7 @@ frmChangeProject::frmChangeProject(QWidget* parent) : QDialog(parent), m_boxes(t
     dialogFrame(this);
     setWindowFlag(Qt::Tool);   // not in the task bar
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label("lblQuestion", "Mit welcher Arbeit möchten Sie weitermachen ?", this));
+    layout->addWidget(NamedLabel("lblQuestion", "Mit welcher Arbeit möchten Sie weitermachen ?", this));
     layout->addSpacing(6);
     layout->addLayout(choiceGrid(this, m_boxes, objWork));
     cmdEndProject = button("cmdEndProject", "Arbeit beenden", this);
@@ -169,7 +159,7 @@ void frmChangeProject::Load(const ProjectSource& source, const QString& oldProje
     m_pause = bolPause;
     m_boxes.fill(source, oldProject, oldProject);
     objWork->setText(workDesc);
-    cmdPause->setText(bolPause ? Message(m_localize, 2, "Pause beenden") : Message(m_localize, 1, "Pause"));
+    cmdPause->setText(bolPause ? m_localize.getRegisteredString(2) : m_localize.getRegisteredString(1));
 }
 
 void frmChangeProject::take() {

@@ -3,7 +3,6 @@
 #include "store/EntryRules.h"
 
 #include "Centre.h"
-#include "Message.h"
 #include "services/modConst.h"
 
 #include <QComboBox>
@@ -84,9 +83,9 @@ void frmAway::Load(const ProjectSource& source, const QString& currentProject, c
                    const QDateTime& to) {
     m_boxes.fill(source, QString(), QString());
     const QString hhmm = QStringLiteral("HH:mm");
-    m_question->setText(Message(m_localize, 1, "Sie waren von %1 bis %2 nicht am Rechner. Was haben Sie in dieser Zeit getan?")
+    m_question->setText(m_localize.getRegisteredString(1)
                             .arg(from.toString(hhmm), to.toString(hhmm)));
-    optWork->setText(Message(m_localize, 2, "Arbeit am aktuellen Projekt (%1)").arg(currentProject));
+    optWork->setText(m_localize.getRegisteredString(2).arg(currentProject));
     adjustSize();
 }
 

@@ -3,9 +3,8 @@
 #include "store/EntryRules.h"
 #include "frmItem.h"
 
-#include "Message.h"
 #include "recording/RoundNow.h"
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/Clock.h"
 #include "services/modConst.h"
 #include "services/UserInterface.h"
@@ -122,7 +121,7 @@ void frmItem::Load(const ProjectSource& source, const QString& lastProject) {
     txtVon->setText(DecimalHours(8 * 3600));
     setPause(0);
     objBeschreibung->clear();
-    setWindowTitle(Message(m_localize, 1, "Zeiteintrag"));
+    setWindowTitle(m_localize.getRegisteredString(1));
     keepEndCurrent();
     m_endTimer.start();
 }
@@ -138,7 +137,7 @@ void frmItem::FillRunning(const QString& project, const QDateTime& start, qint64
     txtVon->setText(DecimalHours(secs(start.time())));
     setPause(pauseSeconds);
     objBeschreibung->setText(description);
-    setWindowTitle(Message(m_localize, 3, "Laufenden Zeiteintrag bearbeiten"));
+    setWindowTitle(m_localize.getRegisteredString(3));
     keepEndCurrent();
 }
 
@@ -174,12 +173,12 @@ void frmItem::cmdOK_Click() {
     const qint64 pause = seconds(objPause, txtPause);
     const qint64 to = secs(objBis->time());
     if (from < 0 || pause < 0) {
-        ShowMessage(Message(m_localize, 8, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5."),
+        ShowMessage(m_localize.getRegisteredString(8),
                     Msg::Information, QStringLiteral("Information"));
         return;
     }
     if (to < from) {
-        ShowMessage(Message(m_localize, 5, "Das Ende liegt vor dem Beginn. Bitte korrigieren Sie die Zeiten."),
+        ShowMessage(m_localize.getRegisteredString(5),
                     Msg::Information, QStringLiteral("Information"));
         return;
     }

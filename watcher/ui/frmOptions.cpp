@@ -2,7 +2,7 @@
 #include "Centre.h"
 #include "frmOptions.h"
 
-#include "options/OptionPages.h"
+#include "options/ui/OptionPages.h"
 #include "services/modConst.h"
 #include "services/ui/FormControls.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/ui/FormControls.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +83,10 @@ QRadioButton* NamedOption(const char* name, const char* text, QWidget* parent) {
     return named(new QRadioButton(QString::fromUtf8(text), parent), name);
 }
 
+QPushButton* NamedButton(const char* name, const char* text, QWidget* parent) {
+    return named(new QPushButton(QString::fromUtf8(text), parent), name);
+}
+
 QTimeEdit* TimeBox(const char* name, QWidget* parent) {
     auto* t = named(new QTimeEdit(parent), name);
     timeRange(t);
@@ -121,5 +126,8 @@ DialogButtons OkCancelButtons(QWidget* dialog) {
     row->addWidget(cancel);
     return {ok, cancel, row};
 }
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 } // namespace hf

@@ -17,6 +17,7 @@ namespace hf {
 
 QLabel* NamedLabel(const char* name, const char* text, QWidget* parent);
 QRadioButton* NamedOption(const char* name, const char* text, QWidget* parent);
+QPushButton* NamedButton(const char* name, const char* text, QWidget* parent);
 // A clock time to the second over the whole day.
 QTimeEdit* TimeBox(const char* name, QWidget* parent);
 // As TimeBox and DateBox, but a text that is no time ("25:00") or no date of the box's
@@ -39,5 +40,15 @@ struct DialogButtons {
 };
 // "OK" (the default button) and "Abbrechen", named cmdOK and cmdCancel.
 DialogButtons OkCancelButtons(QWidget* dialog);
+
+// The waiting pointer while a block writes the store or rebuilds a view; put back however
+// the block is left.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 } // namespace hf

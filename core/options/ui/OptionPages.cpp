@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OptionPages.h"
 
-#include "recording/WatcherSettings.h"
+#include "options/WatcherSettings.h"
 #include "services/modConst.h"
 
 #include <QButtonGroup>
