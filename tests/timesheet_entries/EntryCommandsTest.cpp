@@ -16,7 +16,7 @@
 #include "store/clsDatabase.h"
 #include "timesheet/entries/EditorContext.h"
 #include "timesheet/entries/EntryCommands.h"
-#include "timesheet/ui/frmItem.h"
+#include "timesheet/entries/frmItem.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

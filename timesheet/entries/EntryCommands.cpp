@@ -2,7 +2,7 @@
 #include "timesheet/entries/EntryCommands.h"
 #include "timesheet/entries/EditorContext.h"
 #include "timesheet/entries/EntryRules.h"
-#include "timesheet/ui/frmItem.h"
+#include "timesheet/entries/frmItem.h"
 
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
