@@ -875,4 +875,31 @@ TEST_F(MainWindow, AdministratorClosesAndReopensTheShownMonth) {
     }
 }
 
+// On a server store without the per-person set-up there is no table of closed months: the
+// administrator's closing is refused by the store, the refusal is shown and nothing says done.
+TEST_F(MainWindow, ServerRefusalOfAClosingIsShown) {
+    if (test::OdbcConnectString().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    test::ScratchLocation server(test::Backend::PostgreSQL);
+    ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+    path = server.location();
+    qputenv("HORAFLUX_DB", path.toLocal8Bit());
+    {
+        auto db = store({{me, 3}});
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        ui.messages.clear();
+        ui.statuses.clear();
+        w.runCommand(QStringLiteral("menuCloseMonth"));
+        const bool closed = months::IsClosed(*db, me, 3, 2024);
+        EXPECT_EQ(w.shownMonthClosed(), closed);
+        EXPECT_EQ(ui.messages.size(), closed ? 0 : 1);
+        const QString done = MonthClosingText(4).section(QLatin1Char('%'), 0, 0);
+        EXPECT_EQ(ui.statuses.filter(done).size(), closed ? 1 : 0) << ui.statuses.join(QLatin1Char('|')).toStdString();
+    }
+    auto other = std::make_shared<clsDatabase>();
+    other->SetDatabasePath(dir.filePath(QStringLiteral("other.mdb")));
+    SetCurrentDatabase(other);
+}
+
 } // namespace
