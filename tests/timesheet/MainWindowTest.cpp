@@ -875,8 +875,9 @@ TEST_F(MainWindow, AdministratorClosesAndReopensTheShownMonth) {
     }
 }
 
-// On a server store without the per-person set-up there is no table of closed months: the
-// administrator's closing is refused by the store, the refusal is shown and nothing says done.
+// A server store without the per-person set-up keeps no closed months: the store refuses
+// the administrator's closing, the window shows the refusal, says nothing of done and
+// leaves the month open.
 TEST_F(MainWindow, ServerRefusalOfAClosingIsShown) {
     if (test::OdbcConnectString().isEmpty())
         GTEST_SKIP() << "no PostgreSQL test server";
@@ -891,11 +892,13 @@ TEST_F(MainWindow, ServerRefusalOfAClosingIsShown) {
         ui.messages.clear();
         ui.statuses.clear();
         w.runCommand(QStringLiteral("menuCloseMonth"));
-        const bool closed = months::IsClosed(*db, me, 3, 2024);
-        EXPECT_EQ(w.shownMonthClosed(), closed);
-        EXPECT_EQ(ui.messages.size(), closed ? 0 : 1);
+        EXPECT_FALSE(months::IsClosed(*db, me, 3, 2024));
+        EXPECT_FALSE(w.shownMonthClosed());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages.first().prompt.startsWith(MonthClosingText(6).section(QLatin1Char('%'), 0, 0)));
         const QString done = MonthClosingText(4).section(QLatin1Char('%'), 0, 0);
-        EXPECT_EQ(ui.statuses.filter(done).size(), closed ? 1 : 0) << ui.statuses.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ui.statuses.filter(done).isEmpty()) << ui.statuses.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(w.action(QStringLiteral("menuCloseMonth"))->isEnabled());
     }
     auto other = std::make_shared<clsDatabase>();
     other->SetDatabasePath(dir.filePath(QStringLiteral("other.mdb")));
