@@ -151,8 +151,6 @@ private:
     void onRowClicked(const QModelIndex& index);
     void onContextMenu(const QPoint& pos);
     void fillAnalysis(int month, int year);
-    // The account's level allows the command under this name (menu, toolbar or popup).
-    bool mayRun(const QString& name) const;
     bool entrySelected() const;
     // Enables every command of the table, wherever it appears, by its row.
     void updateCommands();

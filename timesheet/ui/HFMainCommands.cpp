@@ -85,7 +85,7 @@ std::span<const CommandRow> HFMain::commands() {
         {"menuOptions", "tbOptionsEntry", nullptr, Action::Edit, kAnyTime, [](W& w) { w.menuOptions(); }},
         {"tbOptions", nullptr, nullptr, Action::Edit, kAnyTime, [](W& w) { w.toolbarOptions(); }},
         {"menuEditProjects", "tbEditProject", nullptr, Action::Administer, kShownToAdmin,
-         [](W& w) { EditProjectList(&w); }},
+         [](W& w) { EditProjectList(&w, w.m_session.store); }},
         // Help
         {"menuAbout", nullptr, nullptr, {}, kAnyTime, [](W& w) { w.menuAbout(); }},
         {"menuHelp", nullptr, nullptr, {}, kAnyTime, [](W&) {}},   // never shown
@@ -110,11 +110,6 @@ bool HFMain::commandEnabled(const CommandRow& row, bool entryChosen) const {
     if ((row.when & kFilterActive) && !m_filterActive)
         return false;
     return true;
-}
-
-bool HFMain::mayRun(const QString& name) const {
-    const CommandRow* row = FindCommand(commands(), name);
-    return row && RuleAllows(*row, m_rights);
 }
 
 void HFMain::runCommand(const QString& name) {

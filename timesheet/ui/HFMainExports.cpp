@@ -87,7 +87,9 @@ QPrinter& HFMain::printer() {
 
 // Exports to files and the exchange need full rights; the menus are disabled below that,
 // and this holds for a call that does not come through them.
-bool HFMain::mayExport() const { return m_rights >= 2 && m_rights <= 3; }
+bool HFMain::mayExport() const {
+    return m_rights >= rights::kView && rights::Allows(m_rights, rights::Action::Delete, true);
+}
 
 QString HFMain::chooseExportFile(const char* name, int title, const char* designTitle, int filter, const char* designFilter,
                                  bool save) {
