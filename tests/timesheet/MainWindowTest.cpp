@@ -2,6 +2,7 @@
 // The main window offscreen on a real store: start-up, rights, work list and refresh.
 #include "timesheet/ui/HFMain.h"
 #include "timesheet/worklist/WorkListModel.h"
+#include "timesheet/app/MonthClosing.h"
 #include "accounting/clsCurUser.h"
 #include "services/Clock.h"
 #include "services/Identity.h"
@@ -10,6 +11,7 @@
 #include "services/ui/frmAbout.h"
 #include "services/ui/frmLocalize.h"
 #include "services/modConst.h"
+#include "store/ClosedMonths.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
 #include "TimeSheetWindowTest.h"
@@ -717,6 +719,190 @@ TEST_F(MainWindow, StoredDatabaseThatDoesNotOpenLeadsToTheWizard) {
     ASSERT_GE(ui.messages.size(), 2);
     EXPECT_EQ(ui.messages[ui.messages.size() - 2].prompt, hfMainMessage(2));
     EXPECT_EQ(ui.messages.last().prompt, hfMainMessage(1));
+}
+
+// One row per command: wherever it appears, menu, toolbar button, drop-down and popup show
+// the same enabled state, for every level, with and without a closed month.
+TEST_F(MainWindow, EveryCommandRowIsEnabledAlikeOnEverySurface) {
+    for (const bool closed : {false, true}) {
+        for (int level = 0; level <= 3; ++level) {
+            SCOPED_TRACE(testing::Message() << "level " << level << (closed ? " closed" : " open"));
+            QTemporaryDir caseDir;
+            path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+            qputenv("HORAFLUX_DB", path.toLocal8Bit());
+            auto db = store({{me, level}});
+            addEntry(*db, me, at(3, 12, 8), at(3, 12, 9));   // today: its row is selected at start
+            if (closed) {
+                ASSERT_TRUE(months::Close(*db, me, 3, 2024, QStringLiteral("{}")).ok);
+            }
+            HFMain w;
+            ASSERT_TRUE(w.Startup({}));
+            ASSERT_EQ(w.shownMonthClosed(), closed);
+            const bool selected = !w.selectedRows().isEmpty();
+            ASSERT_TRUE(selected);
+            for (const CommandRow& row : HFMain::commands()) {
+                const bool expected = w.commandEnabled(row, true);
+                for (const char* name : {row.name, row.toolbar}) {
+                    if (!name)
+                        continue;
+                    QAction* a = w.action(QString::fromLatin1(name));
+                    if (!a)
+                        a = w.action(QStringLiteral("dd_") + QString::fromLatin1(name));
+                    if (auto* m = w.findChild<QMenu*>(QString::fromLatin1(name)); !a && m)
+                        a = m->menuAction();
+                    ASSERT_NE(a, nullptr) << name;
+                    if (a->isVisible()) {   // a hidden action counts as disabled
+                        EXPECT_EQ(a->isEnabled(), expected) << name;
+                    }
+                }
+                if (row.popup) {
+                    QAction* p = w.action(QString::fromLatin1(row.popup));
+                    ASSERT_NE(p, nullptr) << row.popup;
+                    EXPECT_EQ(p->isEnabled(), w.commandEnabled(row, w.rowAtLastMousePosition().has_value())) << row.popup;
+                }
+            }
+            // What changes entries follows the month below level 3 and the level alone above.
+            const bool mayChange = level >= 1 && (!closed || level == 3);
+            for (const char* name : {"menuNew", "tbNeuerEintrag", "mnuNew", "menuSerie", "mnuSerie", "menuModify",
+                                     "tbEintragBearbeiten"})
+                EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), mayChange) << name;
+            EXPECT_EQ(w.action(QStringLiteral("menuDelete"))->isEnabled(), mayChange && level >= 2);
+            EXPECT_EQ(w.action(QStringLiteral("menuCloseMonth"))->isVisible(), level == 3);
+            EXPECT_EQ(w.action(QStringLiteral("menuCloseMonth"))->isEnabled(), level == 3 && !closed);
+            EXPECT_EQ(w.action(QStringLiteral("menuReopenMonth"))->isEnabled(), level == 3 && closed);
+            ui.tips.clear();
+        }
+    }
+}
+
+// A closed month refuses entry changes below level 3 from every entry point, the
+// double-click included, and says why; the administrator still changes it.
+TEST_F(MainWindow, ClosedMonthRefusesEntryChangesBelowTheAdministrator) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        auto db = store({{me, level}});
+        const int id = addEntry(*db, me, at(3, 11, 8), at(3, 11, 12));
+        ASSERT_TRUE(months::Close(*db, me, 3, 2024, QStringLiteral("{}")).ok);
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        QStringList calls;
+        w.setEntryOps({[&] { calls << QStringLiteral("add"); }, [&] { calls << QStringLiteral("serie"); },
+                       [&] { calls << QStringLiteral("modify"); }, [&] { calls << QStringLiteral("remove"); },
+                       [&] { calls << QStringLiteral("double"); }});
+        ui.messages.clear();
+        for (const char* name : {"menuNew", "tbNeuerEintrag", "mnuNew", "menuSerie", "mnuModify", "tbEintragLoeschen"})
+            w.runCommand(QString::fromLatin1(name));
+        w.resize(900, 600);
+        w.show();
+        QTableView* list = w.workList();
+        int row = -1;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 0).data(KeyRole).toString() == QStringLiteral("id%1").arg(id))
+                row = r;
+        ASSERT_GE(row, 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 2)).center());
+        if (level == 3) {
+            EXPECT_EQ(calls, QStringList({"add", "add", "add", "serie", "modify", "remove", "double"}));
+            EXPECT_TRUE(ui.messages.isEmpty());
+        } else {
+            EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char(' ')).toStdString();
+            ASSERT_EQ(ui.messages.size(), 7);
+            EXPECT_EQ(ui.messages.first().prompt, MonthClosingText(3).arg(QLocale().toString(QDate(2024, 3, 12), QStringLiteral("MMMM yyyy"))));
+        }
+        // The shown month says so, in the title, the status bar and the analysis header.
+        EXPECT_TRUE(w.windowTitle().contains(MonthClosingText(2).arg(QLocale().toString(QDate(2024, 3, 1), QStringLiteral("MMMM yyyy")))))
+            << w.windowTitle().toStdString();
+        EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("lblMonthClosed"))->isVisible());
+        EXPECT_TRUE(w.findChild<QGroupBox*>(QStringLiteral("frmAnalyse"))->title().endsWith(MonthClosingText(1)));
+        // The next month is open again.
+        w.calendar()->setSelectedDate(QDate(2024, 4, 2));
+        EXPECT_FALSE(w.shownMonthClosed());
+        EXPECT_TRUE(w.action(QStringLiteral("menuNew"))->isEnabled());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Horaflux v1.72"));
+        EXPECT_FALSE(w.findChild<QLabel*>(QStringLiteral("lblMonthClosed"))->isVisible());
+    }
+}
+
+// The administrator closes and reopens the shown month through the store; the store's
+// refusal is shown and nothing reports done. Below level 3 the commands do nothing.
+TEST_F(MainWindow, AdministratorClosesAndReopensTheShownMonth) {
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        auto db = store({{me, level}});
+        addEntry(*db, me, at(3, 11, 8), at(3, 11, 12));
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        ui.messages.clear();
+        ui.statuses.clear();
+        w.runCommand(QStringLiteral("menuCloseMonth"));
+        EXPECT_EQ(months::IsClosed(*db, me, 3, 2024), level == 3);
+        EXPECT_EQ(w.shownMonthClosed(), level == 3);
+        if (level < 3) {
+            ASSERT_TRUE(months::Close(*db, me, 3, 2024, QStringLiteral("{}")).ok);
+            w.runCommand(QStringLiteral("menuReopenMonth"));
+            EXPECT_TRUE(months::IsClosed(*db, me, 3, 2024));
+            EXPECT_TRUE(ui.messages.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_TRUE(w.action(QStringLiteral("menuReopenMonth"))->isEnabled());
+        EXPECT_FALSE(w.action(QStringLiteral("menuCloseMonth"))->isEnabled());
+        const auto closedList = months::ClosedMonthsOf(*db, me);
+        ASSERT_TRUE(closedList.has_value());
+        ASSERT_EQ(closedList->size(), 1);
+        EXPECT_TRUE(closedList->first().figures.contains(QStringLiteral("WorkTimeInMonth")));
+        // Closed behind the window's back: the second closing is refused and says so.
+        const int statuses = ui.statuses.size();
+        w.runCommand(QStringLiteral("menuCloseMonth"));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages.first().prompt.startsWith(MonthClosingText(6).section(QLatin1Char('%'), 0, 0)))
+            << ui.messages.first().prompt.toStdString();
+        EXPECT_EQ(ui.statuses.size(), statuses);
+        ui.messages.clear();
+        w.runCommand(QStringLiteral("menuReopenMonth"));
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_FALSE(months::IsClosed(*db, me, 3, 2024));
+        EXPECT_FALSE(w.shownMonthClosed());
+        EXPECT_TRUE(w.action(QStringLiteral("menuCloseMonth"))->isEnabled());
+        w.runCommand(QStringLiteral("menuReopenMonth"));   // open already: the store refuses
+        EXPECT_EQ(ui.messages.size(), 1);
+    }
+}
+
+// A server store without the per-person set-up keeps no closed months: the store refuses
+// the administrator's closing, the window shows the refusal, says nothing of done and
+// leaves the month open.
+TEST_F(MainWindow, ServerRefusalOfAClosingIsShown) {
+    if (test::OdbcConnectString().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    test::ScratchLocation server(test::Backend::PostgreSQL);
+    ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+    path = server.location();
+    qputenv("HORAFLUX_DB", path.toLocal8Bit());
+    {
+        auto db = store({{me, 3}});
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        ui.messages.clear();
+        ui.statuses.clear();
+        w.runCommand(QStringLiteral("menuCloseMonth"));
+        EXPECT_FALSE(months::IsClosed(*db, me, 3, 2024));
+        EXPECT_FALSE(w.shownMonthClosed());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages.first().prompt.startsWith(MonthClosingText(6).section(QLatin1Char('%'), 0, 0)));
+        const QString done = MonthClosingText(4).section(QLatin1Char('%'), 0, 0);
+        EXPECT_TRUE(ui.statuses.filter(done).isEmpty()) << ui.statuses.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(w.action(QStringLiteral("menuCloseMonth"))->isEnabled());
+    }
+    auto other = std::make_shared<clsDatabase>();
+    other->SetDatabasePath(dir.filePath(QStringLiteral("other.mdb")));
+    SetCurrentDatabase(other);
 }
 
 } // namespace

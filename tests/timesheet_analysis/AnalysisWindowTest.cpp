@@ -19,6 +19,7 @@
 #include "holidays/modHolidays.h"
 #include "worktime/WorkTimeText.h"
 #include "wizard/clsDBAssistent.h"
+#include "store/ClosedMonths.h"
 #include "LayoutScan.h"
 #include "TimeSheetWindowTest.h"
 #include "TextScan.h"
@@ -140,6 +141,30 @@ TEST_F(AnalysisWindow, RightsOfOneLetTypeButNotStore) {
     QTest::keyClicks(days, QStringLiteral("4"));
     EXPECT_EQ(days->text(), QStringLiteral("4"));
     EXPECT_FALSE(r->updateButton()->isEnabled());
+}
+
+// The rules and balances of a closed month stay as they are below level 3: the update
+// button stays off and a direct update stores nothing; the administrator still stores.
+TEST_F(AnalysisWindow, ClosedMonthKeepsItsRulesBelowTheAdministrator) {
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        QTemporaryDir caseDir;
+        path = caseDir.filePath(QStringLiteral("Horaflux.mdb"));
+        qputenv("HORAFLUX_DB", path.toLocal8Bit());
+        auto db = store(level);
+        ASSERT_TRUE(months::Close(*db, me, 2, 2026, QStringLiteral("{}")).ok);
+        HFMain w;
+        ASSERT_TRUE(w.Startup({}));
+        show(w, QDate(2026, 2, 10));
+        ucrRegeln* r = w.analysisPanels()->rulesEmployee();
+        auto* days = r->findChild<QLineEdit*>(QStringLiteral("objWochentage"));
+        days->setFocus();
+        days->selectAll();
+        QTest::keyClicks(days, QStringLiteral("4"));
+        EXPECT_EQ(r->updateButton()->isEnabled(), level == 3);
+        r->Update();
+        EXPECT_EQ(w.session().store->GetSummary(*w.session().profile, 2, 2026)->DaysInWeek(), level == 3 ? 4 : 5);
+    }
 }
 
 TEST_F(AnalysisWindow, RulesOutOfRangeAreRefusedAndChangeNothing) {

@@ -12,11 +12,13 @@
 #include "services/Clock.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
+#include "store/ClosedMonths.h"
 #include "store/StoreValues_p.h"
 #include "store/clsDatabase.h"
+#include "timesheet/app/MonthClosing.h"
 #include "timesheet/entries/EditorContext.h"
 #include "timesheet/entries/EntryCommands.h"
-#include "timesheet/ui/frmItem.h"
+#include "timesheet/entries/frmItem.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -577,6 +579,58 @@ TEST_P(Commands, DeleteAsksAndNeedsTheFullRight) {
     host.selected = {holidayRow(QDate(2004, 5, 31))};
     c.DeleteEntry();
     EXPECT_EQ(ui.messages.size(), 1) << "no question without an entry";
+}
+
+// A closed month takes no new, moved, changed or deleted entry below level 3, also when
+// another month is shown; the administrator still changes it.
+TEST_P(Commands, ClosedMonthTakesNoEntryChangeBelowTheAdministrator) {
+    if (!months::Close(db(), kUser, 5, 2004, QStringLiteral("{}")).ok)
+        GTEST_SKIP() << "this store keeps no closed months";
+    const int inMay = put(may(4, 8), may(4, 12));
+    const int inJune = put(QDateTime(QDate(2004, 6, 1), QTime(8, 0)), QDateTime(QDate(2004, 6, 1), QTime(12, 0)));
+    host.calendar = QDate(2004, 6, 1);
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        host.level = level;
+        const QStringList before = spans();
+        ui.messages.clear();
+        Seen seen;
+        auto intoMay = [](int hour) {
+            return [hour](frmItem& d) {
+                d.objDate->setDate(QDate(2004, 5, 6));
+                d.objVon->setTime(QTime(hour, 0));
+                d.objBis->setTime(QTime(hour + 1, 0));
+                d.cmdOK_Click();
+            };
+        };
+        commands(seen, intoMay(13)).AddNewEntry();
+        host.selected = {row(inJune)};
+        commands(seen, intoMay(15)).ModifyEntry();
+        host.selected = {row(inMay)};
+        commands(seen, [](frmItem& d) {
+            d.objVon->setTime(QTime(9, 0));
+            d.cmdOK_Click();
+        }).ModifyEntry();
+        commands(seen, [](frmItem& d) {   // a series from May into June
+            d.objDate->setDate(QDate(2004, 5, 28));
+            d.objDateTo->setDate(QDate(2004, 6, 1));
+            d.objVon->setTime(QTime(13, 0));
+            d.objBis->setTime(QTime(14, 0));
+            d.cmdOK_Click();
+        }).AddNewSerie();
+        if (level == 2) {
+            EXPECT_EQ(spans(), before);
+            ASSERT_EQ(ui.messages.size(), 4);
+            EXPECT_EQ(ui.messages.first().prompt, MonthClosingText(3).arg(QLocale().toString(QDate(2004, 5, 1), QStringLiteral("MMMM yyyy"))));
+            host.selected = {row(inMay)};
+            EntryCommands(host).DeleteEntry();
+            EXPECT_EQ(spans(), before);
+            EXPECT_EQ(ui.messages.size(), 5) << "refused before the question";
+        } else {
+            EXPECT_NE(spans(), before);
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).prompt.toStdString();
+        }
+    }
 }
 
 // The default way of showing the editor: modal, closed here by a click on OK.

@@ -7,7 +7,7 @@
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
-#include "timesheet/ui/frmItem.h"
+#include "timesheet/entries/frmItem.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

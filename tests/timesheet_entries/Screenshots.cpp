@@ -7,7 +7,7 @@
 #include "services/UserInterface.h"
 #include "services/modConst.h"
 #include "services/ui/QtUserInterface.h"
-#include "timesheet/ui/frmItem.h"
+#include "timesheet/entries/frmItem.h"
 #include "ShotKit.h"
 
 #include <QApplication>

@@ -66,8 +66,7 @@ void AnalysisPanel::Initialize(WizardStore*, PageHost*) {}
 void AnalysisPanel::Initialize(const AnalysisHost& host) {
     FuncTrace trace("AnalysisPanel.Initialize");
     m_host = host;
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    m_rights = db && db->isConnected() ? db->GetUserRights(GetWinBenutzer()) : 0;
+    m_rights = session().connected() ? session().rights : 0;
     if (!m_locReady) {
         m_loc.Init(ProgramName(), this);
         m_locReady = true;
@@ -99,11 +98,18 @@ QString AnalysisPanel::msg(int n, const char* designed) const {
     return text.isEmpty() ? QString::fromUtf8(designed) : text;
 }
 
+const TimeSheetSession& AnalysisPanel::session() const {
+    static const TimeSheetSession none;
+    return m_host.session ? m_host.session() : none;
+}
+
+bool AnalysisPanel::mayStore() const { return m_rights > 1 && !(m_host.monthLocked && m_host.monthLocked()); }
+
 QDate AnalysisPanel::shownDate() const { return m_host.calendarDate ? m_host.calendarDate() : Clock::today(); }
 
 std::shared_ptr<clsSummary> AnalysisPanel::shownSummary() const {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = session().store;
+    const std::shared_ptr<clsCurUser> user = session().profile;
     if (!db || !db->isConnected() || !user)
         return nullptr;
     const QDate d = shownDate();
@@ -111,7 +117,7 @@ std::shared_ptr<clsSummary> AnalysisPanel::shownSummary() const {
 }
 
 // Typing is free for everyone; only a rights value above 1 may store it.
-void AnalysisPanel::edited() { m_cmdUpdate->setEnabled(m_rights > 1); }
+void AnalysisPanel::edited() { m_cmdUpdate->setEnabled(mayStore()); }
 
 void AnalysisPanel::information(const QString& text) const {
     ShowMessage(text, Msg::Information, QStringLiteral("Information"));
@@ -203,8 +209,8 @@ void ucrOvertime::Requery(bool currentMonth, const QDate& date, const clsSummary
     m_queried = true;
     m_current = currentMonth;
     m_date = date;
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = session().store;
+    const std::shared_ptr<clsCurUser> user = session().profile;
     double total = 0;
     double uncut = 0;
     if (db && user) {
@@ -239,8 +245,10 @@ void ucrOvertime::Requery(bool currentMonth, const QDate& date, const clsSummary
 
 void ucrOvertime::Update() {
     FuncTrace trace("ucrOvertime.Update");
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (!mayStore())
+        return;
+    const std::shared_ptr<clsDatabase> db = session().store;
+    const std::shared_ptr<clsCurUser> user = session().profile;
     const std::optional<double> cap = number(m_txtMaxOvertime->text());
     if (!db || !user || !cap || *cap < 0) {
         information(msg(8, "Formatierungsfehler"));
@@ -293,7 +301,7 @@ ucrRegeln::ucrRegeln(const QString& typeName, bool employee, QWidget* parent)
 void ucrRegeln::initializeValues() {
     m_objBundesland->clear();
     QStringList states;
-    if (const std::shared_ptr<clsDatabase> db = CurrentDatabase(); db && db->isConnected())
+    if (const std::shared_ptr<clsDatabase> db = session().store; db && db->isConnected())
         states = GetCountryStateList(*db);
     states.sort(Qt::CaseInsensitive);
     m_objBundesland->addItem(msg(7, "(keine Feiertage)"));
@@ -313,7 +321,7 @@ void ucrRegeln::Requery() {
         return;
     int index = 0;
     if (s->Bundesland() >= 1) {
-        if (const std::shared_ptr<clsDatabase> db = CurrentDatabase()) {
+        if (const std::shared_ptr<clsDatabase> db = session().store) {
             const LaenderRecord r = FindLaenderByID(*db, s->Bundesland());
             if (!r.isEmpty())
                 index = std::max(0, m_objBundesland->findText(r.Land + QStringLiteral(" / ") + r.Bundesland));
@@ -330,8 +338,10 @@ void ucrRegeln::Requery() {
 
 void ucrRegeln::Update() {
     FuncTrace trace("ucrRegeln.Update");
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (!mayStore())
+        return;
+    const std::shared_ptr<clsDatabase> db = session().store;
+    const std::shared_ptr<clsCurUser> user = session().profile;
     if (!db || !user)
         return;
     const std::optional<double> drive = number(m_objDriveTimeSetting->text());
@@ -402,8 +412,8 @@ ucrUrlaub::ucrUrlaub(const QString& typeName, bool employee, QWidget* parent)
 void ucrUrlaub::Requery() {
     FuncTrace trace("ucrUrlaub.Requery");
     const std::shared_ptr<clsSummary> s = shownSummary();
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = session().store;
+    const std::shared_ptr<clsCurUser> user = session().profile;
     if (!s || !db || !user)
         return;
     const QDate d = shownDate();
@@ -432,8 +442,10 @@ void ucrUrlaub::Requery() {
 
 void ucrUrlaub::Update() {
     FuncTrace trace("ucrUrlaub.Update");
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    if (!mayStore())
+        return;
+    const std::shared_ptr<clsDatabase> db = session().store;
+    const std::shared_ptr<clsCurUser> user = session().profile;
     if (!m_employee || !db || !user)
         return;
     const std::optional<double> days = number(m_objHoliday->text());
@@ -496,7 +508,7 @@ void AnalysisPanels::Initialize() {
 
 void AnalysisPanels::Requery(const clsCurUser& user, const QDate& shown, const clsSummary& summary) {
     // A new store or profile initializes the panels again (state list, rights).
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsDatabase> db = m_host.session ? m_host.session().store : nullptr;
     if (db != m_initializedFor.lock() || user.User() != m_initializedUser) {
         Initialize();
         m_initializedFor = db;

@@ -29,6 +29,8 @@ struct ProfileCheck;
 class WorkTimeTexts;
 }
 
+#include "timesheet/app/TimeSheetSession.h"
+
 namespace hf::timesheet {
 
 class WorkTimePanel;
@@ -40,6 +42,10 @@ struct AnalysisHost {
     std::function<void()> rescan;
     // Empties the work list so the next rescan rebuilds it (a changed holiday state).
     std::function<void()> emptyWorkList;
+    // The store, profile and rights the window works on.
+    std::function<const TimeSheetSession&()> session;
+    // The shown month is closed to the running account: its rules and balances stay.
+    std::function<bool()> monthLocked;
 };
 
 class AnalysisPanel : public WizardPage {
@@ -66,6 +72,9 @@ protected:
     // The shown month's summary of the current profile; null without store or profile.
     std::shared_ptr<clsSummary> shownSummary() const;
     QDate shownDate() const;
+    const TimeSheetSession& session() const;
+    // The running account may store the panel's values for the shown month.
+    bool mayStore() const;
     void edited();
     void information(const QString& text) const;
     void tip(const QString& text) const;

@@ -57,76 +57,32 @@ void StatisticFilter::fail(const QString& description) {
     ShowMessage(QStringLiteral("clsStatistics:Go \n") + description, Msg::Information, QStringLiteral("Information"));
 }
 
-QString StatisticFilter::dateCondition() const {
-    if (m_timeData == Range::None || !m_db)
-        return {};
-    const QString from = m_db->formatDate(QDateTime(m_von, QTime(0, 0)));
-    // Whole days: everything that ends by the next midnight.
-    const QString next = m_db->formatDate(QDateTime(m_bis.addDays(1), QTime(0, 0)));
-    return QStringLiteral("Status.Angemeldet >= ") + from + QStringLiteral(" AND Status.Angemeldet < ") + next
-        + QStringLiteral(" AND Status.Abgemeldet <= ") + next;
+statistics::EntryFilter StatisticFilter::entryFilter() const {
+    statistics::EntryFilter f;
+    if (m_timeData != Range::None) {
+        f.firstDay = m_von;
+        f.lastDay = m_bis;
+    }
+    f.projects = m_projects;
+    f.users = m_users;
+    return f;
 }
-
-namespace {
-QString inList(const char* column, const std::optional<QStringList>& names) {
-    if (!names)
-        return {};
-    QStringList quoted;
-    for (const QString& n : *names)
-        quoted << QLatin1Char('\'') + clsDatabase::quote(n) + QLatin1Char('\'');
-    // An empty list matches nothing, which is what restricting to no name means.
-    if (quoted.isEmpty())
-        return QStringLiteral("1 = 0");
-    return QString::fromLatin1(column) + QStringLiteral(" IN (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-} // namespace
-
-QString StatisticFilter::projectCondition() const { return inList("Status.Projekt", m_projects); }
-QString StatisticFilter::userCondition() const { return inList("Status.Anwender", m_users); }
 
 // ---- clsStatistic --------------------------------------------------------------------------
-
-namespace {
-QString kindCondition(int targetRow) {
-    switch (targetRow) {
-    case clsStatistic::Sick: return QStringLiteral("Status.Spezial = 'K'");
-    case clsStatistic::Vacation: return QStringLiteral("Status.Spezial = 'U'");
-    case clsStatistic::Drive: return QStringLiteral("Status.Spezial = 'F'");
-    case clsStatistic::OvertimeTaken: return QStringLiteral("Status.Spezial = 'Ü'");
-    default: return QStringLiteral("Status.Spezial IS NULL");
-    }
-}
-
-QStringList aggregationColumns(int aggregation) {
-    QStringList cols;
-    if (aggregation >= clsStatistic::PerDay && aggregation <= clsStatistic::PerYear)
-        cols << QStringLiteral("Year(Status.Angemeldet)");
-    if (aggregation == clsStatistic::PerDay || aggregation == clsStatistic::PerMonth)
-        cols << QStringLiteral("Month(Status.Angemeldet)");
-    if (aggregation == clsStatistic::PerDay)
-        cols << QStringLiteral("Day(Status.Angemeldet)");
-    return cols;
-}
-} // namespace
 
 QString clsStatistic::statement() const {
     if (!m_db)
         return {};
-    const QString group = m_groupBy == ByProject ? QStringLiteral("Status.Projekt") : QStringLiteral("Status.Anwender");
-    const QStringList dateCols = aggregationColumns(m_aggregation);
-    static const char* const aliases[] = {" AS Jahr", " AS Monat", " AS Tag"};
-    QStringList select{group};
-    for (int i = 0; i < dateCols.size(); ++i)
-        select << dateCols[i] + QLatin1String(aliases[i]);
-    select << (m_targetRow == Pause ? m_db->sqlPause24() : m_db->sqlWorktime24());
+    return statistics::SumsStatement(*m_db, query());
+}
 
-    QStringList where{kindCondition(m_targetRow)};
-    for (const QString& c : {dateCondition(), projectCondition(), userCondition()})
-        if (!c.isEmpty())
-            where << c;
-    const QString order = (QStringList{group} + dateCols).join(QStringLiteral(", "));
-    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM Status WHERE ")
-        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY ") + order + QStringLiteral(" ORDER BY ") + order;
+statistics::SumQuery clsStatistic::query() const {
+    statistics::SumQuery q;
+    q.filter = entryFilter();
+    q.group = static_cast<statistics::SumGroup>(m_groupBy);
+    q.period = static_cast<statistics::SumPeriod>(m_aggregation);
+    q.kind = static_cast<statistics::SumKind>(m_targetRow);
+    return q;
 }
 
 bool clsStatistic::Go() {
@@ -137,7 +93,7 @@ bool clsStatistic::Go() {
         fail(GetTextString(1));
         return false;
     }
-    ResultSetPtr rs = m_db->QuerySQL(statement());
+    ResultSetPtr rs = statistics::QuerySums(*m_db, query());
     if (!rs) {
         fail(GetTextString(2));
         return false;
@@ -172,16 +128,7 @@ double clsStatistic::valueOf(const QString& key) const {
 // ---- clsSimpleStatistic --------------------------------------------------------------------
 
 QString clsSimpleStatistic::statement() const {
-    if (!m_db)
-        return {};
-    QStringList where;
-    for (const QString& c : {dateCondition(), projectCondition(), userCondition()})
-        if (!c.isEmpty())
-            where << c;
-    if (where.isEmpty())
-        return {};
-    return QStringLiteral("SELECT Status.* FROM Status WHERE ") + where.join(QStringLiteral(" AND "))
-        + QStringLiteral(" ORDER BY Status.Angemeldet ASC");
+    return m_db ? statistics::EntriesStatement(*m_db, entryFilter()) : QString();
 }
 
 ResultSetPtr clsSimpleStatistic::GetRecordSet() {
@@ -191,12 +138,11 @@ ResultSetPtr clsSimpleStatistic::GetRecordSet() {
         fail(GetTextString(1));
         return nullptr;
     }
-    const QString sql = statement();
-    if (sql.isEmpty()) {
+    if (statement().isEmpty()) {
         fail(GetTextString(2));
         return nullptr;
     }
-    ResultSetPtr rs = m_db->QuerySQL(sql);
+    ResultSetPtr rs = statistics::QueryEntries(*m_db, entryFilter());
     if (!rs) {
         fail(GetTextString(3));
         return nullptr;

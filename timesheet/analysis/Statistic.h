@@ -2,6 +2,7 @@
 #pragma once
 // The filtered queries behind the analysis filter, the filter dialog and the exports:
 // grouped sums (clsStatistic) and entry lists (clsSimpleStatistic). No widgets here.
+#include "store/ProjectStatistics.h"
 #include "store/engines/Engine.h"
 
 #include <QDate>
@@ -67,11 +68,8 @@ public:
     // Why the last run gave nothing (empty after a run that worked).
     const QString& lastError() const { return m_error; }
 
-    // The condition parts, each empty when it does not apply. The date part bounds the
-    // start on both sides so the index on (Anwender, Angemeldet) serves the range.
-    QString dateCondition() const;
-    QString projectCondition() const;
-    QString userCondition() const;
+    // What the range and the constraints restrict, for the store's queries.
+    statistics::EntryFilter entryFilter() const;
 
 protected:
     explicit StatisticFilter(const char* section) : m_section(section) {}
@@ -122,6 +120,7 @@ public:
     double valueOf(const QString& key) const;
 
 private:
+    statistics::SumQuery query() const;
     int m_groupBy = ByUser;
     int m_aggregation = NoAggregation;
     int m_targetRow = Work;

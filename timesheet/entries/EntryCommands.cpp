@@ -2,7 +2,7 @@
 #include "timesheet/entries/EntryCommands.h"
 #include "timesheet/entries/EditorContext.h"
 #include "timesheet/entries/EntryRules.h"
-#include "timesheet/ui/frmItem.h"
+#include "timesheet/entries/frmItem.h"
 
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
@@ -12,6 +12,9 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "store/ClosedMonths.h"
+#include "store/Rights.h"
+#include "timesheet/app/MonthClosing.h"
 #include "store/clsDatabase.h"
 
 #include <QApplication>
@@ -120,6 +123,8 @@ void EntryCommands::AddNewEntry() {
             showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
             return false;
         }
+        if (!monthsOpen(*db, user, {values.start.date(), values.end.date()}))
+            return false;
         clsDatabase::EntryResult result;
         {
             BusyCursor busy;
@@ -133,6 +138,23 @@ void EntryCommands::AddNewEntry() {
         return true;
     });
     show(*editor);
+}
+
+bool EntryCommands::monthsOpen(clsDatabase& db, const QString& user, const QList<QDate>& days) const {
+    if (m_host.rightsLevel() >= rights::kAdmin)
+        return true;
+    QList<QDate> touched;
+    for (const QDate& day : days)
+        if (day.isValid())
+            AddMonth(touched, day);
+    for (const QDate& month : touched) {
+        if (months::IsClosed(db, user, month.month(), month.year())) {
+            ShowMessage(MonthClosingText(3).arg(QLocale().toString(month, QStringLiteral("MMMM yyyy"))), Msg::Information,
+                        QStringLiteral("Information"));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool EntryCommands::stored(clsDatabase::EntryResult result, clsDatabase& db, const QString& user,
@@ -203,6 +225,8 @@ void EntryCommands::AddNewSerie() {
                         Msg::Information, QStringLiteral("Information"));
             return false;
         }
+        if (!monthsOpen(*db, user, days))
+            return false;
 
         // All days or none: the days join one transaction, and one failing day rolls back
         // the days before it. A day whose overlap the user declines to overwrite is left out.
@@ -278,6 +302,8 @@ void EntryCommands::editRow(const WorkListRow& row) {
             showError(5, "Mit Ihrem Recht können Sie diesen Eintrag nicht speichern.");
             return false;
         }
+        if (!monthsOpen(*db, user, {date, values.start.date(), values.end.date()}))
+            return false;
         clsDatabase::EntryResult result;
         {
             BusyCursor busy;
@@ -306,6 +332,11 @@ void EntryCommands::DeleteEntry() {
     std::shared_ptr<clsDatabase> db;
     std::shared_ptr<clsCurUser> profile;
     if (!ready(db, profile))
+        return;
+    QList<QDate> days;
+    for (const WorkListRow& row : entries)
+        days << row.start.date();
+    if (!monthsOpen(*db, profile->User(), days))
         return;
     if (ShowMessage(localized("HFMain", 31, "Wollen Sie die markierten Einträge wirklich löschen?"),
                     int(Msg::YesNo) + int(Msg::Question), QStringLiteral("Horaflux"))

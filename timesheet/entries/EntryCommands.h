@@ -39,6 +39,9 @@ public:
 
 private:
     void editRow(const WorkListRow& row);
+    // Below level 3 no entry goes into, out of or away from a closed month: false (and
+    // the user told) when one of the days lies in one.
+    bool monthsOpen(clsDatabase& db, const QString& user, const QList<QDate>& days) const;
     // Store and profile when both are there; else a message and false.
     bool ready(std::shared_ptr<clsDatabase>& db, std::shared_ptr<clsCurUser>& profile);
     std::unique_ptr<frmItem> makeEditor(clsDatabase& db, const clsCurUser& profile);

@@ -2,6 +2,7 @@
 #include "timesheet/projects/ProjectList.h"
 
 #include "services/modUtil.h"
+#include "store/ProjectStatistics.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"
 
@@ -28,7 +29,7 @@ ProjectList::LoadReport ProjectList::Load(clsDatabase& store) {
     clsParameter p;
     p.Init(store, kProjectDef);
     m_mode = ProjectModeOf(p.Value());
-    ResultSetPtr rs = store.QuerySQL(QStringLiteral("SELECT * FROM SimpleProjects ORDER BY ID"));
+    ResultSetPtr rs = statistics::SimpleProjectRows(store);
     if (!rs) {
         report.readFailed = true;
         return report;

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "timesheet/projects/ProjectListDialog.h"
 
-#include "services/modConst.h"
 #include "store/clsDatabase.h"
 #include "timesheet/projects/frmProjects.h"
 
 namespace hf::timesheet {
 
-void EditProjectList(QWidget* owner) {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+void EditProjectList(QWidget* owner, const std::shared_ptr<clsDatabase>& db) {
     if (!db || !db->isConnected())
         return;
     frmProjects dialog(*db, owner);

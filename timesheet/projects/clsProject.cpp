@@ -3,6 +3,7 @@
 
 #include "services/Trace.h"
 #include "services/modUtil.h"
+#include "store/ProjectStatistics.h"
 #include "store/clsDatabase.h"
 
 namespace hf::timesheet {
@@ -59,7 +60,7 @@ bool clsProject::Save() {
         return true;
     clsDatabase& db = *m_store;
     if (m_deleted) {
-        if (!db.ExecSQL(QStringLiteral("DELETE FROM SimpleProjects WHERE ID=") + QString::number(m_id))) {
+        if (!statistics::DeleteSimpleProject(db, m_id)) {
             LogFunc(int(TraceKind::Error), QStringLiteral("Save"), QStringLiteral("SimpleProjects"));
             return false;
         }
@@ -68,20 +69,16 @@ bool clsProject::Save() {
     }
     bool exists = false;
     if (m_stored) {
-        ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT ID FROM SimpleProjects WHERE ID=") + QString::number(m_id));
-        if (!rs) {
+        const std::optional<bool> there = statistics::SimpleProjectExists(db, m_id);
+        if (!there) {
             LogFunc(int(TraceKind::Error), QStringLiteral("Save"), QStringLiteral("SimpleProjects"));
             return false;
         }
-        exists = !rs->isEOF();
+        exists = *there;
     }
-    auto text = [](const QString& t) { return QLatin1Char('\'') + clsDatabase::quote(t) + QLatin1Char('\''); };
-    const QString sql = exists
-        ? QStringLiteral("UPDATE SimpleProjects SET Description=") + text(m_desc) + QStringLiteral(", Project=")
-              + text(m_projectId) + QStringLiteral(" WHERE ID=") + QString::number(m_id)
-        : QStringLiteral("INSERT INTO SimpleProjects (Project, Description) VALUES (") + text(m_projectId)
-              + QStringLiteral(", ") + text(m_desc) + QStringLiteral(")");
-    if (!db.ExecSQL(sql)) {
+    const bool saved = exists ? statistics::UpdateSimpleProject(db, m_id, m_projectId, m_desc)
+                              : statistics::InsertSimpleProject(db, m_projectId, m_desc);
+    if (!saved) {
         LogFunc(int(TraceKind::Error), QStringLiteral("Save"), QStringLiteral("SimpleProjects"));
         return false;
     }

@@ -30,14 +30,12 @@
 #include "timesheet/analysis/Statistic.h"
 #include "timesheet/analysis/WorkTimeView.h"
 #include "timesheet/analysis/frmEditReport.h"
+#include "timesheet/entries/EntryCommands.h"
+#include "timesheet/app/MonthClosing.h"
 #include "timesheet/worklist/WorkListModel.h"
 #include "wizard/clsDBAssistent.h"
 #include "worktime/WorkTimeText.h"
 
-#if __has_include("timesheet/entries/EntryCommands.h")
-#include "timesheet/entries/EntryCommands.h"
-#define HF_HAVE_ENTRY_COMMANDS 1
-#endif
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -78,55 +76,6 @@ const char* const kVersion = "v1.72";
 
 QString twoDecimals(double v) { return QLocale().toString(v, 'f', 2); }
 
-// Who may run a command, by every name under which it appears: menu entry, toolbar button,
-// drop-down entry (action "dd_" + key) and popup entry. The one rule decides whether it is
-// enabled and whether runCommand runs it, so what is shown and what is allowed never differ.
-enum class Needs { Edit, Full, Admin };
-struct CommandRule {
-    const char* name;
-    Needs needs;
-    bool onSelectedEntry = false;   // enabled only while an entry row is selected
-};
-constexpr CommandRule kCommandRules[] = {
-    {"menuNew", Needs::Edit}, {"tbNeuerEintrag", Needs::Edit}, {"mnuNew", Needs::Edit},
-    {"menuSerie", Needs::Edit}, {"mnuSerie", Needs::Edit},
-    {"menuModify", Needs::Edit, true}, {"tbEintragBearbeiten", Needs::Edit, true}, {"mnuModify", Needs::Edit},
-    {"menuDelete", Needs::Full, true}, {"tbEintragLoeschen", Needs::Full, true}, {"mnuDelete", Needs::Full},
-    {"menuExport", Needs::Full}, {"tbExport", Needs::Full},
-    {"menuExportToHTML", Needs::Full}, {"tbHTML", Needs::Full},
-    {"menuExportToCSV", Needs::Full}, {"tbCSV", Needs::Full},
-    {"menuExportToXLSFile", Needs::Full}, {"tbXLS", Needs::Full},
-    {"menuExportToAccess", Needs::Full}, {"tbDB", Needs::Full},
-    {"menuImport", Needs::Full}, {"menuImportFromAccess", Needs::Full},
-    {"menuVorgaben", Needs::Admin}, {"tbVorgaben", Needs::Admin},
-    {"menuRegeln", Needs::Admin}, {"tbRegeln", Needs::Admin},
-    {"menuOptions", Needs::Edit}, {"tbOptionsEntry", Needs::Edit}, {"tbOptions", Needs::Edit},
-    {"menuChangeUser", Needs::Admin}, {"tbProfiles", Needs::Admin},
-    {"menuEditProjects", Needs::Admin}, {"tbEditProject", Needs::Admin},
-};
-
-// What the open browser panel (print preview, web page) takes away besides its menus.
-QStringList browserLockedCommands() {
-    return {QStringLiteral("menuChoose"), QStringLiteral("menuSettings"), QStringLiteral("menuExportToExcel"),
-            QStringLiteral("menuExport"), QStringLiteral("menuImport")};
-}
-
-const CommandRule* RuleOf(const QString& name) {
-    for (const CommandRule& r : kCommandRules)
-        if (name == QLatin1String(r.name))
-            return &r;
-    return nullptr;
-}
-
-bool LevelMeets(int level, Needs needs) {
-    switch (needs) {
-    case Needs::Edit: return level >= 1 && level <= 3;
-    case Needs::Full: return level >= 2 && level <= 3;
-    case Needs::Admin: return level == 3;
-    }
-    return false;
-}
-
 // Current location of the time database: HORAFLUX_DB for a run, else the deciphered setting.
 QString DatabaseLocation() {
     const QString forced = qEnvironmentVariable("HORAFLUX_DB");
@@ -156,9 +105,7 @@ QString HFMain::msg(int n, const char* designed) const {
     return text.isEmpty() ? QString::fromUtf8(designed) : text;
 }
 
-void HFMain::notAvailable() {
-    ShowMessage(msg(90, "Diese Funktion ist noch nicht verfügbar."), Msg::Information, QStringLiteral("Information"));
-}
+QString HFMain::versionText() { return QString::fromLatin1(kVersion); }
 
 QAction* HFMain::action(const QString& name) const { return findChild<QAction*>(name); }
 
@@ -183,6 +130,36 @@ void HFMain::buildWindow() {
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(4, 4, 4, 0);
 
+    buildProfileLine(central, outer);
+    buildListAndBrowser(central, outer);
+
+    // Calendar and analysis, or the filter's analysis in their place.
+    auto* bottom = new QHBoxLayout;
+    buildAnalysis(central, bottom);
+    buildFilterAnalysis(central, bottom);
+    outer->addLayout(bottom);
+    setCentralWidget(central);
+    m_panels = std::make_unique<AnalysisPanels>(
+        m_tabs, AnalysisHost{[this] { return m_calendar->selectedDate(); },
+                             [this] {
+                                 ReScan();
+                                 ReScanDay(false);
+                             },
+                             [this] { ResetWorkList(); },
+                             [this]() -> const TimeSheetSession& { return m_session; },
+                             [this] { return monthLockedForMe(); }});
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("objStatusBar"));
+    m_lblMonthClosed = new QLabel(status);
+    m_lblMonthClosed->setObjectName(QStringLiteral("lblMonthClosed"));
+    m_lblMonthClosed->hide();
+    status->addPermanentWidget(m_lblMonthClosed);
+    setStatusBar(status);
+}
+
+
+void HFMain::buildProfileLine(QWidget* central, QVBoxLayout* outer) {
     auto* profileLine = new QHBoxLayout;
     m_lblProfil = new QLabel(QStringLiteral("Aktuelles Profil:"), central);
     m_lblProfil->setObjectName(QStringLiteral("lblProfil"));
@@ -205,7 +182,9 @@ void HFMain::buildWindow() {
     profileLine->addWidget(m_lblProfil, 1);
     profileLine->addWidget(m_lblFilter);
     outer->addLayout(profileLine);
+}
 
+void HFMain::buildListAndBrowser(QWidget* central, QVBoxLayout* outer) {
     m_stack = new QStackedWidget(central);
     m_model = new WorkListModel(this);
     m_proxy = new QSortFilterProxyModel(this);
@@ -246,9 +225,10 @@ void HFMain::buildWindow() {
     browserLayout->addWidget(m_browser, 1);
     m_stack->addWidget(browserPage);
     outer->addWidget(m_stack, 1);
+}
 
-    // Calendar and analysis, or the filter's analysis in their place.
-    auto* bottom = new QHBoxLayout;
+void HFMain::buildAnalysis(QWidget* central, QHBoxLayout* bottom) {
+    const QFont bold = m_lblProfil->font();
     m_calendar = new QCalendarWidget(central);
     m_calendar->setObjectName(QStringLiteral("frmCalendar"));
     m_calendar->setToolTip(QStringLiteral("Datumsanzeige"));
@@ -335,7 +315,12 @@ void HFMain::buildWindow() {
     m_frmAnalyse->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_frmAnalyse->setMaximumHeight(m_calendar->sizeHint().height() + 120);
     bottom->addWidget(m_frmAnalyse, 1);
+}
 
+void HFMain::buildFilterAnalysis(QWidget* central, QHBoxLayout* bottom) {
+    const QFont bold = m_lblProfil->font();
+    QFont plain = bold;
+    plain.setBold(false);
     m_frmFilterAnalyse = new QGroupBox(QStringLiteral("Analysefilter"), central);
     m_frmFilterAnalyse->setObjectName(QStringLiteral("frmFilterAnalyse"));
     m_frmFilterAnalyse->setFont(bold);
@@ -352,19 +337,6 @@ void HFMain::buildWindow() {
     filterLayout->addWidget(m_objFilterAnalyse);
     m_frmFilterAnalyse->hide();
     bottom->addWidget(m_frmFilterAnalyse, 1);
-    outer->addLayout(bottom);
-    setCentralWidget(central);
-    m_panels = std::make_unique<AnalysisPanels>(
-        m_tabs, AnalysisHost{[this] { return m_calendar->selectedDate(); },
-                             [this] {
-                                 ReScan();
-                                 ReScanDay(false);
-                             },
-                             [this] { ResetWorkList(); }});
-
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("objStatusBar"));
-    setStatusBar(status);
 }
 
 void HFMain::buildMenus() {
@@ -409,6 +381,9 @@ void HFMain::buildMenus() {
     edit->addAction(makeAction(QStringLiteral("menuModify"), "&Eintrag bearbeiten ..."));
     sep(edit);
     edit->addAction(makeAction(QStringLiteral("menuDelete"), "Eintrag &löschen"));
+    sep(edit, "menuLineMonth");
+    edit->addAction(makeAction(QStringLiteral("menuCloseMonth"), "Monat abschließen"));
+    edit->addAction(makeAction(QStringLiteral("menuReopenMonth"), "Monat wieder öffnen"));
 
     QMenu* view = menu("menuAnzeige", "&Anzeige");
     QAction* holidays = makeAction(QStringLiteral("menuViewHolidays"), "&Feiertage anzeigen");
@@ -500,121 +475,7 @@ void HFMain::buildToolbar() {
 
 // ---- commands ----------------------------------------------------------------------------
 
-void HFMain::runCommand(const QString& name) {
-    // Toolbar keys do what their menu command does.
-    static const QHash<QString, QString> same = {
-        {QStringLiteral("tbDrucken"), QStringLiteral("menuPrint")},
-        {QStringLiteral("tbSeite"), QStringLiteral("menuPageSetup")},
-        {QStringLiteral("tbSeitenansicht"), QStringLiteral("menuPrintPreview")},
-        {QStringLiteral("tbExport"), QStringLiteral("menuExportToExcel")},
-        {QStringLiteral("tbHTML"), QStringLiteral("menuExportToHTML")},
-        {QStringLiteral("tbCSV"), QStringLiteral("menuExportToCSV")},
-        {QStringLiteral("tbXLS"), QStringLiteral("menuExportToXLSFile")},
-        {QStringLiteral("tbDB"), QStringLiteral("menuExportToAccess")},
-        {QStringLiteral("tbFilter"), QStringLiteral("menuFilter")},
-        {QStringLiteral("tbNeuerEintrag"), QStringLiteral("menuNew")},
-        {QStringLiteral("tbEintragBearbeiten"), QStringLiteral("menuModify")},
-        {QStringLiteral("tbEintragLoeschen"), QStringLiteral("menuDelete")},
-        {QStringLiteral("tbVorgaben"), QStringLiteral("menuVorgaben")},
-        {QStringLiteral("tbRegeln"), QStringLiteral("menuRegeln")},
-        {QStringLiteral("tbOptionsEntry"), QStringLiteral("menuOptions")},
-        {QStringLiteral("tbDBAssistent"), QStringLiteral("menuSettings")},
-        {QStringLiteral("tbProfiles"), QStringLiteral("menuChangeUser")},
-        {QStringLiteral("tbEditProject"), QStringLiteral("menuEditProjects")},
-        {QStringLiteral("mnuNew"), QStringLiteral("menuNew")},
-        {QStringLiteral("mnuSerie"), QStringLiteral("menuSerie")},
-        {QStringLiteral("mnuModify"), QStringLiteral("menuModify")},
-        {QStringLiteral("mnuDelete"), QStringLiteral("menuDelete")},
-    };
-    const QString cmd = same.value(name, name);
-    // What the rights table disables is refused here too, whoever calls. The entry commands
-    // check the same levels themselves, also for the double-click that has no action.
-    static const QStringList checkedByEntryCommands = {QStringLiteral("menuNew"), QStringLiteral("menuSerie"),
-                                                      QStringLiteral("menuModify"), QStringLiteral("menuDelete")};
-    if (!checkedByEntryCommands.contains(cmd) && (!mayRun(name) || !mayRun(cmd)))
-        return;
-    auto call = [this](const std::function<void()>& op) {
-        if (op)
-            op();
-        else
-            notAvailable();
-    };
-    if (cmd == QLatin1String("tbOptions")) {
-        toolbarOptions();
-    } else if (cmd == QLatin1String("menuChoose")) {
-        menuChoose();
-    } else if (cmd == QLatin1String("menuSettings")) {
-        menuSettings();
-    } else if (cmd == QLatin1String("menuBeenden")) {
-        close();
-    } else if (cmd == QLatin1String("menuNew")) {
-        call(m_entryOps.add);
-    } else if (cmd == QLatin1String("menuSerie")) {
-        call(m_entryOps.serie);
-    } else if (cmd == QLatin1String("menuModify")) {
-        call(m_entryOps.modify);
-    } else if (cmd == QLatin1String("menuDelete")) {
-        call(m_entryOps.remove);
-    } else if (cmd == QLatin1String("menuViewHolidays")) {
-        toggleView(cmd, Key::ViewHolidays);
-    } else if (cmd == QLatin1String("menuViewWeekends")) {
-        toggleView(cmd, Key::ViewWeekends);
-    } else if (cmd == QLatin1String("menuFilter")) {
-        menuFilter();
-    } else if (cmd == QLatin1String("menuFilterRemove")) {
-        RemoveFilter();
-    } else if (cmd == QLatin1String("menuHFProfiles")) {
-        menuHFProfiles();
-    } else if (cmd == QLatin1String("menuAbout")) {
-        menuAbout();
-    } else if (cmd == QLatin1String("menuHomepage")) {
-        menuHomepage();
-    } else if (cmd == QLatin1String("menuEditProjects")) {
-        EditProjectList(this);
-    } else if (cmd == QLatin1String("menuOptions")) {
-        if (EditOptions(this, m_realAccount)) {
-            ResetWorkList();
-            ReScan();
-        }
-    } else if (cmd == QLatin1String("menuRegeln")) {
-        if (EditRules(this)) {
-            CurrentDatabase()->ClearSummary();
-            ResetWorkList();
-            ReScan();
-            ReScanDay(true);
-        }
-    } else if (cmd == QLatin1String("menuVorgaben")) {
-        if (EditPresets(this)) {
-            CurrentDatabase()->ClearSummary();
-            if (const std::shared_ptr<clsCurUser> user = CurrentUser())
-                CurrentDatabase()->GetSummary(*user, calendarDate().month(), calendarDate().year());
-            ReScan();
-            ReScanDay(true);
-        }
-    } else if (cmd == QLatin1String("menuChangeUser")) {
-        const ProfileDialogResult r = ChangeProfile(this, m_realAccount);
-        if (!r.switchTo.isEmpty()) {
-            InitCurrentUser(r.switchTo);
-            SetProfilLabel();
-            if (!showAfterStoreChange())
-                close();
-        } else if (r.reload) {
-            CurrentDatabase()->ClearSummary();
-            ResetWorkList();
-            ReScan();
-            ReScanDay(true);
-        }
-    } else if (cmd == QLatin1String("menuHelp")) {
-        // never shown
-    } else if (runExportCommand(cmd)) {
-    } else {
-        // Options, rules, presets and the profile switch come with their own windows.
-        notAvailable();
-    }
-}
-
 void HFMain::wireEntryCommands() {
-#ifdef HF_HAVE_ENTRY_COMMANDS
     auto commands = std::make_shared<EntryCommands>(static_cast<EntryCommandHost&>(*this));
     EntryCommands* c = commands.get();
     m_entryCommands = commands;
@@ -623,11 +484,10 @@ void HFMain::wireEntryCommands() {
     m_entryOps.modify = [c] { c->ModifyEntry(); };
     m_entryOps.remove = [c] { c->DeleteEntry(); };
     m_entryOps.doubleClick = [c] { c->DoubleClick(); };
-#endif
 }
 
 void HFMain::toolbarOptions() {
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     runCommand(user && user->Rechte() == 3 ? QStringLiteral("menuRegeln") : QStringLiteral("menuOptions"));
 }
 
@@ -659,7 +519,7 @@ void HFMain::menuHomepage() {
 }
 
 void HFMain::menuChoose() {
-    const std::shared_ptr<clsDatabase> current = CurrentDatabase();
+    const std::shared_ptr<clsDatabase> current = m_session.store;
     const QString start = current ? current->GetDatabasePath() : QString();
     const QString file = QFileDialog::getOpenFileName(this, QString(), start.isEmpty() ? QStringLiteral("Horaflux.mdb") : start,
                                                       QStringLiteral("Horaflux Database (*.mdb)"));
@@ -683,7 +543,7 @@ bool HFMain::SwitchDatabase(const QString& file) {
 }
 
 void HFMain::menuSettings() {
-    const std::shared_ptr<clsDatabase> current = CurrentDatabase();
+    const std::shared_ptr<clsDatabase> current = m_session.store;
     const QString remembered = current ? current->GetDatabasePath() : QString();
     std::shared_ptr<clsDatabase> db = runWizard(false);
     if (db) {
@@ -751,6 +611,7 @@ bool HFMain::makeStoreCurrent(std::shared_ptr<clsDatabase> db) {
         if (choice.profile != CurrentUserName() || !CurrentUser())
             InitCurrentUser(choice.profile);
     }
+    refreshSession();
     SetProfilLabel();
     return true;
 }
@@ -761,8 +622,8 @@ void HFMain::readViewChecks() {
 }
 
 void HFMain::computeSummary() {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     if (db && user && db->isConnected()) {
         const QDate today = Clock::today();
         db->GetSummary(*user, today.month(), today.year());
@@ -771,8 +632,8 @@ void HFMain::computeSummary() {
 
 bool HFMain::showAfterStoreChange() {
     // No figures are computed for an account without rights.
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    if (db->GetUserRights(CurrentUserInfo()->GetWinBenutzer()) == -1)
+    const std::shared_ptr<clsDatabase> db = m_session.store;
+    if (m_session.rights == -1)
         return ApplyUserRights();
     m_listMonth = m_listYear = 0;
     BuildWorkListColumns();
@@ -785,7 +646,7 @@ bool HFMain::showAfterStoreChange() {
     readViewChecks();
     {
         // Today's month, its December and the overtime panel share one read of the history.
-        const std::shared_ptr<clsCurUser> shown = CurrentUser();
+        const std::shared_ptr<clsCurUser> shown = m_session.profile;
         std::optional<HistoryScope> history;
         if (shown)
             history.emplace(*db, shown->User(), MonthIndex(12, Clock::today().year()));
@@ -802,7 +663,7 @@ bool HFMain::showAfterStoreChange() {
     }
     if (!ApplyUserRights())
         return false;
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     if (user && db->FirstUse(user->User())) {
         runCommand(QStringLiteral("menuRegeln"));
         runCommand(QStringLiteral("menuVorgaben"));
@@ -828,7 +689,7 @@ bool HFMain::Startup(const QStringList& arguments) {
     if (!showAfterStoreChange())
         return false;
     wireEntryCommands();
-    setWindowTitle(QStringLiteral("Horaflux ") + QString::fromLatin1(kVersion));
+    showMonthState();
     clsWindowState::LoadProgramState(this);
     if (UserInterface* ui = GetUserInterface())
         ui->hideSplash();
@@ -857,15 +718,6 @@ void HFMain::showRightsTip() {
 
 // ---- rights --------------------------------------------------------------------------------
 
-void HFMain::setCommandEnabled(const QStringList& names, bool enabled) {
-    for (const QString& n : names) {
-        if (QAction* a = action(n))
-            a->setEnabled(enabled);
-        else if (auto* m = findChild<QMenu*>(n))
-            m->menuAction()->setEnabled(enabled);
-    }
-}
-
 void HFMain::setCommandVisible(const QStringList& names, bool visible) {
     for (const QString& n : names) {
         if (QAction* a = action(n))
@@ -875,43 +727,19 @@ void HFMain::setCommandVisible(const QStringList& names, bool visible) {
     }
 }
 
-bool HFMain::mayRun(const QString& name) const {
-    const CommandRule* rule = RuleOf(name);
-    return !rule || LevelMeets(m_rights, rule->needs);
-}
-
 bool HFMain::entrySelected() const {
     const QList<WorkListRow> rows = selectedRows();
     return std::any_of(rows.cbegin(), rows.cend(), [](const WorkListRow& r) { return r.isEntry(); });
 }
 
-void HFMain::updateCommands() {
-    const bool selected = entrySelected();
-    const QList<QAction*> buttons = m_toolbar->actions();
-    const QStringList locked = browserLockedCommands();
-    for (const CommandRule& rule : kCommandRules) {
-        const QString name = QString::fromLatin1(rule.name);
-        bool enabled = LevelMeets(m_rights, rule.needs) && (!rule.onSelectedEntry || selected);
-        QAction* a = action(name);
-        if (!a)
-            a = action(QStringLiteral("dd_") + name);
-        if (!a)
-            if (auto* m = findChild<QMenu*>(name))
-                a = m->menuAction();
-        if (!a)
-            continue;
-        // The browser panel keeps its own commands off until it closes.
-        if (browserPanelOpen() && (locked.contains(name) || buttons.indexOf(a) >= 4))
-            enabled = false;
-        a->setEnabled(enabled);
-    }
-}
+void HFMain::refreshSession() { m_session = TimeSheetSession::FromProgram(); }
 
 bool HFMain::ApplyUserRights() {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    refreshSession();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
     if (!db)
         return false;
-    m_rights = db->GetUserRights(CurrentUserInfo()->GetWinBenutzer());
+    m_rights = m_session.rights;
     if (m_rights == -1) {
         ShowMessage(msg(20, "Für Ihr Benutzerkonto sind keine Rechte eingerichtet. Horaflux wird beendet."),
                     Msg::Information, QStringLiteral("Information"));
@@ -921,10 +749,9 @@ bool HFMain::ApplyUserRights() {
     setCommandVisible({QStringLiteral("menuChoose"), QStringLiteral("menuLine9"), QStringLiteral("menuExportToAccess"),
                        QStringLiteral("menuImport"), QStringLiteral("tbExportLine"), QStringLiteral("dd_tbDB")},
                       file);
-    const bool admin = m_rights == 3;
-    setCommandVisible({QStringLiteral("menuChangeUser"), QStringLiteral("menuEditProjects"), QStringLiteral("menuLine5"),
-                       QStringLiteral("menuSeperator10"), QStringLiteral("tbEditProject"), QStringLiteral("tbProfiles")},
-                      admin);
+    setCommandVisible({QStringLiteral("menuLine5"), QStringLiteral("menuSeperator10"), QStringLiteral("menuLineMonth")},
+                      m_rights == 3);
+    showCommandsForLevel();
     updateCommands();
     return true;
 }
@@ -938,7 +765,7 @@ void HFMain::ShowBrowserPanel() {
     for (QMenu* m : m_topMenus)
         if (m->objectName() != QLatin1String("menuDatei"))
             m->menuAction()->setEnabled(false);
-    setCommandEnabled(browserLockedCommands(), false);
+    updateCommands();
     const QList<QAction*> buttons = m_toolbar->actions();
     for (int i = 4; i < buttons.size(); ++i)
         buttons[i]->setEnabled(false);
@@ -952,7 +779,6 @@ void HFMain::HideBrowserPanel() {
     m_stack->setCurrentIndex(0);
     for (QMenu* m : m_topMenus)
         m->menuAction()->setEnabled(true);
-    setCommandEnabled(browserLockedCommands(), true);
     for (QAction* a : m_toolbar->actions())
         a->setEnabled(true);
     if (m_filterActive) {
@@ -964,13 +790,13 @@ void HFMain::HideBrowserPanel() {
 
 void HFMain::menuFilter() {
     try {
-        const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+        const std::shared_ptr<clsDatabase> db = m_session.store;
         if (!db || !db->isConnected())
             return;
         if (!m_filter)
             m_filter = std::make_unique<clsSimpleStatistic>();
         m_filter->Init(db);
-        m_filter->setUserConstraint(QStringList{CurrentUserName()});
+        m_filter->setUserConstraint(QStringList{m_session.profileName});
         frmEditReport dialog(*m_filter, this);
         if (dialog.exec() == QDialog::Accepted)
             ApplyFilter();
@@ -1008,7 +834,7 @@ void HFMain::RemoveFilter() {
 // ---- the work list ---------------------------------------------------------------------------
 
 void HFMain::BuildWorkListColumns() {
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     const QList<WorkListColumn> cols = WorkListColumns(user && user->Selbststaendig());
     QStringList headers;
     for (const WorkListColumn& c : cols)
@@ -1042,18 +868,19 @@ void HFMain::ResetWorkList() {
 }
 
 void HFMain::SetProfilLabel() {
-    QString text = ProfileLabelText(msg(60, "Aktuelles Profil:"), CurrentUserName());
+    QString text = ProfileLabelText(msg(60, "Aktuelles Profil:"), m_session.profileName);
     if (m_filterActive && m_filter)
         text += QStringLiteral(" Filter: ") + m_filter->Title();
     m_lblProfil->setText(text);
 }
 
 void HFMain::ReScan() {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     if (!db || !db->isConnected() || !user)
         return;
     FuncTrace trace("ReScan");
+    readMonthState();
     const QDate shown = m_calendar->selectedDate();
     const int month = shown.month();
     const int year = shown.year();
@@ -1065,7 +892,7 @@ void HFMain::ReScan() {
         // The filter's rows; the range runs from the first start to the last. Always the
         // current store and profile, also after a switch while the filter stays active.
         m_filter->Init(db);
-        m_filter->setUserConstraint(QStringList{CurrentUserName()});
+        m_filter->setUserConstraint(QStringList{m_session.profileName});
         if (ResultSetPtr rs = m_filter->GetRecordSet())
             entries = EntriesFromResult(*rs);
         from = entries.isEmpty() ? QDateTime() : entries.first().start;
@@ -1129,6 +956,7 @@ void HFMain::ReScan() {
     else
         fillAnalysis(month, year);
     updateCommands();   // a rebuilt list has lost its selection
+    showMonthState();
     ShowStatus(QString());
     // Clearing an absent stamp would still be a write (and a sync) on every rescan.
     if (db->UserDataChanged(user->User()))
@@ -1136,8 +964,8 @@ void HFMain::ReScan() {
 }
 
 void HFMain::fillAnalysis(int month, int year) {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     const std::shared_ptr<clsSummary> summary = db->GetSummary(*user, month, year);
     const double monthWork = summary ? summary->WorkTimeInMonth() : 0.0;
     m_objProjectWork->clear();
@@ -1159,8 +987,11 @@ void HFMain::fillAnalysis(int month, int year) {
                                       + m_objProjectWork->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     const QDate shown = m_calendar->selectedDate();
     const QString monthName = QLocale().standaloneMonthName(month);
-    m_frmAnalyse->setTitle(msg(49, "Arbeitszeit - Analyse") + QLatin1Char(' ')
-                           + QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year));
+    QString header = msg(49, "Arbeitszeit - Analyse") + QLatin1Char(' ')
+        + QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
+    if (m_monthClosed)
+        header += QStringLiteral(" – ") + MonthClosingText(1);
+    m_frmAnalyse->setTitle(header);
     m_lblSickinYear->setText(msg(26, "Krankheitstage") + QLatin1Char(' ') + QString::number(year) + QLatin1Char(' ')
                              + msg(27, "bis") + QLatin1Char(' ') + monthName);
     m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 6);
@@ -1183,8 +1014,8 @@ void HFMain::fillAnalysis(int month, int year) {
 }
 
 void HFMain::ReScanDay(bool selectDay, const QDate& dayIn) {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     if (!db || !db->isConnected() || !user)
         return;
     const QDate day = dayIn.isValid() ? dayIn : m_calendar->selectedDate();
@@ -1224,9 +1055,7 @@ void HFMain::onContextMenu(const QPoint& pos) {
     if (!m_popup)
         return;
     m_lastMouse = pos;
-    const bool onRow = m_list->indexAt(pos).isValid();
-    m_popup->mnuModify()->setEnabled(onRow && mayRun(QStringLiteral("mnuModify")));
-    m_popup->mnuDelete()->setEnabled(onRow && mayRun(QStringLiteral("mnuDelete")));
+    updatePopup(m_list->indexAt(pos).isValid());
     m_popup->menu()->popup(m_list->viewport()->mapToGlobal(pos));
 }
 
@@ -1243,8 +1072,8 @@ void HFMain::fitCalendarHeader() {
 // ---- refresh, state, language ----------------------------------------------------------------
 
 void HFMain::RefreshTick() {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
+    const std::shared_ptr<clsCurUser> user = m_session.profile;
     if (!db || !user || !db->isConnected() || !db->UserDataChanged(user->User()))
         return;
     // Another program wrote: its months are stale in this process's cache.
@@ -1297,7 +1126,11 @@ bool HFMain::eventFilter(QObject* watched, QEvent* e) {
             || e->type() == QEvent::MouseButtonDblClick)
             m_lastMouse = static_cast<QMouseEvent*>(e)->position().toPoint();
         if (e->type() == QEvent::MouseButtonDblClick && m_entryOps.doubleClick && m_rights >= 1 && !browserPanelOpen()) {
-            m_entryOps.doubleClick();
+            // The double-click changes the entry under it: a closed month refuses it like the menu.
+            if (monthLockedForMe())
+                tellMonthClosed();
+            else
+                m_entryOps.doubleClick();
             return true;
         }
     } else if (watched == m_lblFilter && e->type() == QEvent::MouseButtonRelease) {

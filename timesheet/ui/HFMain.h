@@ -4,6 +4,8 @@
 // the shown month with its figures, the browser panel and the 30-second refresh.
 #include "services/Localize.h"
 #include "timesheet/app/ProfileChoice.h"
+#include "timesheet/app/TimeSheetSession.h"
+#include "timesheet/ui/CommandTable.h"
 #include "timesheet/entries/EntryCommandHost.h"
 
 #include <QDate>
@@ -13,10 +15,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QAction;
 class QCalendarWidget;
 class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -82,8 +87,17 @@ public:
     QTableView* workList() const { return m_list; }
     QCalendarWidget* calendar() const { return m_calendar; }
     QAction* action(const QString& name) const;
-    // The program's command, by menu name or toolbar key (what a click runs).
+    // The program's command, by menu name, toolbar key or popup name (what a click runs).
     void runCommand(const QString& name);
+    // Every command of the window with its names, rule and condition.
+    static std::span<const CommandRow> commands();
+    // Whether the row's command is enabled now; entryChosen stands for the selection (menu,
+    // toolbar) or the row under the mouse (popup).
+    bool commandEnabled(const CommandRow& row, bool entryChosen) const;
+    // The store, profile and rights the window works on.
+    const TimeSheetSession& session() const { return m_session; }
+    // The shown month of the shown profile is closed.
+    bool shownMonthClosed() const { return m_monthClosed; }
     bool browserPanelOpen() const;
 
     // What the entry commands (new, series, edit, delete, double-click) run; the program
@@ -117,7 +131,14 @@ private:
     QAction* makeAction(const QString& name, const char* designText);
     void wireEntryCommands();
     QString msg(int n, const char* designed) const;
-    void notAvailable();
+    // Reads store, profile and rights again after any of them changed.
+    void refreshSession();
+    // The window's parts, built once.
+    void buildProfileLine(QWidget* central, QVBoxLayout* outer);
+    void buildListAndBrowser(QWidget* central, QVBoxLayout* outer);
+    void buildAnalysis(QWidget* central, QHBoxLayout* bottom);
+    void buildFilterAnalysis(QWidget* central, QHBoxLayout* bottom);
+    static QString versionText();
     bool openStoreOrWizard();
     std::shared_ptr<clsDatabase> runWizard(bool messageOnCancel);
     bool makeStoreCurrent(std::shared_ptr<clsDatabase> db);
@@ -130,12 +151,27 @@ private:
     void onRowClicked(const QModelIndex& index);
     void onContextMenu(const QPoint& pos);
     void fillAnalysis(int month, int year);
-    void setCommandEnabled(const QStringList& names, bool enabled);
-    // The account's level allows the command under this name (menu, toolbar or popup).
-    bool mayRun(const QString& name) const;
     bool entrySelected() const;
-    // Enables every command of the rights table by its rule and the selection.
+    // Enables every command of the table, wherever it appears, by its row.
     void updateCommands();
+    void updatePopup(bool onRow);
+    // Shows the administrators' commands to level 3 only.
+    void showCommandsForLevel();
+    QAction* commandAction(const char* name) const;
+    void runEntryOp(const std::function<void()>& op);
+    // The shown month closed: read, shown, and closed or reopened by an administrator.
+    bool monthLockedForMe() const;
+    void readMonthState();
+    void showMonthState();
+    void monthStateChanged();
+    void tellMonthClosed();
+    QString shownMonthText() const;
+    void closeShownMonth();
+    void reopenShownMonth();
+    void menuOptions();
+    void menuRegeln();
+    void menuVorgaben();
+    void menuChangeUser();
     void setCommandVisible(const QStringList& names, bool visible);
     void toggleView(const QString& actionName, const char* key);
     void menuChoose();
@@ -148,7 +184,9 @@ private:
     std::optional<WorkListRow> rowOf(const QModelIndex& proxyIndex) const;
 
     clsLocalize m_loc;
+    TimeSheetSession m_session;
     int m_rights = 0;
+    bool m_monthClosed = false;
     int m_listMonth = 0;
     int m_listYear = 0;
     bool m_holidaysShown = false;
@@ -167,6 +205,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     QLabel* m_lblProfil = nullptr;
     QLabel* m_lblFilter = nullptr;
+    QLabel* m_lblMonthClosed = nullptr;
     QStackedWidget* m_stack = nullptr;
     QTextBrowser* m_browser = nullptr;
     QPushButton* m_cmdCloseBrowser = nullptr;
@@ -206,7 +245,6 @@ public:
         std::function<std::optional<QString>(const QStringList& profiles, const QString& current)> chooseProfile;
     };
     void setExportDialogs(ExportDialogs dialogs);
-    bool runExportCommand(const QString& cmd);
     void PrintMonth();
     void PreviewMonth();
     void SetUpPage();

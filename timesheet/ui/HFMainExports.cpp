@@ -77,25 +77,6 @@ QString AskFile(QWidget* owner, const QString& name, const QString& title, const
 
 void HFMain::setExportDialogs(ExportDialogs dialogs) { m_exportDialogs = std::move(dialogs); }
 
-bool HFMain::runExportCommand(const QString& cmd) {
-    static const QHash<QString, void (HFMain::*)()> commands = {
-        {QStringLiteral("menuPrint"), &HFMain::PrintMonth},
-        {QStringLiteral("menuPrintPreview"), &HFMain::PreviewMonth},
-        {QStringLiteral("menuPageSetup"), &HFMain::SetUpPage},
-        {QStringLiteral("menuExportToExcel"), &HFMain::AnalyseMonth},
-        {QStringLiteral("menuExportToHTML"), &HFMain::ExportHTML},
-        {QStringLiteral("menuExportToCSV"), &HFMain::ExportCSV},
-        {QStringLiteral("menuExportToXLSFile"), &HFMain::ExportXLS},
-        {QStringLiteral("menuExportToAccess"), &HFMain::ExportProfileFile},
-        {QStringLiteral("menuImportFromAccess"), &HFMain::ImportProfileFile},
-    };
-    const auto it = commands.constFind(cmd);
-    if (it == commands.constEnd())
-        return false;
-    (this->*it.value())();
-    return true;
-}
-
 QPrinter& HFMain::printer() {
     if (!m_printer) {
         m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
@@ -106,7 +87,9 @@ QPrinter& HFMain::printer() {
 
 // Exports to files and the exchange need full rights; the menus are disabled below that,
 // and this holds for a call that does not come through them.
-bool HFMain::mayExport() const { return m_rights >= 2 && m_rights <= 3; }
+bool HFMain::mayExport() const {
+    return m_rights >= rights::kView && rights::Allows(m_rights, rights::Action::Delete, true);
+}
 
 QString HFMain::chooseExportFile(const char* name, int title, const char* designTitle, int filter, const char* designFilter,
                                  bool save) {
@@ -134,10 +117,10 @@ struct WindowReport {
     const exports::WorkListTable& table() const { return month ? month->table : filter->table; }
 };
 
-std::optional<WindowReport> BuildWindowReport(const QDate& shown, bool holidays, bool weekends,
-                                              const std::optional<exports::ReportFilter>& filter) {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
-    const std::shared_ptr<clsCurUser> user = CurrentUser();
+std::optional<WindowReport> BuildWindowReport(const TimeSheetSession& session, const QDate& shown, bool holidays,
+                                              bool weekends, const std::optional<exports::ReportFilter>& filter) {
+    const std::shared_ptr<clsDatabase> db = session.store;
+    const std::shared_ptr<clsCurUser> user = session.profile;
     if (!db || !db->isConnected() || !user)
         return std::nullopt;
     exports::WorkListOptions options;
@@ -153,12 +136,12 @@ std::optional<WindowReport> BuildWindowReport(const QDate& shown, bool holidays,
 
 // What the window's filter selects, for the exporters. A filter without dates spans the
 // store's whole range; without a user constraint it is the current profile's.
-exports::ReportFilter ReportFilterOf(const clsSimpleStatistic& f) {
+exports::ReportFilter ReportFilterOf(const clsSimpleStatistic& f, const QString& profile) {
     exports::ReportFilter r;
     r.title = f.Title();
     r.from = f.TimeVon().isValid() ? f.TimeVon() : QDate(1900, 1, 1);
     r.to = f.TimeBis().isValid() ? f.TimeBis() : QDate(2099, 12, 31);
-    r.users = f.UserConstraint().value_or(QStringList{CurrentUserName()});
+    r.users = f.UserConstraint().value_or(QStringList{profile});
     r.projects = f.ProjectConstraint().value_or(QStringList());
     return r;
 }
@@ -167,10 +150,10 @@ exports::ReportFilter ReportFilterOf(const clsSimpleStatistic& f) {
 std::optional<WindowReport> CurrentReport(const HFMain& w) {
     std::optional<exports::ReportFilter> active;
     if (w.filterActive() && w.filterObject())
-        active = ReportFilterOf(*w.filterObject());
+        active = ReportFilterOf(*w.filterObject(), w.session().profileName);
     const bool holidays = w.action(QStringLiteral("menuViewHolidays"))->isChecked();
     const bool weekends = w.action(QStringLiteral("menuViewWeekends"))->isChecked();
-    return BuildWindowReport(w.calendar()->selectedDate(), holidays, weekends, active);
+    return BuildWindowReport(w.session(), w.calendar()->selectedDate(), holidays, weekends, active);
 }
 
 exports::PrintedReport ReportPages(const WindowReport& r) {
@@ -304,7 +287,7 @@ void HFMain::ExportXLS() {
 }
 
 void HFMain::ExportProfileFile() {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
     if (!mayExport() || !db || !exports::CanExchangeProfiles(*db))
         return;
     const QString file = chooseExportFile("objExportAccessDialog", 47, "Exportiere aktuelle Anwenderdaten nach", 53,
@@ -319,12 +302,12 @@ void HFMain::ExportProfileFile() {
     BusyCursor busy;
     // A failed copy is said, rather than left silent: the user would otherwise take the
     // file for a copy of the profile.
-    if (!exports::ExportProfile(*db, file, CurrentUserName()))
+    if (!exports::ExportProfile(*db, file, m_session.profileName))
         ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
 }
 
 void HFMain::ImportProfileFile() {
-    const std::shared_ptr<clsDatabase> db = CurrentDatabase();
+    const std::shared_ptr<clsDatabase> db = m_session.store;
     if (!mayExport() || !db || !exports::CanExchangeProfiles(*db))
         return;
     const QString file = chooseExportFile("objImportAccessDialog", 48, "Importiere aus einer ungesicherten Datenbankdatei",
@@ -337,7 +320,7 @@ void HFMain::ImportProfileFile() {
             return exports::ChooseImportProfile(profiles, current, this);
         };
     profileimport::Result why;
-    const exports::ImportOutcome outcome = exports::RunImport(*db, file, CurrentUserName(), choose, &why);
+    const exports::ImportOutcome outcome = exports::RunImport(*db, file, m_session.profileName, choose, &why);
     switch (outcome) {
     case exports::ImportOutcome::SameFile:
         ShowMessage(msg(22, "Die Daten können nicht aus der geöffneten Datenbank selbst importiert werden."),

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "timesheet/ui/frmItem.h"
+#include "timesheet/entries/frmItem.h"
 #include "timesheet/entries/EntryRules.h"
 #include "store/EntryRules.h"
 
