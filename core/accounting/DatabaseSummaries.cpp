@@ -129,4 +129,57 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     return OvertimeBalance(opening.restUeberstunden, months, cut);
 }
 
+// The month's summary follows its entries at once; later months carry its balance, so
+// they are dropped from the cache and recalculated when next asked for.
+void clsDatabase::RecalcSummaries(const QString& user, int month, int year) {
+    FuncTrace trace("RecalcSummaries", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
+                                           + QString::number(year));
+    const bool cached = m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const std::shared_ptr<clsSummary> summary = GetSummary(profile, month, year);
+    if (cached && summary)
+        summary->Calculate();   // a summary made just now was calculated by GetSummary
+    ClearSummaryFrom(user, month, year);
+}
+
+void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
+    FuncTrace trace("ForgetSummary", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
+                                         + QString::number(year) + (laterToo ? QStringLiteral(" +") : QString()));
+    RemoveSummary(user, month, year);
+    if (laterToo)
+        ClearSummaryFrom(user, month, year);
+}
+
+// The current month follows the rules at once, its overtime cap and key included; stored
+// earlier months keep theirs.
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+    FuncTrace trace("ApplyRulesToCurrentSummary", user);
+    if (!isConnected())
+        return;
+    // Months held in the cache were made with the profile as it was: unstored ones follow the
+    // rules as they are now, and each summary walks earlier Decembers with its own copy of
+    // the profile. They are made afresh.
+    ForgetSummary(user, 1, 1, true);
+    const QDate today = Clock::today();
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const std::shared_ptr<clsSummary> summary = GetSummary(profile, today.month(), today.year());
+    if (!summary)
+        return;
+    summary->setHoursInWeek(hours);
+    summary->setDaysInWeek(days);
+    summary->setDriveTimeSetting(drive);
+    summary->setBundesland(state);
+    summary->setMaximumOvertime(profile.MaximumOvertime());
+    summary->setOvertimeKey(profile.OvertimeKey().unicode());
+    summary->Calculate();
+}
+
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
+    double hours = 40, drive = 0;
+    int days = 5, vacation = 30, state = 0;
+    GetRegeln(user, hours, days, vacation, drive, state);
+    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
+}
 } // namespace hf

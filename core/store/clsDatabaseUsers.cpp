@@ -350,38 +350,6 @@ bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
     return true;
 }
 
-// The current month follows the rules at once, its overtime cap and key included; stored
-// earlier months keep theirs.
-void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
-    FuncTrace trace("ApplyRulesToCurrentSummary", user);
-    if (!isConnected())
-        return;
-    // Months held in the cache were made with the profile as it was: unstored ones follow the
-    // rules as they are now, and each summary walks earlier Decembers with its own copy of
-    // the profile. They are made afresh.
-    ForgetSummary(user, 1, 1, true);
-    const QDate today = Clock::today();
-    clsCurUser profile;
-    profile.Init(*this, user);
-    const std::shared_ptr<clsSummary> summary = GetSummary(profile, today.month(), today.year());
-    if (!summary)
-        return;
-    summary->setHoursInWeek(hours);
-    summary->setDaysInWeek(days);
-    summary->setDriveTimeSetting(drive);
-    summary->setBundesland(state);
-    summary->setMaximumOvertime(profile.MaximumOvertime());
-    summary->setOvertimeKey(profile.OvertimeKey().unicode());
-    summary->Calculate();
-}
-
-void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
-    double hours = 40, drive = 0;
-    int days = 5, vacation = 30, state = 0;
-    GetRegeln(user, hours, days, vacation, drive, state);
-    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
-}
-
 void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
     FuncTrace trace("GetVorgaben");
     if (!isConnected())
