@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The store's cache of monthly summaries and the overtime balance over months.
-#include "clsDatabase.h"
+// The cache of monthly summaries behind the store's facade, how it follows the store's
+// changes, and the overtime balance over months.
+#include "MonthFollower.h"
+#include "store/clsDatabase.h"
 #include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
@@ -61,10 +63,6 @@ void clsDatabase::RecalculateSummaryOf(const QString& user, int month, int year)
     if (cached)   // a new one has just been calculated
         s->Calculate();
     ClearSummaryFrom(user, month, year);
-}
-
-void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
-    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
 }
 
 double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
@@ -129,42 +127,44 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     return OvertimeBalance(opening.restUeberstunden, months, cut);
 }
 
+namespace {
+
 // The month's summary follows its entries at once; later months carry its balance, so
 // they are dropped from the cache and recalculated when next asked for.
-void clsDatabase::RecalcSummaries(const QString& user, int month, int year) {
+void recalcAfterEntries(clsDatabase& db, const QString& user, int month, int year) {
     FuncTrace trace("RecalcSummaries", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
                                            + QString::number(year));
-    const bool cached = m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
+    const bool cached = db.isSummaryCached(user, month, year);
     clsCurUser profile;
-    profile.Init(*this, user);
-    const std::shared_ptr<clsSummary> summary = GetSummary(profile, month, year);
+    profile.Init(db, user);
+    const std::shared_ptr<clsSummary> summary = db.GetSummary(profile, month, year);
     if (cached && summary)
         summary->Calculate();   // a summary made just now was calculated by GetSummary
-    ClearSummaryFrom(user, month, year);
+    db.ClearSummaryFrom(user, month, year);
 }
 
-void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
+void forgetMonth(clsDatabase& db, const QString& user, int month, int year, bool laterToo) {
     FuncTrace trace("ForgetSummary", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
                                          + QString::number(year) + (laterToo ? QStringLiteral(" +") : QString()));
-    RemoveSummary(user, month, year);
+    db.RemoveSummary(user, month, year);
     if (laterToo)
-        ClearSummaryFrom(user, month, year);
+        db.ClearSummaryFrom(user, month, year);
 }
 
 // The current month follows the rules at once, its overtime cap and key included; stored
 // earlier months keep theirs.
-void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+void applyRules(clsDatabase& db, const QString& user, double hours, int days, double drive, int state) {
     FuncTrace trace("ApplyRulesToCurrentSummary", user);
-    if (!isConnected())
+    if (!db.isConnected())
         return;
     // Months held in the cache were made with the profile as it was: unstored ones follow the
     // rules as they are now, and each summary walks earlier Decembers with its own copy of
     // the profile. They are made afresh.
-    ForgetSummary(user, 1, 1, true);
+    forgetMonth(db, user, 1, 1, true);
     const QDate today = Clock::today();
     clsCurUser profile;
-    profile.Init(*this, user);
-    const std::shared_ptr<clsSummary> summary = GetSummary(profile, today.month(), today.year());
+    profile.Init(db, user);
+    const std::shared_ptr<clsSummary> summary = db.GetSummary(profile, today.month(), today.year());
     if (!summary)
         return;
     summary->setHoursInWeek(hours);
@@ -176,10 +176,34 @@ void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, 
     summary->Calculate();
 }
 
-void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
-    double hours = 40, drive = 0;
-    int days = 5, vacation = 30, state = 0;
-    GetRegeln(user, hours, days, vacation, drive, state);
-    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
+} // namespace
+
+void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+    applyRules(*this, user, hours, days, drive, state);
 }
+
+std::shared_ptr<clsSummary> clsDatabase::CachedSummary(const QString& user, int month, int year) const {
+    return m_summaryCache ? m_summaryCache->Item(colSummary::Key(user, month, year)) : nullptr;
+}
+
+void FollowMonthChange(clsDatabase& db, const MonthChange& c) {
+    switch (c.kind) {
+    case MonthChange::Kind::Entries:
+        recalcAfterEntries(db, c.user, c.month, c.year);
+        break;
+    case MonthChange::Kind::Forget:
+        forgetMonth(db, c.user, c.month, c.year, c.laterToo);
+        break;
+    case MonthChange::Kind::Rules:
+        applyRules(db, c.user, c.hours, c.days, c.drive, c.state);
+        break;
+    }
+}
+
+std::optional<double> HeldDriveTimeSetting(const clsDatabase& db, const QString& user, int month, int year) {
+    if (const std::shared_ptr<clsSummary> cached = db.CachedSummary(user, month, year))
+        return cached->DriveTimeSetting();
+    return std::nullopt;
+}
+
 } // namespace hf

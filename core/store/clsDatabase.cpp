@@ -2,10 +2,10 @@
 #include "clsDatabase_p.h"
 #include "clsParameter.h"
 #include "AuditTrail.h"
+#include "StoreEvents.h"
 #include "modDAO.h"
 #include "engines/CheckedFiles.h"
 #include "engines/SqlCipherEngine.h"
-#include "holidays/modHolidays.h"
 #include "services/Paths.h"
 #include "services/Crypt.h"
 #include "services/SecretStore.h"
@@ -305,7 +305,8 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     }
     // Before the holiday import, whose writes belong to this program too.
     audit::AttachSession(*this);
-    ImportHolidays(*this, HolidayFilePath(), holidayStamp);
+    if (const auto& opened = GetStoreEvents().opened)
+        opened(*this, holidayStamp);
     // Remembered for the programs; written only when it changed, as every opening of
     // every program passes here.
     const QString key = QString::fromLatin1(Key::Datenbank);

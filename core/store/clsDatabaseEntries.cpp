@@ -5,9 +5,7 @@
 #include "TimeSlices.h"
 #include "EntryRules.h"
 
-#include "accounting/clsCurUser.h"
-#include "accounting/clsSummary.h"
-#include "accounting/colSummary.h"
+#include "StoreEvents.h"
 
 #include "services/Localize.h"
 #include "services/Trace.h"
@@ -636,6 +634,30 @@ QStringList clsDatabase::GetProjectList() {
     if (!isConnected())
         return {};
     return distinctTrimmed(QuerySQL(QStringLiteral("SELECT Project from SimpleProjects")), QStringLiteral("Project"));
+}
+
+void clsDatabase::TellMonthChange(const MonthChange& change) {
+    if (const auto& told = GetStoreEvents().monthChanged)
+        told(*this, change);
+}
+
+void clsDatabase::RecalcSummaries(const QString& user, int month, int year) {
+    MonthChange c;
+    c.kind = MonthChange::Kind::Entries;
+    c.user = user;
+    c.month = month;
+    c.year = year;
+    TellMonthChange(c);
+}
+
+void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
+    MonthChange c;
+    c.kind = MonthChange::Kind::Forget;
+    c.user = user;
+    c.month = month;
+    c.year = year;
+    c.laterToo = laterToo;
+    TellMonthChange(c);
 }
 
 } // namespace hf

@@ -5,8 +5,7 @@
 #include "clsParameter.h"
 #include "AccountProfiles.h"
 
-#include "accounting/clsCurUser.h"
-#include "accounting/clsSummary.h"
+#include "StoreEvents.h"
 
 #include "services/Identity.h"
 #include "services/Localize.h"
@@ -348,6 +347,24 @@ bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
     }
     ApplyRulesToCurrentSummary(user, r.hours, r.days, r.drive, r.state);
     return true;
+}
+
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+    MonthChange c;
+    c.kind = MonthChange::Kind::Rules;
+    c.user = user;
+    c.hours = hours;
+    c.days = days;
+    c.drive = drive;
+    c.state = state;
+    TellMonthChange(c);
+}
+
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
+    double hours = 40, drive = 0;
+    int days = 5, vacation = 30, state = 0;
+    GetRegeln(user, hours, days, vacation, drive, state);
+    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
 }
 
 void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
