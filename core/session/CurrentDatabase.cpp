@@ -1,19 +1,84 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The globals that call into the store. Kept apart from modConst.cpp so that code which
-// never sets a store does not link it.
-#include "modConst.h"
-#include "Trace.h"
+// The program's store and profile.
+#include "Session.h"
+#include "accounting/clsCurUser.h"
+#include "services/Identity.h"
+#include "services/SettingKeys.h"
+#include "services/Trace.h"
 #include "store/clsDatabase.h"
 
 #include <QCoreApplication>
 
 namespace hf {
 namespace detail {
-std::shared_ptr<clsDatabase>& CurrentDatabaseSlot();
 std::shared_ptr<clsHorafluxUserInfo>& UserInfoSlot();
-const GlobalsHooks& Hooks();
-void DropGlobalObjects();
+
+namespace {
+
+struct Session {
+    std::shared_ptr<clsDatabase> db;
+    std::shared_ptr<clsCurUser> user;
+    QString userName;
+    ProfileFactory profileFactory;
+    GlobalsHooks hooks;
+};
+
+Session& g() {
+    static Session session;
+    return session;
+}
+
+} // namespace
+
+std::shared_ptr<clsDatabase>& CurrentDatabaseSlot() { return g().db; }
+const GlobalsHooks& Hooks() { return g().hooks; }
+// The store and the profile end with the application object, not among the static
+// destructors, where the trace and text helpers they use at closing may already be gone.
+void DropGlobalObjects() {
+    g().user.reset();
+    g().db.reset();
+    UserInfoSlot().reset();
+}
 } // namespace detail
+
+std::shared_ptr<clsDatabase> CurrentDatabase() { return detail::g().db; }
+std::shared_ptr<clsCurUser> CurrentUser() { return detail::g().user; }
+QString CurrentUserName() { return detail::g().userName; }
+
+void SetProfileFactory(ProfileFactory factory) { detail::g().profileFactory = std::move(factory); }
+void SetGlobalsHooks(GlobalsHooks hooks) { detail::g().hooks = std::move(hooks); }
+
+void InitCurrentUser(const QString& userName) {
+    FuncTrace trace("InitCurrentUser", QStringLiteral("pUser->") + userName);
+    detail::Session& s = detail::g();
+    s.userName = userName;
+    if (s.profileFactory) {
+        s.user = s.profileFactory(s.db, userName);
+    } else if (s.db) {
+        auto profile = std::make_shared<clsCurUser>();
+        profile->Init(*s.db, userName);
+        s.user = std::move(profile);
+    } else {
+        s.user = nullptr;
+    }
+    if (CurrentProgram() == Program::TimeSheet && s.hooks.profileChanged)
+        s.hooks.profileChanged(userName);
+}
+
+QString ProfileUserForNewDatabase(Program program, bool hadStore, const QString& oldLocation,
+                                  const QString& newLocation, const QString& currentUser) {
+    if (program == Program::Watcher)
+        return GetWinBenutzer();
+    if (!hadStore || oldLocation != newLocation || currentUser.isEmpty())
+        return ReadKey(QString::fromLatin1(Key::StartProfil));
+    return currentUser;
+}
+
+QString ProfileLabelText(const QString& label, const QString& userName) {
+    const qsizetype colon = label.indexOf(QLatin1Char(':'));
+    const QString head = colon < 0 ? label : label.left(colon + 1);
+    return head + QLatin1Char(' ') + userName;
+}
 
 void SetCurrentDatabase(std::shared_ptr<clsDatabase> db) {
     FuncTrace trace("SetCurrentDatabase");

@@ -10,6 +10,7 @@
 #include "services/ui/frmAbout.h"
 #include "services/ui/frmLocalize.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
 #include "TimeSheetWindowTest.h"

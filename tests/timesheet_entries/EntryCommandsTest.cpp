@@ -12,6 +12,7 @@
 #include "services/Clock.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/StoreValues_p.h"
 #include "store/clsDatabase.h"
 #include "timesheet/entries/EditorContext.h"

@@ -5,6 +5,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/frmLocalize.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/PageFrames.h"

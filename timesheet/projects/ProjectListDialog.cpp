@@ -2,6 +2,7 @@
 #include "timesheet/projects/ProjectListDialog.h"
 
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "timesheet/projects/frmProjects.h"
 
