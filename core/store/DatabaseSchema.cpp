@@ -329,7 +329,7 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
         return false;
     }
     if (!password.isEmpty()) {
-        d->candidates[3] = password;
+        d->candidates.given = password;
         if (d->pending && *d->pending == password)
             d->pending.reset();
     }
