@@ -364,6 +364,12 @@ public:
 
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
+    // Whether taking level 3 from these users would leave no administrator.
+    enum class AdministratorLoss { None, Last, Unknown };
+    AdministratorLoss administratorLoss(const QStringList& users);
+    // Every row of the user's data and rights, inside the caller's transaction.
+    bool removeUserRows(const QString& user);
+    bool writeRules(const QString& user, const QStringList& columns, const QStringList& values);
     static bool AccountNames(QStringList& names);
     // The current month's summary takes these rules, and the cap and key of Regeln.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
