@@ -6,6 +6,7 @@
 // database server.
 #include "services/LdapDirectory.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/QtUserInterface.h"
 #include "store/AccountProfiles.h"
 #include "store/clsDatabase.h"

@@ -16,6 +16,7 @@
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/QtUserInterface.h"
 #include "store/clsDatabase.h"
 #include "services/LocalTimeZone.h"

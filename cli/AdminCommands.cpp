@@ -15,7 +15,7 @@
 #include "store/EntryRules.h"
 #include "store/ProfileImport.h"
 #include "store/Schema.h"
-#include "store/StoreValues_p.h"
+#include "store/StoreLookups.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"
 #include "store/modDAO.h"
@@ -54,16 +54,10 @@ QString userName(const Args& a, int i, const QString& what) {
 
 // Rows of any per-user table hold the user.
 bool userExists(clsDatabase& db, const QString& user) {
-    const QString u = clsDatabase::quote(user);
-    for (const char* table : {"Regeln", "Status", "Vorgaben", "AnwenderRechte"}) {
-        ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT count(*) AS n FROM ") + QLatin1String(table)
-                                      + QStringLiteral(" WHERE Anwender='") + u + QLatin1Char('\''));
-        if (!rs)
-            Failure(QStringLiteral("the database could not be read"));
-        if (!rs->isEOF() && rs->Fields(QStringLiteral("n")).toLongLong() > 0)
-            return true;
-    }
-    return false;
+    const std::optional<bool> exists = HasUserRows(db, user);
+    if (!exists)
+        Failure(QStringLiteral("the database could not be read"));
+    return *exists;
 }
 
 // ---- entry series -----------------------------------------------------------------------
@@ -183,17 +177,16 @@ void cmdEntryModify(CliContext& ctx, const QStringList& raw) {
     a.expectPositionals(1, 1);
     const int id = EntryIdOf(a.positional(0, QStringLiteral("ID")));
     clsDatabase& db = ctx.store();
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Status WHERE ID = %1").arg(id));
-    if (!rs || rs->isEOF())
+    const std::optional<StoredEntry> entry = ReadEntry(db, id);
+    if (!entry)
         Failure(QStringLiteral("no entry with ID %1").arg(id));
-    const QString user = clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender")));
-    QDateTime start = storevalues::toDateTime(rs->Fields(QStringLiteral("Angemeldet")));
-    QDateTime end = storevalues::toDateTime(rs->Fields(QStringLiteral("Abgemeldet")));
-    QString project = clsDatabase::deQuote(rs->Fields(QStringLiteral("Projekt")));
-    QString remark = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bemerkung")));
-    QString kind = clsDatabase::deQuote(rs->Fields(QStringLiteral("Spezial")));
-    QString pause = QTime(0, 0).addSecs(storevalues::pauseSeconds(rs->Fields(QStringLiteral("Pause")))).toString(QStringLiteral("HH:mm:ss"));
-    rs.reset();
+    const QString user = entry->user;
+    QDateTime start = entry->start;
+    QDateTime end = entry->end;
+    QString project = entry->project;
+    QString remark = entry->remark;
+    QString kind = entry->kind;
+    QString pause = QTime(0, 0).addSecs(entry->pauseSeconds).toString(QStringLiteral("HH:mm:ss"));
     ctx.owner(user);
 
     if (a.has(QStringLiteral("start")))
@@ -268,12 +261,7 @@ void cmdUserRename(CliContext& ctx, const QStringList& raw) {
         // Entries, rules, balances and summaries move with the store's rename; an
         // administrator's rename takes rights, exclusion, logon and change stamp along.
         Transaction tx(db);
-        ok = tx.active() && db.RenameUser(oldName, newName);
-        for (const char* table : {"AnwenderRechte", "GesperrteAnwender", "AktAnwender", "Aenderungsliste"})
-            ok = ok && db.ExecSQL(QStringLiteral("UPDATE ") + QLatin1String(table) + QStringLiteral(" SET Anwender='")
-                                  + clsDatabase::quote(newName) + QStringLiteral("' WHERE Anwender='")
-                                  + clsDatabase::quote(oldName) + QLatin1Char('\''));
-        ok = ok && tx.commit();
+        ok = tx.active() && db.RenameUser(oldName, newName) && MoveAccountRows(db, oldName, newName) && tx.commit();
     }
     db.ClearSummary();
     if (!ok || !userExists(db, newName))

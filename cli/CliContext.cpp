@@ -8,6 +8,7 @@
 #include "services/Paths.h"
 #include "services/Trace.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/Rights.h"
 #include "store/ServerSetup.h"
 #include "store/clsDatabase.h"

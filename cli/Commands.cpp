@@ -9,6 +9,7 @@
 #include "services/Crypt.h"
 #include "services/Trace.h"
 #include "services/modConst.h"
+#include "store/StoreLookups.h"
 #include "store/clsDatabase.h"
 
 #include "DemoData.h"
@@ -49,11 +50,7 @@ QString reasonOf(const clsDatabase& db) {
 void cmdInit(CliContext& ctx, const QStringList& raw) {
     Args(raw, {}, {}).expectPositionals(0, 0);
     clsDatabase& db = ctx.store(true);
-    QStringList versions;
-    if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT version FROM Global ORDER BY version"))) {
-        for (; !rs->isEOF(); rs->MoveNext())
-            versions << clsDatabase::deQuote(rs->Fields(QStringLiteral("version")));
-    }
+    const QStringList versions = ProgramVersions(db);
     if (ctx.json()) {
         ctx.setJson(QJsonObject{{QStringLiteral("Location"), MaskSecrets(db.GetDatabasePath())},
                                 {QStringLiteral("Backend"), backendName(db.GetDatabaseVersion())},
@@ -348,11 +345,10 @@ void cmdEntryDelete(CliContext& ctx, const QStringList& raw) {
     a.expectPositionals(1, 1);
     const int id = EntryIdOf(a.positional(0, QStringLiteral("ID")));
     clsDatabase& db = ctx.store();
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Anwender FROM Status WHERE ID = %1").arg(id));
-    if (!rs || rs->isEOF())
+    const std::optional<StoredEntry> entry = ReadEntry(db, id);
+    if (!entry)
         Failure(QStringLiteral("no entry with ID %1").arg(id));
-    const QString user = clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender")));
-    rs.reset();
+    const QString user = entry->user;
     ctx.owner(user);
     if (!db.DeleteItem(id, user, true))
         Failure(QStringLiteral("entry %1 could not be deleted; nothing was changed").arg(id));
@@ -476,11 +472,10 @@ void cmdStates(CliContext& ctx, const QStringList& raw) {
     Args(raw, {}, {}).expectPositionals(0, 0);
     clsDatabase& db = ctx.store();
     QJsonArray arr;
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT ID, Land, Bundesland FROM Laender ORDER BY ID"));
-    for (; rs && !rs->isEOF(); rs->MoveNext()) {
-        const int id = rs->Fields(QStringLiteral("ID")).toInt();
-        const QString land = clsDatabase::deQuote(rs->Fields(QStringLiteral("Land")));
-        const QString state = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bundesland")));
+    for (const StateRow& row : ReadStates(db)) {
+        const int id = row.id;
+        const QString& land = row.country;
+        const QString& state = row.state;
         arr.append(QJsonObject{{QStringLiteral("ID"), id}, {QStringLiteral("Land"), land},
                                {QStringLiteral("Bundesland"), state}});
         ctx.line(QStringLiteral("%1  %2%3").arg(id, 5).arg(land, state == QLatin1String("-") ? QString() : QStringLiteral(" / ") + state));

@@ -4,7 +4,7 @@
 
 #include "services/Paths.h"
 #include "services/Trace.h"
-#include "store/StrayMonthRules.h"
+#include "accounting/StrayMonthRules.h"
 #include "store/ServerSetup.h"
 #include "store/clsDatabase.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Profiles: the administrators' program (profiles, rights, rules of every account).
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/QtUserInterface.h"
 #include "services/ui/frmLocalize.h"
 #include "ui/Main.h"

@@ -2,6 +2,7 @@
 // Horaflux: a user's month with its accounting.
 #include "services/Localize.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/QtUserInterface.h"
 #include "timesheet/ui/HFMain.h"
 #include "wizard/WizardUserInterface.h"

@@ -9,6 +9,7 @@
 #include "recording/SingleInstance.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "ui/LanguageDialog.h"
 #include "ui/Main.h"
 #include "services/UserInterface.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modHolidays.h"
+#include "store/Schema.h"
 #include "store/ServerSetup.h"
 
 #include "HolidayFile.h"
@@ -24,7 +25,7 @@ constexpr int kStoreFailed = 3146;
 // Rows per INSERT statement: one statement serves many rows, yet stays small.
 constexpr int kRowsPerInsert = 100;
 
-const QString kImportParameter = QStringLiteral("HolidayImport");
+const QString kImportParameter = schema::HolidayImportParameter();
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 void showInformation(int number, const QString& description) {
@@ -142,8 +143,6 @@ std::map<QString, std::shared_ptr<const clsHolidays::Definitions>> g_definitions
 
 } // namespace
 
-QString HolidayImportParameter() { return kImportParameter; }
-
 bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optional<QString>& storedStamp) {
     FuncTrace trace("ImportHolidays", filePath);
     SplashGuard splash;
@@ -237,11 +236,6 @@ QStringList GetCountryStateList(clsDatabase& db) {
     return result;
 }
 
-QStringList GetCountryStateList() {
-    const auto db = CurrentDatabase();
-    return db ? GetCountryStateList(*db) : QStringList();
-}
-
 LaenderRecord FindLaenderByName(clsDatabase& db, const QString& country, const QString& state) {
     LaenderRecord record;
     if (!db.isConnected())
@@ -268,11 +262,6 @@ LaenderRecord FindLaenderByID(clsDatabase& db, qint32 id) {
         record.Bundesland = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bundesland")));
     }
     return record;
-}
-
-LaenderRecord FindLaenderByID(qint32 id) {
-    const auto db = CurrentDatabase();
-    return db ? FindLaenderByID(*db, id) : LaenderRecord{};
 }
 
 std::shared_ptr<const clsHolidays> GetHolidayCalendar(clsDatabase& db, int id, int year) {

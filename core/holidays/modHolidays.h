@@ -24,8 +24,6 @@ QString HolidayFilePath();
 // storedStamp: the database's import stamp when the caller has just read it (the opening
 // reads it with the layout check, saving a round trip on a server).
 bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optional<QString>& storedStamp = std::nullopt);
-// The parameter holding the stamp of the holiday file last imported.
-QString HolidayImportParameter();
 
 // One row of Laender; the empty record has ID 0.
 struct LaenderRecord {
@@ -39,10 +37,8 @@ QStringList GetCountries(clsDatabase& db);
 QStringList GetStates(clsDatabase& db, const QString& country);
 // "<Land> / <Bundesland>" for every Laender row in ID order.
 QStringList GetCountryStateList(clsDatabase& db);
-QStringList GetCountryStateList();                 // on the program's store
 LaenderRecord FindLaenderByName(clsDatabase& db, const QString& country, const QString& state);
 LaenderRecord FindLaenderByID(clsDatabase& db, qint32 id);
-LaenderRecord FindLaenderByID(qint32 id);          // on the program's store
 
 // The calendar of a Laender ID and year, built once per process and then shared.
 std::shared_ptr<const clsHolidays> GetHolidayCalendar(clsDatabase& db, int id, int year);

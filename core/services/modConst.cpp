@@ -4,8 +4,6 @@
 #include "SettingKeys.h"
 #include "Trace.h"
 #include "UserInterface.h"
-#include "accounting/clsCurUser.h"
-#include "store/clsDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +19,8 @@ namespace {
 
 struct Globals {
     Program program = Program::Tool;
-    std::shared_ptr<clsDatabase> db;
-    std::shared_ptr<clsCurUser> user;
-    QString userName;
     std::shared_ptr<clsHorafluxUserInfo> userInfo;
     QObject* mainWindow = nullptr;
-    ProfileFactory profileFactory;
-    GlobalsHooks hooks;
 };
 
 Globals& g() {
@@ -159,10 +152,6 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
         LogReg(QStringLiteral("Del: ") + key);
 }
 
-std::shared_ptr<clsDatabase> CurrentDatabase() { return g().db; }
-std::shared_ptr<clsCurUser> CurrentUser() { return g().user; }
-QString CurrentUserName() { return g().userName; }
-
 std::shared_ptr<clsHorafluxUserInfo> CurrentUserInfo() {
     if (!g().userInfo)
         g().userInfo = std::make_shared<clsHorafluxUserInfo>();
@@ -171,40 +160,6 @@ std::shared_ptr<clsHorafluxUserInfo> CurrentUserInfo() {
 
 QObject* MainWindow() { return g().mainWindow; }
 void SetMainWindow(QObject* w) { g().mainWindow = w; }
-
-void SetProfileFactory(ProfileFactory factory) { g().profileFactory = std::move(factory); }
-void SetGlobalsHooks(GlobalsHooks hooks) { g().hooks = std::move(hooks); }
-
-void InitCurrentUser(const QString& userName) {
-    FuncTrace trace("InitCurrentUser", QStringLiteral("pUser->") + userName);
-    g().userName = userName;
-    if (g().profileFactory) {
-        g().user = g().profileFactory(g().db, userName);
-    } else if (g().db) {
-        auto profile = std::make_shared<clsCurUser>();
-        profile->Init(*g().db, userName);
-        g().user = std::move(profile);
-    } else {
-        g().user = nullptr;
-    }
-    if (g().program == Program::TimeSheet && g().hooks.profileChanged)
-        g().hooks.profileChanged(userName);
-}
-
-QString ProfileUserForNewDatabase(Program program, bool hadStore, const QString& oldLocation,
-                                  const QString& newLocation, const QString& currentUser) {
-    if (program == Program::Watcher)
-        return GetWinBenutzer();
-    if (!hadStore || oldLocation != newLocation || currentUser.isEmpty())
-        return ReadKey(QString::fromLatin1(Key::StartProfil));
-    return currentUser;
-}
-
-QString ProfileLabelText(const QString& label, const QString& userName) {
-    const qsizetype colon = label.indexOf(QLatin1Char(':'));
-    const QString head = colon < 0 ? label : label.left(colon + 1);
-    return head + QLatin1Char(' ') + userName;
-}
 
 int ShowMessage(const QString& prompt, int flags, const QString& title) {
     if (UserInterface* ui = GetUserInterface())
@@ -230,17 +185,8 @@ void ShowStatus(const QString& text) {
 }
 
 namespace detail {
-// Shared with CurrentDatabase.cpp, which is linked only where the store is.
-std::shared_ptr<clsDatabase>& CurrentDatabaseSlot() { return g().db; }
+// Shared with the session (session/CurrentDatabase.cpp), which drops it with the store.
 std::shared_ptr<clsHorafluxUserInfo>& UserInfoSlot() { return g().userInfo; }
-const GlobalsHooks& Hooks() { return g().hooks; }
-// The store and the profile end with the application object, not among the static
-// destructors, where the trace and text helpers they use at closing may already be gone.
-void DropGlobalObjects() {
-    g().user.reset();
-    g().db.reset();
-    g().userInfo.reset();
-}
 } // namespace detail
 
 } // namespace hf

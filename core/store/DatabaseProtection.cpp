@@ -80,7 +80,7 @@ bool copyUser(clsDatabase& db, const QString& targetFile, const QString& user, c
 } // namespace
 
 QStringList clsDatabase::GetStandardPasswords() const {
-    return {d->candidates[0], d->candidates[1], d->candidates[2], d->candidates[3]};
+    return {d->candidates.local, d->candidates.domain, d->candidates.saved, d->candidates.given};
 }
 
 QString clsDatabase::GetCurrentPassword() const { return d->current; }
@@ -126,7 +126,7 @@ void clsDatabase::SetDatabasePathInSecure(const QString& location, const QString
     }
     if (QFileInfo(location).size() == 0 && !CreateNewDatabase(password))
         return;
-    d->candidates[3].clear();
+    d->candidates.given.clear();
     LogSQL(QStringLiteral("Open DB: ") + location + QStringLiteral(" PWD: ---"));
     d->engine = GetDBEngine(QString());   // always a file, whatever the name holds
     d->kind = 1;

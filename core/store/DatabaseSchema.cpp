@@ -5,7 +5,6 @@
 #include "Schema.h"
 #include "clsParameter.h"
 #include "modDAO.h"
-#include "holidays/modHolidays.h"
 #include "services/Paths.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
@@ -117,7 +116,7 @@ bool clsDatabase::layoutIsCurrent(std::optional<QString>* holidayStamp) {
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT (SELECT Value FROM Parameter WHERE Parameter='") + kLayoutParameter
                                + QStringLiteral("') AS layout, (SELECT count(*) FROM Global WHERE version='")
                                + quote(VersionText()) + QStringLiteral("') AS versions, (SELECT Value FROM Parameter WHERE Parameter='")
-                               + quote(HolidayImportParameter()) + QStringLiteral("') AS holidays"));
+                               + quote(schema::HolidayImportParameter()) + QStringLiteral("') AS holidays"));
     if (!rs || rs->isEOF() || deQuote(rs->Fields(QStringLiteral("layout"))) != schema::LayoutFingerprint())
         return false;
     if (holidayStamp) {
@@ -330,7 +329,7 @@ bool clsDatabase::CreateNewDatabase(const QString& password) {
         return false;
     }
     if (!password.isEmpty()) {
-        d->candidates[3] = password;
+        d->candidates.given = password;
         if (d->pending && *d->pending == password)
             d->pending.reset();
     }

@@ -108,6 +108,8 @@ QStringList HolidayTableNames() {
     return {QStringLiteral("Laender"), QStringLiteral("LaenderFeiertage"), QStringLiteral("BundeslandFeiertage")};
 }
 
+QString HolidayImportParameter() { return QStringLiteral("HolidayImport"); }
+
 const QStringList& ReferenceDays() {
     static const QStringList days = {
         QStringLiteral("EasterDay"),          QStringLiteral("GoodFriday"),        QStringLiteral("EasterMonday"),

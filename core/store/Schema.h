@@ -35,6 +35,8 @@ const std::vector<Table>& Tables();
 const Table* FindTable(const QString& name);
 QStringList CoreTableNames();      // Status .. Refferenztage
 QStringList HolidayTableNames();   // Laender, LaenderFeiertage, BundeslandFeiertage
+// The Parameter row with the stamp of the holiday file last imported.
+QString HolidayImportParameter();
 
 // The names of the movable reference days, ID 1..15.
 const QStringList& ReferenceDays();

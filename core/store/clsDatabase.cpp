@@ -2,10 +2,10 @@
 #include "clsDatabase_p.h"
 #include "clsParameter.h"
 #include "AuditTrail.h"
+#include "StoreEvents.h"
 #include "modDAO.h"
 #include "engines/CheckedFiles.h"
 #include "engines/SqlCipherEngine.h"
-#include "holidays/modHolidays.h"
 #include "services/Paths.h"
 #include "services/Crypt.h"
 #include "services/SecretStore.h"
@@ -43,11 +43,11 @@ bool fileMissingOrEmpty(const QString& path) {
 // Saved as "<password>\n<raw key>" where the password is (keyring, else enciphered in the
 // settings): valid only while that password is the saved one.
 QString clsDatabase::rawKeyOfSavedPassword() const {
-    if (d->candidates[2].isEmpty())
+    if (d->candidates.saved.isEmpty())
         return {};
     const QString text = LoadSecret(DatabaseRawKeySecret());
     const qsizetype cut = text.lastIndexOf(QLatin1Char('\n'));
-    if (cut < 0 || text.left(cut) != d->candidates[2] || !SqlCipherEngine::IsRawKey(text.mid(cut + 1)))
+    if (cut < 0 || text.left(cut) != d->candidates.saved || !SqlCipherEngine::IsRawKey(text.mid(cut + 1)))
         return {};
     return text.mid(cut + 1);
 }
@@ -81,12 +81,12 @@ clsDatabase::clsDatabase() : d(std::make_unique<Private>()) {
     // The engines are linked in; which one serves is decided per location when opening.
     progress(" 25%");
     const QString key = SettingsCipherKey();
-    d->candidates[0] = clsCrypt().Crypt(key, GetCompName()).left(16);
+    d->candidates.local = clsCrypt().Crypt(key, GetCompName()).left(16);
     progress(" 50%");
-    d->candidates[1] = clsCrypt().Crypt(key, GetPDCName()).left(16);
+    d->candidates.domain = clsCrypt().Crypt(key, GetPDCName()).left(16);
     progress(" 75%");
     // The saved password is read where a database is opened: one keyring read per opening.
-    d->candidates[3].clear();
+    d->candidates.given.clear();
     progress(" 100%");
     if (splash)
         ui->hideSplash();
@@ -139,7 +139,7 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     const bool odbc = IsOdbcLocation(location);
 
     auto fail = [&](const DbError& err) {
-        d->candidates[3].clear();
+        d->candidates.given.clear();
         d->pending.reset();
         if (d->engine)
             d->engine->close();
@@ -151,14 +151,14 @@ void clsDatabase::SetDatabasePath(const QString& location) {
 
     if (!odbc && fileMissingOrEmpty(location)) {
         if (!CreateNewDatabase(d->pending.value_or(QString()))) {
-            d->candidates[3].clear();
+            d->candidates.given.clear();
             d->pending.reset();
             return;
         }
     }
 
     // A password saved by another program since we started counts at once.
-    d->candidates[2] = LoadSecret(DatabasePasswordSecret());
+    d->candidates.saved = LoadSecret(DatabasePasswordSecret());
     d->engine = GetDBEngine(location);
     d->kind = odbc ? 2 : 1;
     DbError err;
@@ -204,11 +204,11 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         const QString remembered = checkedfiles::OpeningKind(location);
         const QString savedRawKey = rawKeyOfSavedPassword();
         QList<std::pair<QString, QString>> tries = {{QStringLiteral("plain"), QString()},
-                                                    {QStringLiteral("given"), d->candidates[3]},
+                                                    {QStringLiteral("given"), d->candidates.given},
                                                     {QStringLiteral("saved"), savedRawKey},
-                                                    {QStringLiteral("saved"), d->candidates[2]},
-                                                    {QStringLiteral("local"), d->candidates[0]},
-                                                    {QStringLiteral("domain"), d->candidates[1]}};
+                                                    {QStringLiteral("saved"), d->candidates.saved},
+                                                    {QStringLiteral("local"), d->candidates.local},
+                                                    {QStringLiteral("domain"), d->candidates.domain}};
         std::stable_partition(tries.begin(), tries.end(), [&](const auto& t) { return t.first == remembered; });
         QString openedBy;
         QStringList tried;
@@ -255,12 +255,12 @@ void clsDatabase::SetDatabasePath(const QString& location) {
         }
         if (!opened && (tried.isEmpty() || err.number == DbErr::InvalidPassword))
             tryCandidates();
-        d->candidates[3].clear();
+        d->candidates.given.clear();
         // Ask the user for as long as a typed password is wrong.
         while (!opened && !refused && err.number == DbErr::InvalidPassword)
             refused = !ask();
         if (opened && !savedRawKey.isEmpty() && d->current == savedRawKey)
-            d->current = d->candidates[2];   // the password behind the key
+            d->current = d->candidates.saved;   // the password behind the key
         else if (opened && openedBy == QLatin1String("saved") && !d->current.isEmpty())
             saveRawKey(location, d->current);
         const QString openedWith = d->current;
@@ -305,13 +305,14 @@ void clsDatabase::SetDatabasePath(const QString& location) {
     }
     // Before the holiday import, whose writes belong to this program too.
     audit::AttachSession(*this);
-    ImportHolidays(*this, HolidayFilePath(), holidayStamp);
+    if (const auto& opened = GetStoreEvents().opened)
+        opened(*this, holidayStamp);
     // Remembered for the programs; written only when it changed, as every opening of
     // every program passes here.
     const QString key = QString::fromLatin1(Key::Datenbank);
     if (d->rememberLocation && DecipherLocation(ReadSetting(kApplication, SettingWriteSection(key), key)) != location)
         SaveKey(key, CipherLocation(location));
-    d->candidates[3].clear();
+    d->candidates.given.clear();
 }
 
 bool clsDatabase::ExistsDatabase(QString& location) {

@@ -17,6 +17,7 @@ class colSummary;
 class clsSummary;
 class clsCurUser;
 class SummaryPrefetch;
+struct MonthChange;
 
 // The time store: one object per program, one connection, all SQL of the system.
 class clsDatabase {
@@ -167,7 +168,8 @@ public:
 
 private:
     // The monthly summaries after a change of entries: recalculate the month and forget
-    // the cached later months; forget a month whose entries are all gone.
+    // the cached later months; forget a month whose entries are all gone. Told to the
+    // layer that keeps them (StoreEvents.h).
     void RecalcSummaries(const QString& user, int month, int year);
     void ForgetSummary(const QString& user, int month, int year, bool laterToo);
     // Serialises writers of entries on back ends whose transactions do not already do so.
@@ -362,9 +364,16 @@ public:
 
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
+    // Whether taking level 3 from these users would leave no administrator.
+    enum class AdministratorLoss { None, Last, Unknown };
+    AdministratorLoss administratorLoss(const QStringList& users);
+    // Every row of the user's data and rights, inside the caller's transaction.
+    bool removeUserRows(const QString& user);
+    bool writeRules(const QString& user, const QStringList& columns, const QStringList& values);
     static bool AccountNames(QStringList& names);
     // The current month's summary takes these rules, and the cap and key of Regeln.
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
+    void TellMonthChange(const MonthChange& change);
 
 public:
 
@@ -389,6 +398,8 @@ public:
     SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
     void setSummaryPrefetch(std::shared_ptr<SummaryPrefetch> p) { m_summaryPrefetch = std::move(p); }
     bool isSummaryCached(const QString& user, int month, int year) const;
+    // The cached summary of the month; null when none is cached.
+    std::shared_ptr<clsSummary> CachedSummary(const QString& user, int month, int year) const;
     // While a month fetches earlier Decembers for their vacation rest, those Decembers are
     // calculated but not stored: a month is frozen when it is calculated for itself, never
     // as a side effect, or its rules would differ from the unstored months around it.

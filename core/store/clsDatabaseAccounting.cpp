@@ -5,8 +5,7 @@
 #include "clsDatabase.h"
 #include "StoreValues_p.h"
 
-#include "accounting/clsSummary.h"
-#include "accounting/colSummary.h"
+#include "StoreEvents.h"
 
 #include "services/Trace.h"
 #include "services/Clock.h"
@@ -302,9 +301,9 @@ QList<clsDatabase::ProjectHours> clsDatabase::GetWorkInMonthByProject(const QStr
 // for one day's total.
 double clsDatabase::DriveTimeSettingOf(const QString& user, int month, int year) {
     FuncTrace trace("DriveTimeSettingOf");
-    if (m_summaryCache)
-        if (const std::shared_ptr<clsSummary> cached = m_summaryCache->Item(colSummary::Key(user, month, year)))
-            return cached->DriveTimeSetting();
+    if (const auto& held = GetStoreEvents().heldDriveTime)
+        if (const std::optional<double> setting = held(*this, user, month, year))
+            return *setting;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Fahrtzeitanrechung FROM Zusammenfassung WHERE Anwender='")
                                + quote(user) + QStringLiteral("' AND Monat = ") + QString::number(month)
                                + QStringLiteral(" AND Jahr = ") + QString::number(year));

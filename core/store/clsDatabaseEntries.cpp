@@ -5,9 +5,7 @@
 #include "TimeSlices.h"
 #include "EntryRules.h"
 
-#include "accounting/clsCurUser.h"
-#include "accounting/clsSummary.h"
-#include "accounting/colSummary.h"
+#include "StoreEvents.h"
 
 #include "services/Localize.h"
 #include "services/Trace.h"
@@ -638,26 +636,28 @@ QStringList clsDatabase::GetProjectList() {
     return distinctTrimmed(QuerySQL(QStringLiteral("SELECT Project from SimpleProjects")), QStringLiteral("Project"));
 }
 
-// The month's summary follows its entries at once; later months carry its balance, so
-// they are dropped from the cache and recalculated when next asked for.
+void clsDatabase::TellMonthChange(const MonthChange& change) {
+    if (const auto& told = GetStoreEvents().monthChanged)
+        told(*this, change);
+}
+
 void clsDatabase::RecalcSummaries(const QString& user, int month, int year) {
-    FuncTrace trace("RecalcSummaries", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
-                                           + QString::number(year));
-    const bool cached = m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
-    clsCurUser profile;
-    profile.Init(*this, user);
-    const std::shared_ptr<clsSummary> summary = GetSummary(profile, month, year);
-    if (cached && summary)
-        summary->Calculate();   // a summary made just now was calculated by GetSummary
-    ClearSummaryFrom(user, month, year);
+    MonthChange c;
+    c.kind = MonthChange::Kind::Entries;
+    c.user = user;
+    c.month = month;
+    c.year = year;
+    TellMonthChange(c);
 }
 
 void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
-    FuncTrace trace("ForgetSummary", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
-                                         + QString::number(year) + (laterToo ? QStringLiteral(" +") : QString()));
-    RemoveSummary(user, month, year);
-    if (laterToo)
-        ClearSummaryFrom(user, month, year);
+    MonthChange c;
+    c.kind = MonthChange::Kind::Forget;
+    c.user = user;
+    c.month = month;
+    c.year = year;
+    c.laterToo = laterToo;
+    TellMonthChange(c);
 }
 
 } // namespace hf

@@ -56,14 +56,19 @@ int clsDatabase::CountAdministrators(const QStringList& excluding) {
     return count;
 }
 
-bool clsDatabase::TakesLastAdministrator(const QStringList& users) {
+clsDatabase::AdministratorLoss clsDatabase::administratorLoss(const QStringList& users) {
     bool anAdministrator = false;
     for (const QString& u : users)
         anAdministrator = anAdministrator || GetUserRights(u) == kLevelAdmin;
     if (!anAdministrator)
-        return false;
+        return AdministratorLoss::None;
+    const int left = CountAdministrators(users);
+    return left < 0 ? AdministratorLoss::Unknown : left == 0 ? AdministratorLoss::Last : AdministratorLoss::None;
+}
+
+bool clsDatabase::TakesLastAdministrator(const QStringList& users) {
     // A failed count refuses too: the change may not go ahead unchecked.
-    return CountAdministrators(users) <= 0;
+    return administratorLoss(users) != AdministratorLoss::None;
 }
 
 bool clsDatabase::LockRights() {
@@ -173,14 +178,22 @@ clsDatabase::ProfileChange clsDatabase::DeleteProfile(const QString& user) {
     Transaction tx(*this);
     if (!tx.active() || !LockRights())
         return ProfileChange::Failed;
-    if (GetUserRights(user) == kLevelAdmin) {
-        const int left = CountAdministrators({user});
-        if (left < 0)
-            return ProfileChange::Failed;
-        if (left == 0)
-            return ProfileChange::LastAdministrator;
+    switch (administratorLoss({user})) {
+    case AdministratorLoss::Unknown:
+        return ProfileChange::Failed;
+    case AdministratorLoss::Last:
+        return ProfileChange::LastAdministrator;
+    case AdministratorLoss::None:
+        break;
     }
-    return deleteUser(user) && tx.commit() ? ProfileChange::Done : ProfileChange::Failed;
+    if (!removeUserRows(user)) {
+        trace.error(QStringLiteral("Information: user not deleted"));
+        return ProfileChange::Failed;
+    }
+    if (!tx.commit())
+        return ProfileChange::Failed;
+    ForgetSummary(user, 1, 1, true);   // January of year 1 and every month after it
+    return ProfileChange::Done;
 }
 
 } // namespace hf

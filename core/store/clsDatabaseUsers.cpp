@@ -5,8 +5,7 @@
 #include "clsParameter.h"
 #include "AccountProfiles.h"
 
-#include "accounting/clsCurUser.h"
-#include "accounting/clsSummary.h"
+#include "StoreEvents.h"
 
 #include "services/Identity.h"
 #include "services/Localize.h"
@@ -237,54 +236,23 @@ bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, co
 
 void clsDatabase::GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state) {
     FuncTrace trace("GetRegeln");
-    hours = 40;
-    days = 5;
-    vacation = 30;
-    drive = 0;
-    state = 0;
-    if (!isConnected())
-        return;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Regeln") + whereUser(user));
-    if (!rs || rs->isEOF())
-        return;
-    double v = 0;
-    if (readDouble(*rs, QStringLiteral("Wochenstunden"), v))
-        hours = v;
-    if (readDouble(*rs, QStringLiteral("Wochentage"), v))
-        days = int(v);
-    if (readDouble(*rs, QStringLiteral("Jahresurlaub"), v))
-        vacation = int(v);
-    if (readDouble(*rs, QStringLiteral("Fahrtzeitanrechung"), v))
-        drive = v;
-    if (readDouble(*rs, QStringLiteral("Bundesland"), v))
-        state = int(v);
+    const WorkingRules r = GetRules(user);
+    hours = r.hours;
+    days = r.days;
+    vacation = r.vacation;
+    drive = r.drive;
+    state = r.state;
 }
 
 bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state) {
     FuncTrace trace("SetRegeln");
     if (!isConnected())
         return false;
-    {
-        Transaction tx(*this);
-        ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Regeln") + whereUser(user));
-        const bool ok =
-            tx.active() && rs
-            && ExecSQL(rs->isEOF()
-                           ? QStringLiteral("INSERT INTO REGELN (Anwender,Wochenstunden,Wochentage,Jahresurlaub,"
-                                            "fahrtzeitanrechung,bundesland) VALUES ('")
-                                 + quote(user) + QStringLiteral("', ") + replaceSeperator(hours) + QStringLiteral(", ")
-                                 + QString::number(days) + QStringLiteral(", ") + QString::number(vacation)
-                                 + QStringLiteral(", ") + replaceSeperator(drive) + QStringLiteral(", ")
-                                 + QString::number(state) + QLatin1Char(')')
-                           : QStringLiteral("UPDATE REGELN SET Wochenstunden = ") + replaceSeperator(hours)
-                                 + QStringLiteral(", Wochentage = ") + QString::number(days)
-                                 + QStringLiteral(", Jahresurlaub = ") + QString::number(vacation)
-                                 + QStringLiteral(", Fahrtzeitanrechung = ") + replaceSeperator(drive)
-                                 + QStringLiteral(", Bundesland = ") + QString::number(state) + whereUser(user))
-            && tx.commit();
-        if (!ok)
-            return false;
-    }
+    if (!writeRules(user, {QStringLiteral("Wochenstunden"), QStringLiteral("Wochentage"), QStringLiteral("Jahresurlaub"),
+                           QStringLiteral("Fahrtzeitanrechung"), QStringLiteral("Bundesland")},
+                    {replaceSeperator(hours), QString::number(days), QString::number(vacation), replaceSeperator(drive),
+                     QString::number(state)}))
+        return false;
     ApplyRulesToCurrentSummary(user, hours, days, drive, state);
     return true;
 }
@@ -292,13 +260,22 @@ bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vac
 clsDatabase::WorkingRules clsDatabase::GetRules(const QString& user) {
     FuncTrace trace("GetRules", user);
     WorkingRules r;
-    GetRegeln(user, r.hours, r.days, r.vacation, r.drive, r.state);
     if (!isConnected())
         return r;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Selbststaendig, MaxUeberstunden, KeyUeberstunden FROM Regeln")
-                               + whereUser(user));
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Regeln") + whereUser(user));
     if (!rs || rs->isEOF())
         return r;
+    double v = 0;
+    if (readDouble(*rs, QStringLiteral("Wochenstunden"), v))
+        r.hours = v;
+    if (readDouble(*rs, QStringLiteral("Wochentage"), v))
+        r.days = int(v);
+    if (readDouble(*rs, QStringLiteral("Jahresurlaub"), v))
+        r.vacation = int(v);
+    if (readDouble(*rs, QStringLiteral("Fahrtzeitanrechung"), v))
+        r.drive = v;
+    if (readDouble(*rs, QStringLiteral("Bundesland"), v))
+        r.state = int(v);
     readDouble(*rs, QStringLiteral("MaxUeberstunden"), r.maxOvertime);
     const QVariant key = rs->Fields(QStringLiteral("KeyUeberstunden"));
     const QString k = isNull(key) ? QString() : deQuote(key).trimmed().toUpper();
@@ -320,59 +297,43 @@ bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
     const QString key = r.overtimeKey == QLatin1Char('C') || r.overtimeKey == QLatin1Char('P') ? QString(r.overtimeKey)
                                                                                               : QStringLiteral("-");
     const QString self = r.selfEmployed ? QStringLiteral("'1'") : QStringLiteral("'0'");
-    {
-        Transaction tx(*this);
-        ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln") + whereUser(user));
-        const bool ok =
-            tx.active() && rs
-            && ExecSQL(rs->isEOF()
-                           ? QStringLiteral("INSERT INTO Regeln (Anwender, Wochenstunden, Wochentage, Jahresurlaub, "
-                                            "Fahrtzeitanrechung, Bundesland, Selbststaendig, MaxUeberstunden, "
-                                            "KeyUeberstunden) VALUES ('")
-                                 + quote(user) + QStringLiteral("', ") + replaceSeperator(r.hours) + QStringLiteral(", ")
-                                 + QString::number(r.days) + QStringLiteral(", ") + QString::number(r.vacation)
-                                 + QStringLiteral(", ") + replaceSeperator(r.drive) + QStringLiteral(", ")
-                                 + QString::number(r.state) + QStringLiteral(", ") + self + QStringLiteral(", ")
-                                 + replaceSeperator(r.maxOvertime) + QStringLiteral(", '") + key + QStringLiteral("')")
-                           : QStringLiteral("UPDATE Regeln SET Wochenstunden = ") + replaceSeperator(r.hours)
-                                 + QStringLiteral(", Wochentage = ") + QString::number(r.days)
-                                 + QStringLiteral(", Jahresurlaub = ") + QString::number(r.vacation)
-                                 + QStringLiteral(", Fahrtzeitanrechung = ") + replaceSeperator(r.drive)
-                                 + QStringLiteral(", Bundesland = ") + QString::number(r.state)
-                                 + QStringLiteral(", Selbststaendig = ") + self
-                                 + QStringLiteral(", MaxUeberstunden = ") + replaceSeperator(r.maxOvertime)
-                                 + QStringLiteral(", KeyUeberstunden = '") + key + QLatin1Char('\'') + whereUser(user))
-            && tx.commit();
-        if (!ok)
-            return false;
-    }
+    if (!writeRules(user, {QStringLiteral("Wochenstunden"), QStringLiteral("Wochentage"), QStringLiteral("Jahresurlaub"),
+                           QStringLiteral("Fahrtzeitanrechung"), QStringLiteral("Bundesland"), QStringLiteral("Selbststaendig"),
+                           QStringLiteral("MaxUeberstunden"), QStringLiteral("KeyUeberstunden")},
+                    {replaceSeperator(r.hours), QString::number(r.days), QString::number(r.vacation),
+                     replaceSeperator(r.drive), QString::number(r.state), self, replaceSeperator(r.maxOvertime),
+                     QLatin1Char('\'') + key + QLatin1Char('\'')}))
+        return false;
     ApplyRulesToCurrentSummary(user, r.hours, r.days, r.drive, r.state);
     return true;
 }
 
-// The current month follows the rules at once, its overtime cap and key included; stored
-// earlier months keep theirs.
+// The user's row of Regeln takes these columns (SQL literals), made when missing; the other
+// columns keep what they hold. One transaction.
+bool clsDatabase::writeRules(const QString& user, const QStringList& columns, const QStringList& values) {
+    QStringList assignments;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        assignments << columns.at(i) + QStringLiteral(" = ") + values.at(i);
+    Transaction tx(*this);
+    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln") + whereUser(user));
+    return tx.active() && rs
+           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Regeln (Anwender, ") + columns.join(QStringLiteral(", "))
+                                        + QStringLiteral(") VALUES ('") + quote(user) + QStringLiteral("', ")
+                                        + values.join(QStringLiteral(", ")) + QLatin1Char(')')
+                                  : QStringLiteral("UPDATE Regeln SET ") + assignments.join(QStringLiteral(", "))
+                                        + whereUser(user))
+           && tx.commit();
+}
+
 void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
-    FuncTrace trace("ApplyRulesToCurrentSummary", user);
-    if (!isConnected())
-        return;
-    // Months held in the cache were made with the profile as it was: unstored ones follow the
-    // rules as they are now, and each summary walks earlier Decembers with its own copy of
-    // the profile. They are made afresh.
-    ForgetSummary(user, 1, 1, true);
-    const QDate today = Clock::today();
-    clsCurUser profile;
-    profile.Init(*this, user);
-    const std::shared_ptr<clsSummary> summary = GetSummary(profile, today.month(), today.year());
-    if (!summary)
-        return;
-    summary->setHoursInWeek(hours);
-    summary->setDaysInWeek(days);
-    summary->setDriveTimeSetting(drive);
-    summary->setBundesland(state);
-    summary->setMaximumOvertime(profile.MaximumOvertime());
-    summary->setOvertimeKey(profile.OvertimeKey().unicode());
-    summary->Calculate();
+    MonthChange c;
+    c.kind = MonthChange::Kind::Rules;
+    c.user = user;
+    c.hours = hours;
+    c.days = days;
+    c.drive = drive;
+    c.state = state;
+    TellMonthChange(c);
 }
 
 void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
@@ -475,15 +436,21 @@ bool clsDatabase::deleteUser(const QString& user) {
             trace.error(QStringLiteral("Information: the last administrator is not deleted"));
             return false;
         }
-        for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG", "ANWENDERRECHTE", "GESPERRTEANWENDER"})
-            if (!ExecSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table) + whereUser(user))) {
-                trace.error(QStringLiteral("Information: user not deleted"));
-                return false;
-            }
+        if (!removeUserRows(user)) {
+            trace.error(QStringLiteral("Information: user not deleted"));
+            return false;
+        }
         if (!tx.commit())
             return false;
     }
     ForgetSummary(user, 1, 1, true);   // January of year 1 and every month after it
+    return true;
+}
+
+bool clsDatabase::removeUserRows(const QString& user) {
+    for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG", "ANWENDERRECHTE", "GESPERRTEANWENDER"})
+        if (!ExecSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table) + whereUser(user)))
+            return false;
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "clsDatabase.h"
 #include "SqlText.h"
 
-#include <array>
 #include <optional>
 
 namespace hf {
@@ -13,7 +12,13 @@ struct clsDatabase::Private {
     QString location;
     int kind = 0;                          // 0 none yet, 1 file, 2 server
     std::optional<Dialect> dialect;        // follows the connection, or ForceDialect
-    std::array<QString, 4> candidates;     // [3] is the password for one opening
+    // The passwords an opening tries, each from its own source.
+    struct Candidates {
+        QString local;    // derived from the computer's name
+        QString domain;   // derived from the domain controller's name
+        QString saved;    // from the desktop's keyring (or the settings)
+        QString given;    // typed in for this one opening
+    } candidates;
     QString current;
     std::optional<QString> pending;        // new password for the next exclusive opening
     clsLocalize strings;

@@ -5,6 +5,7 @@
 #include "accounting/modAccounting.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "store/modDAO.h"
 #include "store/ui/ChooseODBCSource.h"

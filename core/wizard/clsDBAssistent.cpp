@@ -6,6 +6,7 @@
 #include "DatabaseWizardStore.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/Trace.h"
 
 #include <QEventLoop>

@@ -6,6 +6,7 @@
 #include "accounting/clsCurUser.h"
 #include "services/Trace.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

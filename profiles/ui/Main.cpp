@@ -19,6 +19,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmLocalize.h"
 #include "store/clsDatabase.h"

@@ -4,6 +4,7 @@
 #include "accounting/clsCurUser.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "wizard/frmRegeln.h"
 
 #include <QCoreApplication>

@@ -8,6 +8,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/modSPrintF.h"
 #include "store/clsDatabase.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccountingFixture.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 
 using namespace hf;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccountingFixture.h"
 #include "accounting/clsSummary.h"
-#include "store/StrayMonthRules.h"
+#include "accounting/StrayMonthRules.h"
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/QtUserInterface.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"

@@ -4,6 +4,7 @@
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 #include <QSettings>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
-#include "store/clsDBAssistent.h"
+#include "wizard/clsDBAssistent.h"
 #include "store/ui/ChooseODBCSource.h"
 
 #include <QLabel>

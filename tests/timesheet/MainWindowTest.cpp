@@ -12,6 +12,7 @@
 #include "services/ui/frmLocalize.h"
 #include "services/modConst.h"
 #include "store/ClosedMonths.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
 #include "TimeSheetWindowTest.h"

@@ -14,6 +14,7 @@
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/WorkTimeSwitches.h"
 #include "store/clsDatabase.h"
 #include "holidays/modHolidays.h"

@@ -13,6 +13,7 @@
 #include "services/Localize.h"
 #include "services/modConst.h"
 #include "store/ClosedMonths.h"
+#include "session/Session.h"
 #include "store/StoreValues_p.h"
 #include "store/clsDatabase.h"
 #include "timesheet/app/MonthClosing.h"

@@ -16,6 +16,7 @@
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
 #include "TimeSheetWindowTest.h"

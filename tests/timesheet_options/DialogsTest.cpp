@@ -7,6 +7,7 @@
 #include "services/Identity.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/modUtil.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"

@@ -6,6 +6,7 @@
 
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/ProfileAdmin.h"
 #include "timesheet/options/PageFrames.h"

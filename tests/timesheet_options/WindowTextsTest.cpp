@@ -7,6 +7,7 @@
 #include "services/Identity.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/PageFrames.h"
 #include "timesheet/options/frmPrgOptionen.h"

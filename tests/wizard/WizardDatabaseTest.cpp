@@ -16,6 +16,7 @@
 #include <QTimer>
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -15,6 +15,7 @@
 #include "store/ClosedMonths.h"
 #include "store/Rights.h"
 #include "timesheet/app/MonthClosing.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 
 #include <QApplication>

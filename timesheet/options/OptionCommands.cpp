@@ -2,6 +2,7 @@
 #include "timesheet/options/OptionCommands.h"
 
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/PageFrames.h"
 

@@ -6,6 +6,7 @@
 #include "services/UserInterface.h"
 #include "services/modConst.h"
 #include "services/ui/FormControls.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "timesheet/options/PageFrames.h"
 

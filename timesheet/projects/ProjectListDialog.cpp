@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "timesheet/projects/ProjectListDialog.h"
 
+#include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "timesheet/projects/frmProjects.h"
 

@@ -15,6 +15,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/modTemp.h"
 #include "services/ui/clsWindowState.h"
 #include "services/ui/frmAbout.h"

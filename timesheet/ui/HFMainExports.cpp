@@ -18,6 +18,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 
 #include <QAction>

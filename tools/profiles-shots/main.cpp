@@ -8,6 +8,7 @@
 #include "services/LdapDirectory.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/QtUserInterface.h"
 #include "store/clsDatabase.h"
 #include "ui/Main.h"

@@ -12,6 +12,7 @@
 #include "services/Localize.h"
 #include "services/SettingKeys.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/ui/QtUserInterface.h"
 #include "services/ui/frmAbout.h"
 #include "store/clsDatabase.h"

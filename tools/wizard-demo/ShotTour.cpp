@@ -2,6 +2,7 @@
 #include "ShotTour.h"
 #include "ShotKit.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "wizard/DatabaseWizardStore.h"
 #include "wizard/PageRegistry.h"

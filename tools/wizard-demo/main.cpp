@@ -4,6 +4,7 @@
 //   hf-wizard-demo --shots DIR [--lang de|en]    save a picture of every page and small window
 #include "ShotTour.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "services/ui/QtUserInterface.h"
 #include "wizard/WizardUserInterface.h"

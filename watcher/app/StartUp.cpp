@@ -8,6 +8,7 @@
 #include "services/Identity.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "store/clsDatabase.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StrayMonthRules.h"
-#include "clsDatabase.h"
+#include "store/clsDatabase.h"
 
 #include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"

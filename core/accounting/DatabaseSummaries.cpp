@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The store's cache of monthly summaries and the overtime balance over months.
-#include "clsDatabase.h"
+// The cache of monthly summaries behind the store's facade, how it follows the store's
+// changes, and the overtime balance over months.
+#include "MonthFollower.h"
+#include "store/clsDatabase.h"
 #include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
@@ -63,10 +65,6 @@ void clsDatabase::RecalculateSummaryOf(const QString& user, int month, int year)
     ClearSummaryFrom(user, month, year);
 }
 
-void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
-    ApplyRulesToCurrentSummary(user, hours, days, drive, state);
-}
-
 double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
     FuncTrace trace("clsDatabase.GetUeberstundenBis");
     return overtimeBalance(user, month, year, cut, false);
@@ -127,6 +125,85 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     if ((!tx.commit() || !flushed) && m_summaryCache)   // months believed stored may not be: load them afresh
         m_summaryCache->RemoveAfter(user.User(), MonthOfIndex(first - 1), YearOfIndex(first - 1));
     return OvertimeBalance(opening.restUeberstunden, months, cut);
+}
+
+namespace {
+
+// The month's summary follows its entries at once; later months carry its balance, so
+// they are dropped from the cache and recalculated when next asked for.
+void recalcAfterEntries(clsDatabase& db, const QString& user, int month, int year) {
+    FuncTrace trace("RecalcSummaries", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
+                                           + QString::number(year));
+    const bool cached = db.isSummaryCached(user, month, year);
+    clsCurUser profile;
+    profile.Init(db, user);
+    const std::shared_ptr<clsSummary> summary = db.GetSummary(profile, month, year);
+    if (cached && summary)
+        summary->Calculate();   // a summary made just now was calculated by GetSummary
+    db.ClearSummaryFrom(user, month, year);
+}
+
+void forgetMonth(clsDatabase& db, const QString& user, int month, int year, bool laterToo) {
+    FuncTrace trace("ForgetSummary", user + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/')
+                                         + QString::number(year) + (laterToo ? QStringLiteral(" +") : QString()));
+    db.RemoveSummary(user, month, year);
+    if (laterToo)
+        db.ClearSummaryFrom(user, month, year);
+}
+
+// The current month follows the rules at once, its overtime cap and key included; stored
+// earlier months keep theirs.
+void applyRules(clsDatabase& db, const QString& user, double hours, int days, double drive, int state) {
+    FuncTrace trace("ApplyRulesToCurrentSummary", user);
+    if (!db.isConnected())
+        return;
+    // Months held in the cache were made with the profile as it was: unstored ones follow the
+    // rules as they are now, and each summary walks earlier Decembers with its own copy of
+    // the profile. They are made afresh.
+    forgetMonth(db, user, 1, 1, true);
+    const QDate today = Clock::today();
+    clsCurUser profile;
+    profile.Init(db, user);
+    const std::shared_ptr<clsSummary> summary = db.GetSummary(profile, today.month(), today.year());
+    if (!summary)
+        return;
+    summary->setHoursInWeek(hours);
+    summary->setDaysInWeek(days);
+    summary->setDriveTimeSetting(drive);
+    summary->setBundesland(state);
+    summary->setMaximumOvertime(profile.MaximumOvertime());
+    summary->setOvertimeKey(profile.OvertimeKey().unicode());
+    summary->Calculate();
+}
+
+} // namespace
+
+void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+    applyRules(*this, user, hours, days, drive, state);
+}
+
+std::shared_ptr<clsSummary> clsDatabase::CachedSummary(const QString& user, int month, int year) const {
+    return m_summaryCache ? m_summaryCache->Item(colSummary::Key(user, month, year)) : nullptr;
+}
+
+void FollowMonthChange(clsDatabase& db, const MonthChange& c) {
+    switch (c.kind) {
+    case MonthChange::Kind::Entries:
+        recalcAfterEntries(db, c.user, c.month, c.year);
+        break;
+    case MonthChange::Kind::Forget:
+        forgetMonth(db, c.user, c.month, c.year, c.laterToo);
+        break;
+    case MonthChange::Kind::Rules:
+        applyRules(db, c.user, c.hours, c.days, c.drive, c.state);
+        break;
+    }
+}
+
+std::optional<double> HeldDriveTimeSetting(const clsDatabase& db, const QString& user, int month, int year) {
+    if (const std::shared_ptr<clsSummary> cached = db.CachedSummary(user, month, year))
+        return cached->DriveTimeSetting();
+    return std::nullopt;
 }
 
 } // namespace hf

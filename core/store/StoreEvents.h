@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the store tells the layers above it, which it does not know: that a database was
+// opened (the holiday tables are brought up to date then) and that a user's months changed
+// (the calculated months follow). The session layer installs the receivers once per process;
+// without them the store only stores.
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace hf {
+
+class clsDatabase;
+
+struct MonthChange {
+    enum class Kind {
+        Entries,   // the month's entries changed: recalculate it, drop the user's later months
+        Forget,    // the month's entries are all gone: drop it (with laterToo the later ones too)
+        Rules      // the rules changed: the current month takes these and is recalculated
+    };
+    Kind kind = Kind::Entries;
+    QString user;
+    int month = 0;
+    int year = 0;
+    bool laterToo = false;
+    double hours = 0;
+    int days = 0;
+    double drive = 0;
+    int state = 0;
+};
+
+struct StoreEvents {
+    // A database was opened by SetDatabasePath. holidayStamp: the holiday import's stamp,
+    // when the opening has just read it.
+    std::function<void(clsDatabase&, const std::optional<QString>& holidayStamp)> opened;
+    std::function<void(clsDatabase&, const MonthChange&)> monthChanged;
+    // The drive-time percentage of a month calculated above the store, if one is held.
+    std::function<std::optional<double>(const clsDatabase&, const QString& user, int month, int year)> heldDriveTime;
+};
+
+void SetStoreEvents(StoreEvents events);
+const StoreEvents& GetStoreEvents();
+
+} // namespace hf
