@@ -4,6 +4,7 @@
 #include "accounting/clsCurUser.h"
 #include "services/Identity.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/clsDatabase.h"
 
 namespace hf::timesheet {

@@ -7,6 +7,7 @@
 #include "services/SettingKeys.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 #include "store/ClosedMonths.h"
 #include "store/clsDatabase.h"
 #include "timesheet/app/MonthClosing.h"
