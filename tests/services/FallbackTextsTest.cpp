@@ -38,10 +38,10 @@ QString literalText(const QString& literals) {
 }
 
 // The message calls that take a key number and a designed text: the localizer's and the
-// section reader's, and the owners' one-line forwarders to them.
+// section reader's, and the owners' one-line forwarders to them (text, message, msg, showError ...).
 const QRegularExpression& fallbackCall() {
     static const QRegularExpression re(QStringLiteral(
-        R"re(\b(?:getRegisteredString|SectionString|MainMessage|MainText|text)\s*\(((?:[^()";]|\([^()]*\))*?)\b(-?\d+)\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"));
+        R"re(\b(?:getRegisteredString|SectionString|MainMessage|MainText|text|message|msg|localized|showError|mainMessage)\s*\(((?:[^()";]|"(?:[^"\\]|\\.)*"|\([^()]*\))*?)\b(-?\d+)\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"));
     return re;
 }
 
@@ -96,11 +96,16 @@ TEST(FallbackTexts, APairIsCheckedAgainstTheSectionTheFileNames) {
         "a = m_localize.getRegisteredString(1, \"Die Datei fehlt.\");\n"
         "b = text(2, \"Bitte \"\n  \"warten!\");\n"
         "c = m_localize.getRegisteredString(3, \"Anderswo?\");\n"     // a key the named section lacks
-        "d = SectionString(ProgramName(), QStringLiteral(\"frmProbe\"), 9, \"Neu\");\n");
+        "d = SectionString(ProgramName(), QStringLiteral(\"frmProbe\"), 9, \"Neu\");\n"
+        "e = message(1, \"Die Datei fehlt!\");\n"
+        "f = msg(2, \"Bitte warten ...\");\n"
+        "g = localized(\"frmProbe\", 1, \"Datei fehlt.\");\n");
     const QStringList found = FallbackMismatches(QStringLiteral("probe.cpp"), source, language);
-    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(found.size(), 3) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].startsWith(QStringLiteral("probe.cpp:3: RegString_2 \"Bitte warten!\""))) << found[0].toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("[frmProbe] \"Bitte warten ...\""))) << found[0].toStdString();
+    EXPECT_TRUE(found[1].startsWith(QStringLiteral("probe.cpp:7: RegString_1 \"Die Datei fehlt!\""))) << found[1].toStdString();
+    EXPECT_TRUE(found[2].startsWith(QStringLiteral("probe.cpp:9: RegString_1 \"Datei fehlt.\""))) << found[2].toStdString();
 }
 
 TEST(FallbackTexts, EveryDesignedTextInTheSourcesIsTheGermanLanguageFiles) {

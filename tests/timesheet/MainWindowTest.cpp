@@ -586,7 +586,7 @@ TEST_F(MainWindow, SwitchingDatabaseTakesItsProfileRightsAndMonth) {
     EXPECT_EQ(w.rightsLevel(), 1);
     EXPECT_FALSE(w.action(QStringLiteral("menuDelete"))->isEnabled());
     ASSERT_EQ(w.workListModel()->rowCount(), 2);   // the entry and Good Friday
-    // A file that is no database: message 2, everything stays.
+    // A file that is no database: the message says the open one stays (no wizard follows), and it does.
     const QString junk = otherDir.filePath(QStringLiteral("junk.mdb"));
     QFile f(junk);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -595,7 +595,7 @@ TEST_F(MainWindow, SwitchingDatabaseTakesItsProfileRightsAndMonth) {
     ui.answer(Msg::Cancel);   // a password prompt, if the store asks
     EXPECT_FALSE(w.SwitchDatabase(junk));
     ASSERT_FALSE(ui.messages.isEmpty());
-    EXPECT_EQ(ui.messages.last().prompt, hfMainMessage(2));
+    EXPECT_EQ(ui.messages.last().prompt, hfMainMessage(143));
     EXPECT_EQ(CurrentDatabase()->GetDatabasePath(), other);
     EXPECT_EQ(w.workListModel()->rowCount(), 2);
 }

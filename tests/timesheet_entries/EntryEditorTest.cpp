@@ -386,10 +386,10 @@ TEST_F(Editor, TextThatIsNoTimeOrNoStoreDateIsRefusedAsTyped) {
         QString typed;
         int message;
     } cases[] = {
-        {"end 25:00", [](frmItem& d) -> QAbstractSpinBox* { return d.objBis; }, QStringLiteral("25:00:00"), 9},
-        {"start 8:75", [](frmItem& d) -> QAbstractSpinBox* { return d.objVon; }, QStringLiteral("08:75:00"), 9},
-        {"date in 2150", [](frmItem& d) -> QAbstractSpinBox* { return d.objDate; }, QStringLiteral("16.03.2150"), 10},
-        {"date before 1900", [](frmItem& d) -> QAbstractSpinBox* { return d.objDate; }, QStringLiteral("31.12.1899"), 10},
+        {"end 25:00", [](frmItem& d) -> QAbstractSpinBox* { return d.objBis; }, QStringLiteral("25:00:00"), 11},
+        {"start 8:75", [](frmItem& d) -> QAbstractSpinBox* { return d.objVon; }, QStringLiteral("08:75:00"), 11},
+        {"date in 2150", [](frmItem& d) -> QAbstractSpinBox* { return d.objDate; }, QStringLiteral("16.03.2150"), 12},
+        {"date before 1900", [](frmItem& d) -> QAbstractSpinBox* { return d.objDate; }, QStringLiteral("31.12.1899"), 12},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -406,7 +406,12 @@ TEST_F(Editor, TextThatIsNoTimeOrNoStoreDateIsRefusedAsTyped) {
         EXPECT_FALSE(d.IsOK()) << c.name;
         EXPECT_FALSE(committed) << c.name;
         ASSERT_EQ(ui.messages.size(), 1) << c.name;
-        EXPECT_TRUE(ui.messages[0].prompt.startsWith(text(c.message).left(20))) << c.name;
+        // The message of this refusal, its placeholders filled: not another message's text.
+        const QString shown = text(c.message);
+        const qsizetype fixed = shown.contains(QLatin1Char('%')) ? shown.indexOf(QLatin1Char('%')) : shown.size();
+        ASSERT_GT(fixed, 0) << c.name;
+        EXPECT_TRUE(ui.messages[0].prompt.startsWith(shown.left(fixed))) << c.name << ": " << ui.messages[0].prompt.toStdString();
+        EXPECT_FALSE(ui.messages[0].prompt.contains(QLatin1Char('%'))) << c.name << ": " << ui.messages[0].prompt.toStdString();
     }
 }
 

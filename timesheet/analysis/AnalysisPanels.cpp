@@ -95,8 +95,7 @@ QString AnalysisPanel::msg(int n, const char* designed) const {
         m_loc.Init(ProgramName(), const_cast<AnalysisPanel*>(this));
         m_locReady = true;
     }
-    const QString text = m_loc.getRegisteredString(n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+    return m_loc.getRegisteredString(n, designed);
 }
 
 const TimeSheetSession& AnalysisPanel::session() const {
@@ -376,7 +375,7 @@ void ucrRegeln::Update() {
         s.setBundesland(state);
     });
     if (!ok)
-        information(msg(6, "Die Regeln konnten nicht gespeichert werden. Es wurde nichts geändert."));
+        information(msg(6, "Die Regeln des Monats konnten nicht gespeichert werden. Es wurde nichts geändert."));
     if (m_host.rescan)
         m_host.rescan();
     m_cmdUpdate->setEnabled(false);
@@ -423,14 +422,14 @@ void ucrUrlaub::Requery() {
     const QString name = monthName(d);
     if (m_employee) {
         m_objHoliday->setText(QString::number(s->holiday()));
-        m_lblHolidayInMonth->setText(msg(1, "Urlaub im") + QLatin1Char(' ') + name);
+        m_lblHolidayInMonth->setText(msg(1, "Urlaubstage im") + QLatin1Char(' ') + name);
         m_lblRestHoliday->setText(msg(2, "Resturlaub") + QLatin1Char(' ') + year + QStringLiteral(", ") + msg(3, "Jahresende"));
         m_lblRestHolidayUntil->setText(msg(2, "Resturlaub") + QLatin1Char(' ') + year + QStringLiteral(", ")
                                        + msg(4, "Ende") + QLatin1Char(' ') + name);
         m_objRestHoliday->setText(tenths(december ? december->HolidayRestUntilNow() : 0.0));
         m_objRestHolidayUntil->setText(tenths(s->HolidayRestUntilNow()));
     } else {
-        m_lblHolidayInMonth->setText(msg(5, "Urlaub im") + QLatin1Char(' ') + name);
+        m_lblHolidayInMonth->setText(msg(5, "Urlaubstage im") + QLatin1Char(' ') + name);
         m_lblRestHoliday->setText(msg(1, "Urlaub genommen") + QLatin1Char(' ') + year + QStringLiteral(", ") + msg(3, "Jahresende"));
         m_lblRestHolidayUntil->setText(msg(1, "Urlaub genommen") + QLatin1Char(' ') + year + QStringLiteral(", ")
                                        + msg(4, "Ende") + QLatin1Char(' ') + name);

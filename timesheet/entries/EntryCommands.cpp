@@ -12,14 +12,13 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "services/ui/FormControls.h"
 #include "store/ClosedMonths.h"
 #include "store/Rights.h"
 #include "timesheet/app/MonthClosing.h"
 #include "session/Session.h"
 #include "store/clsDatabase.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <climits>
 #include <cmath>
 
@@ -27,18 +26,8 @@ namespace hf::timesheet {
 
 namespace {
 
-// The hourglass while the store writes and the list is rebuilt.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 QString localized(const char* section, int n, const char* designed) {
-    const QString text = SectionString(ProgramName(), QString::fromLatin1(section), n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+    return SectionString(ProgramName(), QString::fromLatin1(section), n, designed);
 }
 
 // The public holidays of the days from..to, each month by the state its summary names.
@@ -128,7 +117,7 @@ void EntryCommands::AddNewEntry() {
             return false;
         clsDatabase::EntryResult result;
         {
-            BusyCursor busy;
+            WaitCursor busy;
             QString pause = e.pause();
             result = db->AddNewEntry(user, values.start, values.end, e.projekt(), e.Beschreibung(), pause, values.kind,
                                      true, true);
@@ -235,7 +224,7 @@ void EntryCommands::AddNewSerie() {
         bool refused = false;
         QList<QDate> months;
         {
-            BusyCursor busy;
+            WaitCursor busy;
             Transaction tx(*db);
             ok = tx.active();
             for (const QDate& day : days) {
@@ -307,7 +296,7 @@ void EntryCommands::editRow(const WorkListRow& row) {
             return false;
         clsDatabase::EntryResult result;
         {
-            BusyCursor busy;
+            WaitCursor busy;
             QString pause = e.pause();
             result = db->ModifyEntry(int(row.tag), user, values.start, values.end, e.projekt(), e.Beschreibung(), pause,
                                      values.kind, true);
@@ -339,14 +328,14 @@ void EntryCommands::DeleteEntry() {
         days << row.start.date();
     if (!monthsOpen(*db, profile->User(), days))
         return;
-    if (ShowMessage(localized("HFMain", 31, "Wollen Sie die markierten Einträge wirklich löschen?"),
+    if (ShowMessage(localized("HFMain", 31, "Sollen die markierten Einträge wirklich gelöscht werden?"),
                     int(Msg::YesNo) + int(Msg::Question), QStringLiteral("Horaflux"))
         != Msg::Yes)
         return;
     const QString user = profile->User();
     bool ok = false;
     {
-        BusyCursor busy;
+        WaitCursor busy;
         Transaction tx(*db);
         ok = tx.active();
         QList<QDate> months;

@@ -152,8 +152,7 @@ frmItem::frmItem(QWidget* parent) : QDialog(parent) {
 }
 
 QString frmItem::message(int n, const char* designed) const {
-    const QString text = m_localize.getRegisteredString(n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+    return m_localize.getRegisteredString(n, designed);
 }
 
 bool frmItem::eventFilter(QObject* watched, QEvent* event) {
@@ -251,8 +250,8 @@ void frmItem::applyLevelLock() {
     if (UserInterface* ui = GetUserInterface())
         ui->showTip(QStringLiteral("EditItem"),
                     message(4, "Als Benutzer mit Bearbeitungsrecht können Sie bei einem Arbeitszeiteintrag nur "
-                               "Projekt, Tätigkeit und Pause ändern. Neue Einträge können Sie nur für Urlaub, "
-                               "Krankheit und andere Besonderheiten anlegen."));
+                               "Projekt, Tätigkeit und Pause ändern. Neu anlegen können Sie nur Einträge für "
+                               "Urlaub, Krankheit und andere Besonderheiten."));
 }
 
 void frmItem::setKind(const QString& kind) {
@@ -398,16 +397,18 @@ void frmItem::cmdOK_Click() {
     if (from < 0 || to < 0 || pauseSecs < 0) {
         // What was typed stays for the user to correct; nothing is rewritten.
         if (m_context.decimalUnits)
-            ShowMessage(message(8, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5."),
+            ShowMessage(message(8, "Bitte geben Sie die Zeiten als Stunden mit Dezimalstellen ein, z. B. 8,5 für 8 "
+                                   "Stunden 30 Minuten."),
                         Msg::Information, info);
         else
-            ShowMessage(message(9, "Bitte geben Sie die Zeiten als Uhrzeit von 00:00:00 bis 23:59:59 ein."),
+            ShowMessage(message(11, "Bitte geben Sie die Zeiten als Uhrzeit von 00:00:00 bis 23:59:59 ein. Es wurde "
+                                    "nichts gespeichert."),
                         Msg::Information, info);
         return;
     }
     if (!HoldsValidText(objDate) || (m_serie && !HoldsValidText(objDateTo))) {
         const QLocale locale;
-        ShowMessage(message(10, "Bitte geben Sie ein Datum vom %1 bis zum %2 ein.")
+        ShowMessage(message(12, "Bitte geben Sie ein Datum vom %1 bis zum %2 ein. Es wurde nichts gespeichert.")
                         .replace(QStringLiteral("%1"), locale.toString(FirstStoreDay(), QLocale::ShortFormat))
                         .replace(QStringLiteral("%2"), locale.toString(LastStoreDay(), QLocale::ShortFormat)),
                     Msg::Information, info);
@@ -420,7 +421,7 @@ void frmItem::cmdOK_Click() {
                     info);
         return;
     case EntryCheck::EndEqualsStart:
-        ShowMessage(message(6, "Beginn und Ende sind gleich. Bitte korrigieren Sie die Zeiten."), Msg::Information,
+        ShowMessage(message(6, "Beginn und Ende sind gleich. Bitte geben Sie eine Dauer an."), Msg::Information,
                     info);
         SetEntry(m_projekt, objDate->date(), TimeOfDay(from), TimeOfDay(to), PauseTimeText(pauseSecs),
                  Beschreibung(), kind);
@@ -441,7 +442,7 @@ void frmItem::cmdOK_Click() {
     }
     if (CheckEntry(from, to, kind, m_context.estimatedWorktime) == EntryCheck::SpecialTooLong) {
         ShowMessage(message(7, "Ein Eintrag für Krankheit, Urlaub oder abgefeierte Überstunden darf nicht länger "
-                               "sein als ein Arbeitstag."),
+                               "sein als ein Arbeitstag laut Ihren Regeln."),
                     Msg::Information, info);
         return;
     }

@@ -102,8 +102,7 @@ HFMain::~HFMain() {
 }
 
 QString HFMain::msg(int n, const char* designed) const {
-    const QString text = m_loc.getRegisteredString(n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+    return m_loc.getRegisteredString(n, designed);
 }
 
 QString HFMain::versionText() { return QString::fromLatin1(kVersion); }
@@ -502,7 +501,7 @@ void HFMain::toggleView(const QString& actionName, const char* key) {
 void HFMain::menuHFProfiles() {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles");
     if (!QFileInfo(program).isExecutable()) {
-        ShowMessage(msg(92, "Das Programm Profiles wurde nicht gefunden:") + QLatin1Char(' ') + program,
+        ShowMessage(msg(92, "Das Programm Horaflux Profiles wurde nicht gefunden:") + QLatin1Char(' ') + program,
                     Msg::Information, QStringLiteral("Information"));
         return;
     }
@@ -532,7 +531,9 @@ bool HFMain::SwitchDatabase(const QString& file) {
     auto db = std::make_shared<clsDatabase>();
     db->SetDatabasePath(file);
     if (!db->isConnected()) {
-        ShowMessage(msg(2, "Die Datenbank konnte nicht geöffnet werden."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(143, "Die Datenbank konnte nicht geöffnet werden. Die bisher geöffnete Datenbank bleibt in "
+                             "Gebrauch."),
+                    Msg::Information, QStringLiteral("Information"));
         return false;
     }
     if (!makeStoreCurrent(db) || !showAfterStoreChange()) {
@@ -586,7 +587,9 @@ bool HFMain::openStoreOrWizard() {
             return false;
     }
     if (!db->isConnected()) {
-        ShowMessage(msg(2, "Die Datenbank konnte nicht geöffnet werden."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(2, "Die Datenbank konnte nicht geöffnet werden. Bitte wählen Sie im folgenden Assistenten "
+                           "eine Datenbank aus."),
+                    Msg::Information, QStringLiteral("Information"));
         db = runWizard(true);
         if (!db)
             return false;
@@ -679,7 +682,7 @@ bool HFMain::Startup(const QStringList& arguments) {
     // A switch without its name is refused before anything is opened or written.
     m_switch = ParseProfileSwitch(arguments);
     if (m_switch.missingName()) {
-        ShowMessage(msg(91, "Nach dem Schalter %s fehlt der Name des Profils. Horaflux wird beendet.")
+        ShowMessage(msg(91, "Nach dem Schalter %s fehlt der Name des Profils. Horaflux wird beendet, ohne etwas zu ändern.")
                         .replace(QStringLiteral("%s"), m_switch.token),
                     Msg::Critical, QStringLiteral("Horaflux"));
         return false;
@@ -742,7 +745,7 @@ bool HFMain::ApplyUserRights() {
         return false;
     m_rights = m_session.rights;
     if (m_rights == -1) {
-        ShowMessage(msg(20, "Für Ihr Benutzerkonto sind keine Rechte eingerichtet. Horaflux wird beendet."),
+        ShowMessage(msg(20, "Für Ihr Benutzerkonto sind in dieser Datenbank keine Rechte eingerichtet. Horaflux wird beendet."),
                     Msg::Information, QStringLiteral("Information"));
         return false;
     }

@@ -19,10 +19,10 @@
 #include "services/UserInterface.h"
 #include "services/modConst.h"
 #include "session/Session.h"
+#include "services/ui/FormControls.h"
 #include "store/clsDatabase.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,15 +37,6 @@
 
 namespace hf::timesheet {
 namespace {
-
-// The hourglass for the length of a command, reset on every way out.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The language files may still carry the old "text|*.ext" form of a filter.
 QString QtFilter(const QString& filter) {
@@ -101,7 +92,8 @@ QString HFMain::chooseExportFile(const char* name, int title, const char* design
                                                     : AskFile(this, objectName, caption, filters, save);
     // An export replaces the file it is given; through a link that could be any file.
     if (save && exports::IsSymbolicLink(file)) {
-        ShowMessage(msg(142, "Die gewählte Datei ist ein symbolischer Verweis; bitte wählen Sie die Datei selbst.")
+        ShowMessage(msg(142, "Die gewählte Datei %s ist ein symbolischer Verweis. Ein Export ersetzt nur eine Datei "
+                            "selbst; bitte wählen Sie die Datei.")
                         .replace(QStringLiteral("%s"), file),
                     Msg::Information, QStringLiteral("Information"));
         return {};
@@ -167,7 +159,7 @@ void HFMain::PreviewMonth() {
     FuncTrace trace("menuPrintPreview");
     std::optional<WindowReport> report;
     {
-        BusyCursor busy;
+        WaitCursor busy;
         report = CurrentReport(*this);
     }
     if (!report)
@@ -200,7 +192,7 @@ void HFMain::PrintMonth() {
     FuncTrace trace("menuPrint");
     std::optional<WindowReport> report;
     {
-        BusyCursor busy;
+        WaitCursor busy;
         report = CurrentReport(*this);
     }
     if (!report)
@@ -226,7 +218,7 @@ void HFMain::SetUpPage() {
 
 void HFMain::AnalyseMonth() {
     FuncTrace trace("menuExportToExcel");
-    BusyCursor busy;
+    WaitCursor busy;
     const std::optional<WindowReport> report = CurrentReport(*this);
     if (!report)
         return;
@@ -235,7 +227,8 @@ void HFMain::AnalyseMonth() {
     QString error;
     if (!exports::AnalyseInSpreadsheet(book, &error)) {
         LogFunc(int(TraceKind::Error), QStringLiteral("menuExportToExcel"), error);
-        ShowMessage(msg(140, "Die Arbeitsmappe konnte nicht geöffnet werden; es fehlt ein Programm für .xlsx-Dateien."),
+        ShowMessage(msg(140, "Die Arbeitsmappe konnte nicht geöffnet werden: es ist kein Programm für .xlsx-Dateien "
+                            "eingerichtet."),
                     Msg::Information, QStringLiteral("Information"));
     }
 }
@@ -243,15 +236,15 @@ void HFMain::AnalyseMonth() {
 void HFMain::ExportHTML() {
     if (!mayExport())
         return;
-    const QString file = chooseExportFile("objExportHTMLDialog", 46, "Exportiere Stundenplan nach", 52,
-                                          "HTML Dateien (*.html)", true);
+    const QString file = chooseExportFile("objExportHTMLDialog", 46, "Exportiere Stundenplan als HTML-Dokument nach",
+                                          52, "HTML-Dateien (*.html)", true);
     if (file.isEmpty())
         return;
-    BusyCursor busy;
+    WaitCursor busy;
     const std::optional<WindowReport> report = CurrentReport(*this);
     const exports::clsHTMLExport html;
     if (!report)
-        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen; es wurde keine Datei geschrieben."), Msg::Information, QStringLiteral("Information"));
     else if (const Result r = report->month ? html.ExportMonthTo(file, *report->month) : html.ExportMonthTo(file, *report->filter); !r)
         ShowMessage(r.message(), Msg::Information, QStringLiteral("Information"));
 }
@@ -259,14 +252,14 @@ void HFMain::ExportHTML() {
 void HFMain::ExportCSV() {
     if (!mayExport())
         return;
-    const QString file = chooseExportFile("objExportCSVDialog", 45, "Exportiere Stundenplan nach", 51,
-                                          "CSV Dateien (*.csv)", true);
+    const QString file = chooseExportFile("objExportCSVDialog", 45, "Exportiere Stundenplan als CSV-Datei nach", 51,
+                                          "CSV-Dateien (*.csv)", true);
     if (file.isEmpty())
         return;
-    BusyCursor busy;
+    WaitCursor busy;
     const std::optional<WindowReport> report = CurrentReport(*this);
     if (!report)
-        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen; es wurde keine Datei geschrieben."), Msg::Information, QStringLiteral("Information"));
     else if (const Result r = exports::clsCSVExport().ExportMonthTo(file, report->table()); !r)
         ShowMessage(r.message(), Msg::Information, QStringLiteral("Information"));
 }
@@ -274,15 +267,15 @@ void HFMain::ExportCSV() {
 void HFMain::ExportXLS() {
     if (!mayExport())
         return;
-    const QString file = chooseExportFile("objExportExcelDialog", 44, "Exportiere Stundenplan nach", 50,
-                                          "Excel Arbeitsmappen (*.xlsx)", true);
+    const QString file = chooseExportFile("objExportExcelDialog", 44, "Exportiere Stundenplan als Arbeitsmappe nach",
+                                          50, "Excel-Arbeitsmappen (*.xlsx)", true);
     if (file.isEmpty())
         return;
-    BusyCursor busy;
+    WaitCursor busy;
     const std::optional<WindowReport> report = CurrentReport(*this);
     const exports::clsExcelExport excel;
     if (!report)
-        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen; es wurde keine Datei geschrieben."), Msg::Information, QStringLiteral("Information"));
     else if (const Result r = report->month ? excel.ExportMonthTo(file, *report->month) : excel.ExportMonthTo(file, *report->filter); !r)
         ShowMessage(r.message(), Msg::Information, QStringLiteral("Information"));
 }
@@ -296,15 +289,15 @@ void HFMain::ExportProfileFile() {
     if (file.isEmpty())
         return;
     if (exports::SameDatabaseFile(db->GetDatabasePath(), file)) {
-        ShowMessage(msg(22, "Die Daten können nicht in die geöffnete Datenbank selbst übertragen werden."),
+        ShowMessage(msg(22, "Die geöffnete Datenbank kann nicht mit sich selbst Daten austauschen. Bitte wählen Sie eine andere Datei."),
                     Msg::Information, QStringLiteral("Information"));
         return;
     }
-    BusyCursor busy;
+    WaitCursor busy;
     // A failed copy is said, rather than left silent: the user would otherwise take the
     // file for a copy of the profile.
     if (!exports::ExportProfile(*db, file, m_session.profileName))
-        ShowMessage(msg(21, "Der Export ist fehlgeschlagen."), Msg::Information, QStringLiteral("Information"));
+        ShowMessage(msg(21, "Der Export ist fehlgeschlagen; es wurde keine Datei geschrieben."), Msg::Information, QStringLiteral("Information"));
 }
 
 void HFMain::ImportProfileFile() {
@@ -324,11 +317,11 @@ void HFMain::ImportProfileFile() {
     const exports::ImportOutcome outcome = exports::RunImport(*db, file, m_session.profileName, choose, &why);
     switch (outcome) {
     case exports::ImportOutcome::SameFile:
-        ShowMessage(msg(22, "Die Daten können nicht aus der geöffneten Datenbank selbst importiert werden."),
+        ShowMessage(msg(22, "Die geöffnete Datenbank kann nicht mit sich selbst Daten austauschen. Bitte wählen Sie eine andere Datei."),
                     Msg::Information, QStringLiteral("Information"));
         return;
     case exports::ImportOutcome::NoProfiles:
-        ShowMessage(msg(141, "Die Datei enthält keine Profile; es wurde nichts importiert."), Msg::Information,
+        ShowMessage(msg(141, "Die gewählte Datei enthält keine Profile; es wurde nichts importiert."), Msg::Information,
                     QStringLiteral("Information"));
         return;
     case exports::ImportOutcome::NotOffered:
@@ -346,7 +339,7 @@ void HFMain::ImportProfileFile() {
     case exports::ImportOutcome::Imported:
         break;
     }
-    BusyCursor busy;
+    WaitCursor busy;
     db->ClearSummary();
     ResetWorkList();
     ReScan();

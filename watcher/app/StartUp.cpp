@@ -62,7 +62,8 @@ std::shared_ptr<StoreBackend> OpenWatcherStore(QWidget* owner) {
             return nullptr;
     }
     if (!db->isConnected()) {
-        ShowMessage(mainMessage(2, "Die Datenbank konnte nicht geöffnet werden. Bitte wählen Sie sie im Assistenten neu."),
+        ShowMessage(mainMessage(2, "Die Datenbank konnte nicht geöffnet werden. Bitte wählen Sie im folgenden "
+                                   "Assistenten eine Datenbank aus."),
                     Msg::Information, QStringLiteral("Information"));
         db = runWizard(owner);
         if (!db)

@@ -59,8 +59,7 @@ PreviewControls::PreviewControls(QPrintPreviewWidget* preview, QWidget* parent)
 }
 
 QString PreviewControls::msg(int n, const char* designed) const {
-    const QString text = m_loc.getRegisteredString(n);
-    return text.isEmpty() ? QString::fromUtf8(designed) : text;
+    return m_loc.getRegisteredString(n, designed);
 }
 
 QString PreviewControls::pageText() const { return m_page->text(); }
