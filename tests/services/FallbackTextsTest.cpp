@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -129,4 +130,43 @@ TEST(FallbackTexts, EveryDesignedTextInTheSourcesIsTheGermanLanguageFiles) {
     }
     EXPECT_GT(files, 100);
     EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(QLatin1Char('\n')).toStdString();
+}
+
+// A key twice in one section shows its first text wherever the second was meant; two
+// sections meeting in a merge left such pairs behind unnoticed.
+namespace {
+
+QStringList RepeatedKeys(const QString& fileText) {
+    QStringList found;
+    QHash<QString, int> firstLine;
+    QString section;
+    const QStringList lines = fileText.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line;
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || !line.contains(QLatin1Char('=')))
+            continue;
+        const QString key = section + line.section(QLatin1Char('='), 0, 0);
+        if (firstLine.contains(key))
+            found << QStringLiteral("%1 at lines %2 and %3").arg(key).arg(firstLine[key]).arg(i + 1);
+        else
+            firstLine.insert(key, i + 1);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(FallbackTexts, NoLanguageFileHasAKeyTwiceInASection) {
+    EXPECT_EQ(RepeatedKeys(QStringLiteral("[A]\nx=1\n\n[B]\nx=2\n\n[A]\ny=3\nx=4\n")),
+              QStringList{QStringLiteral("[A]x at lines 2 and 9")});
+    const QString root = QStringLiteral(HF_SOURCE_DIR);
+    for (const char* name : {"Horaflux.German", "Horaflux.English", "ZU-Vuvaduza.German", "ZU-Vuvaduza.English"}) {
+        const QString text = readText(root + QStringLiteral("/locale/%1.properties").arg(QLatin1String(name)));
+        ASSERT_FALSE(text.isEmpty()) << name;
+        EXPECT_EQ(RepeatedKeys(text), QStringList()) << name;
+    }
 }
