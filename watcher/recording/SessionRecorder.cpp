@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionRecorder.h"
+#include "ClosedMonthNote.h"
 #include "RoundNow.h"
 #include "WatcherSettings.h"
 #include "services/Clock.h"
@@ -333,11 +334,14 @@ void SessionRecorder::tellSetAside(const QList<Entry>& taken) {
 
 // An interval over entries of the user is not written over them: it waits in the queue, and
 // the user hears of it once, with its times, so it can be sorted out in the time sheet.
+QString SessionRecorder::keyOf(const Entry& e) {
+    return e.user + QLatin1Char('|') + e.start.toString(Qt::ISODate) + QLatin1Char('|') + e.end.toString(Qt::ISODate);
+}
+
 void SessionRecorder::tellOverlap(const QList<Entry>& batch) {
     QStringList times;
     for (const Entry& e : batch) {
-        const QString key = e.user + QLatin1Char('|') + e.start.toString(Qt::ISODate) + QLatin1Char('|')
-                            + e.end.toString(Qt::ISODate);
+        const QString key = keyOf(e);
         if (m_overlapsTold.contains(key))
             continue;
         m_overlapsTold.insert(key);
@@ -348,8 +352,35 @@ void SessionRecorder::tellOverlap(const QList<Entry>& batch) {
         return;
     clsLocalize strings;
     strings.Init(ProgramName(), QStringLiteral("Journal"));
-    ShowMessage(strings.getRegisteredString(6) + QLatin1Char('\n') + times.join(QLatin1Char('\n')), Msg::Exclamation,
-                QStringLiteral("Information"));
+    tellLater(strings.getRegisteredString(6) + QLatin1Char('\n') + times.join(QLatin1Char('\n')));
+}
+
+// The month will not open by waiting, so the batch is not retried: it goes to a note the
+// user can read and hand on, and leaves the queue. Should the note fail, it stays in the
+// journal (nothing is lost) but is tried only at the next start.
+void SessionRecorder::setAsideClosed(const QList<Entry>& batch, bool kept) {
+    QStringList times;
+    for (const Entry& e : batch) {
+        if (!kept)
+            m_closedHeld.insert(keyOf(e));
+        times << QLocale().toString(e.start, QLocale::ShortFormat) + QStringLiteral(" - ")
+                     + QLocale().toString(e.end, QLocale::ShortFormat);
+    }
+    clsLocalize strings;
+    strings.Init(ProgramName(), QStringLiteral("ClosedMonth"));
+    const QString where = kept ? strings.getRegisteredString(1) + QLatin1Char('\n') + ClosedMonthNote::PathFor(m_journal.path())
+                               : strings.getRegisteredString(2);
+    tellLater(where + QStringLiteral("\n\n") + times.join(QLatin1Char('\n')));
+}
+
+void SessionRecorder::tellLater(const QString& text) {
+    if (!text.isEmpty())
+        m_toTell << text;
+    if (m_flushing)
+        return;
+    const QStringList texts = std::exchange(m_toTell, {});
+    for (const QString& t : texts)
+        ShowMessage(t, Msg::Exclamation, QStringLiteral("Information"));
 }
 
 // A journal that cannot be written leaves the running time without crash protection: the
@@ -397,7 +428,7 @@ void SessionRecorder::FlushQueue() {
         return;
     m_flushing = true;
     for (int i = 0; i < m_data.queue.size();) {
-        if (m_data.queue[i].database != m_data.database) {
+        if (m_data.queue[i].database != m_data.database || m_closedHeld.contains(keyOf(m_data.queue[i]))) {
             ++i;
             continue;
         }
@@ -417,6 +448,17 @@ void SessionRecorder::FlushQueue() {
             i += n;
             continue;
         }
+        if (result == EntrySink::Result::MonthClosed) {
+            const bool kept = ClosedMonthNote(ClosedMonthNote::PathFor(m_journal.path())).append(batch);
+            setAsideClosed(batch, kept);
+            if (!kept) {
+                i += n;
+                continue;
+            }
+            m_data.queue.remove(i, n);
+            saveJournal();
+            continue;
+        }
         if (result != EntrySink::Result::Written) {
             m_nextRetry = Clock::now().addSecs(kRetrySeconds);
             break;
@@ -427,6 +469,7 @@ void SessionRecorder::FlushQueue() {
         saveJournal();
     }
     m_flushing = false;
+    tellLater({});
 }
 
 // ---- the transitions -----------------------------------------------------------------

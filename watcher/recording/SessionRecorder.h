@@ -133,6 +133,11 @@ private:
     void saveJournal();
     void tellSetAside(const QList<Entry>& taken);
     void tellOverlap(const QList<Entry>& batch);
+    // A batch in a closed month leaves the queue for a note beside the journal.
+    void setAsideClosed(const QList<Entry>& batch, bool kept);
+    // Told after the queue was written, so no message holds up the writing.
+    void tellLater(const QString& text);
+    static QString keyOf(const Entry& e);
     void notify();
 
     EntrySink& m_sink;
@@ -154,6 +159,8 @@ private:
     bool m_journalFailing = false;
     QString m_journalNotice;
     QSet<QString> m_overlapsTold;   // queued intervals the user has been told about
+    QSet<QString> m_closedHeld;     // in a closed month, and no note could take them: not tried again
+    QStringList m_toTell;           // messages waiting for the end of the flush
 };
 
 } // namespace hf::watcher
