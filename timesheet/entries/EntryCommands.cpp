@@ -12,6 +12,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "store/StoreRefusal.h"
 #include "store/clsDatabase.h"
 
 #include <QApplication>
@@ -68,6 +69,14 @@ QString EntryCommands::message(int n, const char* designed) const { return local
 
 void EntryCommands::showError(int n, const char* designed) const {
     ShowMessage(message(n, designed), Msg::Critical, QStringLiteral("Error"));
+}
+
+void EntryCommands::showFailure(const clsDatabase& db, int n, const char* designed) const {
+    const QString refused = refusal::MessageOf(db);
+    if (refused.isEmpty())
+        showError(n, designed);
+    else
+        ShowMessage(refused, Msg::Critical, QStringLiteral("Error"));
 }
 
 bool EntryCommands::ready(std::shared_ptr<clsDatabase>& db, std::shared_ptr<clsCurUser>& profile) {
@@ -149,7 +158,7 @@ bool EntryCommands::stored(clsDatabase::EntryResult result, clsDatabase& db, con
     case clsDatabase::EntryResult::Failed:
         break;
     }
-    showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
+    showFailure(db, 1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
     return false;
 }
 
@@ -172,7 +181,7 @@ void EntryCommands::explainRefusal(clsDatabase& db, const QString& user, const E
     case clsDatabase::EntryRule::Ok:
         break;
     }
-    showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
+    showFailure(db, 1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
 }
 
 void EntryCommands::AddNewSerie() {
@@ -241,7 +250,7 @@ void EntryCommands::AddNewSerie() {
         }
         if (!ok && !refused) {
             trace.error(QStringLiteral("Information: series not stored, nothing written"));
-            showError(2, "Die Eintragsserie konnte nicht gespeichert werden. Es wurde kein Tag der Serie eingetragen.");
+            showFailure(*db, 2, "Die Eintragsserie konnte nicht gespeichert werden. Es wurde kein Tag der Serie eingetragen.");
         }
         return ok;
     });
@@ -332,7 +341,7 @@ void EntryCommands::DeleteEntry() {
         }
     }
     if (!ok)
-        showError(3, "Die Einträge konnten nicht gelöscht werden. Es wurde nichts gelöscht.");
+        showFailure(*db, 3, "Die Einträge konnten nicht gelöscht werden. Es wurde nichts gelöscht.");
 }
 
 void EntryCommands::DoubleClick() {
