@@ -379,8 +379,12 @@ void SessionRecorder::tellLater(const QString& text) {
     if (m_flushing)
         return;
     const QStringList texts = std::exchange(m_toTell, {});
-    for (const QString& t : texts)
-        ShowMessage(t, Msg::Exclamation, QStringLiteral("Information"));
+    for (const QString& t : texts) {
+        if (notice)
+            notice(t);
+        else
+            ShowMessage(t, Msg::Exclamation, QStringLiteral("Information"));
+    }
 }
 
 // A journal that cannot be written leaves the running time without crash protection: the
@@ -439,15 +443,28 @@ void SessionRecorder::FlushQueue() {
                && m_data.queue[i + n].database == first.database)
             ++n;
         const QList<Entry> batch = m_data.queue.mid(i, n);
+        const QString batchKey = keyOf(first);
+        const QDateTime now = Clock::now();
+        if (const auto wait = m_overlapWait.constFind(batchKey); wait != m_overlapWait.cend() && now < wait->next) {
+            i += n;   // still over typed entries, most likely: the store is spared the try
+            continue;
+        }
         const EntrySink::Result result = m_sink.writeAll(batch);
         if (result == EntrySink::Result::Overlaps) {
             // Kept for later (the overlap may be cleared in the time sheet) and said once;
             // the intervals after it are written meanwhile.
             tellOverlap(batch);
-            m_nextRetry = Clock::now().addSecs(kRetrySeconds);
+            OverlapWait& wait = m_overlapWait[batchKey];
+            if (!wait.since.isValid())
+                wait.since = now;
+            wait.seconds = wait.since.secsTo(now) < kOverlapQuickSeconds ? kRetrySeconds
+                                                                         : qMin(2 * wait.seconds, kOverlapRetryMaxSeconds);
+            wait.next = now.addSecs(wait.seconds);
+            m_nextRetry = now.addSecs(kRetrySeconds);
             i += n;
             continue;
         }
+        m_overlapWait.remove(batchKey);
         if (result == EntrySink::Result::MonthClosed) {
             const bool kept = ClosedMonthNote(ClosedMonthNote::PathFor(m_journal.path())).append(batch);
             setAsideClosed(batch, kept);
