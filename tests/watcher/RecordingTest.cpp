@@ -660,6 +660,26 @@ TEST_F(JournalCases, ClosedMonthWithoutANoteStaysInTheJournalUntried) {
     EXPECT_EQ(sink.written[0].project, QStringLiteral("P2"));
 }
 
+// Refused for want of a right, the interval goes to the note like one of a closed month.
+TEST_F(JournalCases, IntervalTheAccountMayNotWriteGoesToTheNote) {
+    struct RefusingSink : FakeSink {
+        Result writeAll(const QList<Entry>& entries) override {
+            ++attempts;
+            return entries.first().project == QLatin1String("P1") ? Result::NoRight : FakeSink::writeAll(entries);
+        }
+    } refusing;
+    SessionRecorder recorder(refusing, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    Clock::setNow(at("08:00:00"));
+    recorder.setProject(QStringLiteral("P1"), QStringLiteral("Arbeit"));
+    recorder.BeginLogging();
+    Clock::setNow(at("09:00:00"));
+    recorder.ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    EXPECT_EQ(recorder.queuedCount(), 0);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(SectionString(ProgramName(), QStringLiteral("ClosedMonth"), 4)));
+    EXPECT_TRUE(read(ClosedMonthNote::PathFor(journal->path())).contains("\tP1\tArbeit"));
+}
+
 TEST(TipText, StatesOfTheInterval) {
     const TipTexts texts{QStringLiteral("macht Pause seit"), QStringLiteral("Keine Aufzeichnung"),
                          QStringLiteral("Wartende Einträge:"), QStringLiteral("Nachgetragen:"),

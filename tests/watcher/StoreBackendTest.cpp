@@ -320,6 +320,30 @@ TEST_P(ActionBatch, IntervalInAClosedMonthIsSetAsideNotRetried) {
     EXPECT_EQ(ui.messages.size(), 1);
 }
 
+// What the server refuses on purpose is no outage: a closed month and a missing right are
+// told apart from a failure to try again.
+TEST_P(ActionBatch, ServerRefusalsAreNotOutages) {
+    if (!postgres())
+        GTEST_SKIP() << "the server's refusals";
+    const Entry e{kUser, at(8, 0), at(9, 0), QStringLiteral("P1"), QString(), 0, store->databaseKey()};
+    const struct {
+        const char* raise;
+        EntrySink::Result result;
+    } cases[] = {
+        {"'Horaflux: insert of status needs rights level 1' USING ERRCODE = '42501'", EntrySink::Result::NoRight},
+        {"'Horaflux: the month 2024-06 of x is closed' USING ERRCODE = '42501'", EntrySink::Result::MonthClosed},
+        {"'boom'", EntrySink::Result::Unreachable},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db->ExecSQL(QStringLiteral("CREATE OR REPLACE FUNCTION hf_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION %1; "
+                                               "END $$ LANGUAGE plpgsql").arg(QLatin1String(c.raise))));
+        ASSERT_TRUE(db->ExecSQL(QStringLiteral("CREATE OR REPLACE TRIGGER hf_refuse BEFORE INSERT ON Status FOR EACH ROW "
+                                               "EXECUTE FUNCTION hf_refuse()")));
+        EXPECT_EQ(int(store->writeAll({e})), int(c.result)) << c.raise;
+    }
+    EXPECT_EQ(spans(), QStringList());
+}
+
 HF_INSTANTIATE_STORE_TESTS(ActionBatch);
 
 } // namespace

@@ -54,8 +54,14 @@ EntrySink::Result StoreBackend::writeOnce(const QList<Entry>& entries) {
                                                              clsDatabase::OnOverlap::Refuse);
         if (r == clsDatabase::EntryResult::Declined)
             return Result::Overlaps;   // the transaction rolls back: none of the action is written
-        if (r == clsDatabase::EntryResult::Failed)   // closed meanwhile: the server says so
-            return refusal::Of(*m_db).kind == refusal::Kind::MonthClosed ? Result::MonthClosed : Result::Unreachable;
+        if (r == clsDatabase::EntryResult::Failed) {   // refused on purpose, or a failure to try again
+            switch (refusal::Of(*m_db).kind) {
+            case refusal::Kind::MonthClosed: return Result::MonthClosed;
+            case refusal::Kind::NoRight: return Result::NoRight;
+            case refusal::Kind::None: break;
+            }
+            return Result::Unreachable;
+        }
         if (r == clsDatabase::EntryResult::Stored && !changed.contains(entry.user))
             changed.append(entry.user);
     }

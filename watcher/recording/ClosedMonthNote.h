@@ -7,9 +7,9 @@
 
 namespace hf::watcher {
 
-// Intervals the store will not take because their month is closed: kept as plain text
-// beside the journal, where the user (or an administrator reopening the month) finds
-// them, instead of waiting in the queue for ever.
+// Intervals the store will not take for good (their month is closed, or the account may
+// not write): kept as plain text beside the journal, where the user (or an administrator
+// reopening the month) finds them, instead of waiting in the queue for ever.
 class ClosedMonthNote {
 public:
     // Beside the journal at journalPath.

@@ -355,10 +355,10 @@ void SessionRecorder::tellOverlap(const QList<Entry>& batch) {
     tellLater(strings.getRegisteredString(6) + QLatin1Char('\n') + times.join(QLatin1Char('\n')));
 }
 
-// The month will not open by waiting, so the batch is not retried: it goes to a note the
-// user can read and hand on, and leaves the queue. Should the note fail, it stays in the
-// journal (nothing is lost) but is tried only at the next start.
-void SessionRecorder::setAsideClosed(const QList<Entry>& batch, bool kept) {
+// The month will not open, nor the right come, by waiting, so the batch is not retried:
+// it goes to a note the user can read and hand on, and leaves the queue. Should the note
+// fail, it stays in the journal (nothing is lost) but is tried only at the next start.
+void SessionRecorder::setAsideRefused(const QList<Entry>& batch, bool kept, bool noRight) {
     QStringList times;
     for (const Entry& e : batch) {
         if (!kept)
@@ -368,8 +368,9 @@ void SessionRecorder::setAsideClosed(const QList<Entry>& batch, bool kept) {
     }
     clsLocalize strings;
     strings.Init(ProgramName(), QStringLiteral("ClosedMonth"));
-    const QString where = kept ? strings.getRegisteredString(1) + QLatin1Char('\n') + ClosedMonthNote::PathFor(m_journal.path())
-                               : strings.getRegisteredString(2);
+    const int first = noRight ? 4 : 1;
+    const QString where = kept ? strings.getRegisteredString(first) + QLatin1Char('\n') + ClosedMonthNote::PathFor(m_journal.path())
+                               : strings.getRegisteredString(first + 1);
     tellLater(where + QStringLiteral("\n\n") + times.join(QLatin1Char('\n')));
 }
 
@@ -465,9 +466,9 @@ void SessionRecorder::FlushQueue() {
             continue;
         }
         m_overlapWait.remove(batchKey);
-        if (result == EntrySink::Result::MonthClosed) {
+        if (result == EntrySink::Result::MonthClosed || result == EntrySink::Result::NoRight) {
             const bool kept = ClosedMonthNote(ClosedMonthNote::PathFor(m_journal.path())).append(batch);
-            setAsideClosed(batch, kept);
+            setAsideRefused(batch, kept, result == EntrySink::Result::NoRight);
             if (!kept) {
                 i += n;
                 continue;

@@ -141,8 +141,9 @@ private:
     void saveJournal();
     void tellSetAside(const QList<Entry>& taken);
     void tellOverlap(const QList<Entry>& batch);
-    // A batch in a closed month leaves the queue for a note beside the journal.
-    void setAsideClosed(const QList<Entry>& batch, bool kept);
+    // A batch the store refuses for good (a closed month, no right) leaves the queue for a
+    // note beside the journal.
+    void setAsideRefused(const QList<Entry>& batch, bool kept, bool noRight);
     // Told after the queue was written, so no message holds up the writing.
     void tellLater(const QString& text);
     static QString keyOf(const Entry& e);
