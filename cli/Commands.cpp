@@ -301,6 +301,7 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
         // Only the minutes around midnight, which are never recorded, were left of it.
         Failure(QStringLiteral("nothing to store: the interval lies within 23:59 to 00:01, which is not recorded"));
     case clsDatabase::EntryResult::Refused:
+        Failure(QStringLiteral("the entry could not be stored%1; nothing was changed").arg(reasonOf(db)));
     case clsDatabase::EntryResult::Failed:
         failedWrite(db, QStringLiteral("the entry could not be stored"));
     }

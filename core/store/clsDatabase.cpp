@@ -366,6 +366,10 @@ void clsDatabase::SetStatementObserver(std::function<void(const QString&)> obser
 
 qint64 clsDatabase::RowsAffected() const { return d->rowsAffected; }
 QString clsDatabase::LastErrorText() const { return d->lastError; }
+void clsDatabase::ForgetLastError() {
+    d->lastError.clear();
+    d->lastErrorSource.clear();
+}
 QString clsDatabase::LastErrorState() const {
     const qsizetype at = d->lastErrorSource.indexOf(QLatin1String("SQLSTATE "));
     return at < 0 ? QString() : d->lastErrorSource.mid(at + 9, 5);
@@ -460,7 +464,6 @@ bool clsDatabase::CommitTransaction() {
         d->engine->rollback();
         d->lastError = err.description;
         d->lastErrorSource = err.source;
-    d->lastErrorSource = err.source;
         LogFunc(1, QStringLiteral("CommitTransaction"), ErrorText(err));
         return false;
     }

@@ -82,8 +82,10 @@ void EntryCommands::showFailure(const clsDatabase& db, int n, const char* design
 bool EntryCommands::ready(std::shared_ptr<clsDatabase>& db, std::shared_ptr<clsCurUser>& profile) {
     db = CurrentDatabase();
     profile = CurrentUser();
-    if (db && db->isConnected() && profile)
+    if (db && db->isConnected() && profile) {
+        db->ForgetLastError();   // a failure told later is this command's, not an older one
         return true;
+    }
     showError(4, "Die Datenbank ist nicht verbunden.");
     return false;
 }

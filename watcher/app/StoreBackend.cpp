@@ -42,6 +42,7 @@ EntrySink::Result StoreBackend::writeOnce(const QList<Entry>& entries) {
     for (const Entry& entry : entries)
         if (months::ClosedMonthIn(*m_db, entry.user, entry.start, entry.end))
             return Result::MonthClosed;
+    m_db->ForgetLastError();   // a refusal told below is this write's, not an older one
     // The intervals and the change stamps land together, or none of them does.
     Transaction tx(*m_db);
     if (!tx.active())

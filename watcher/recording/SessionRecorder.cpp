@@ -332,12 +332,12 @@ void SessionRecorder::tellSetAside(const QList<Entry>& taken) {
     ShowMessage(text, Msg::Exclamation, QStringLiteral("Information"));
 }
 
-// An interval over entries of the user is not written over them: it waits in the queue, and
-// the user hears of it once, with its times, so it can be sorted out in the time sheet.
 QString SessionRecorder::keyOf(const Entry& e) {
     return e.user + QLatin1Char('|') + e.start.toString(Qt::ISODate) + QLatin1Char('|') + e.end.toString(Qt::ISODate);
 }
 
+// An interval over entries of the user is not written over them: it waits in the queue, and
+// the user hears of it once, with its times, so it can be sorted out in the time sheet.
 void SessionRecorder::tellOverlap(const QList<Entry>& batch) {
     QStringList times;
     for (const Entry& e : batch) {
