@@ -10,6 +10,7 @@
 #include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/StoreLookups.h"
+#include "store/StoreRefusal.h"
 #include "store/clsDatabase.h"
 
 #include "DemoData.h"
@@ -45,6 +46,13 @@ void noEdgeBlanks(const QString& value, const QString& what) {
 QString reasonOf(const clsDatabase& db) {
     const QString why = db.LastErrorText().trimmed();
     return why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(MaskSecrets(why));
+}
+
+// A write that did not happen: the server's refusal in plain words when it was one (the
+// same text the windows show), else what failed with the database's reason.
+[[noreturn]] void failedWrite(const clsDatabase& db, const QString& what) {
+    const QString refused = refusal::MessageOf(db);
+    Failure(refused.isEmpty() ? what + reasonOf(db) + QStringLiteral("; nothing was changed") : refused);
 }
 
 void cmdInit(CliContext& ctx, const QStringList& raw) {
@@ -189,7 +197,7 @@ void cmdUserSet(CliContext& ctx, const QStringList& raw) {
     if (rights >= -1)
         ok = db.SetUserRights(user, rights) && ok;
     if (!ok || !tx.commit())
-        Failure(QStringLiteral("user '%1' could not be saved; nothing was changed").arg(user));
+        failedWrite(db, QStringLiteral("user '%1' could not be saved").arg(user));
     db.ClearSummary();
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}});
@@ -244,7 +252,7 @@ void cmdUserDelete(CliContext& ctx, const QStringList& raw) {
     if (db.TakesLastAdministrator({user}))
         Failure(QStringLiteral("'%1' is the last administrator and is not deleted; nothing was changed").arg(user));
     if (!db.deleteUser(user))
-        Failure(QStringLiteral("user '%1' could not be deleted; nothing was changed").arg(user));
+        failedWrite(db, QStringLiteral("user '%1' could not be deleted").arg(user));
     db.ClearSummary();
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Anwender"), user}});
@@ -290,8 +298,9 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
         // Only the minutes around midnight, which are never recorded, were left of it.
         Failure(QStringLiteral("nothing to store: the interval lies within 23:59 to 00:01, which is not recorded"));
     case clsDatabase::EntryResult::Refused:
-    case clsDatabase::EntryResult::Failed:
         Failure(QStringLiteral("the entry could not be stored%1; nothing was changed").arg(reasonOf(db)));
+    case clsDatabase::EntryResult::Failed:
+        failedWrite(db, QStringLiteral("the entry could not be stored"));
     }
     db.SetChange(user);
     if (ctx.json())
@@ -351,7 +360,7 @@ void cmdEntryDelete(CliContext& ctx, const QStringList& raw) {
     const QString user = entry->user;
     ctx.owner(user);
     if (!db.DeleteItem(id, user, true))
-        Failure(QStringLiteral("entry %1 could not be deleted; nothing was changed").arg(id));
+        failedWrite(db, QStringLiteral("entry %1 could not be deleted").arg(id));
     db.SetChange(user);
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("ID"), id}, {QStringLiteral("Anwender"), user}});

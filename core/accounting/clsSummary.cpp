@@ -6,6 +6,7 @@
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "store/ClosedMonths.h"
 #include "store/clsDatabase.h"
 
 #include <cmath>
@@ -210,6 +211,10 @@ void clsSummary::Calculate() {
     m_res.holidayInMonth = keepHolidayInMonth;
     setOverHours(overHours);
     setHolidayInMonth(holidayInMonth);
+    // A closed month reads as it was closed, whatever the rules say now; its stored row
+    // is not rewritten (the server refuses that anyway).
+    if (connected() && months::Freeze(*m_db, User(), m_month, m_year, m_rules, m_res))
+        m_changed = false;
     SaveSummary();
 }
 

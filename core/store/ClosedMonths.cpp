@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClosedMonths.h"
 
+#include "accounting/SummaryMath.h"
 #include "clsDatabase.h"
 #include "services/Identity.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace hf::months {
 namespace {
@@ -19,7 +23,66 @@ server::Outcome failed(clsDatabase& db, const QString& fallback) {
     return {false, why.isEmpty() ? fallback : why};
 }
 
+// Whether this database keeps closed months at all (a shared-role server database has
+// no table): asked of the catalog, so a transaction is never doomed by a missing table.
+bool hasTable(clsDatabase& db) {
+    QString sql;
+    if (db.dialect() == Dialect::File)
+        sql = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Monatsabschluss'");
+    else if (db.dialect() == Dialect::PostgreSQL)
+        sql = QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class WHERE oid = to_regclass('monatsabschluss')");
+    else
+        return false;
+    ResultSetPtr rs = db.QuerySQL(sql);
+    return rs && !rs->isEOF() && rs->Fields(0).toInt() > 0;
+}
+
 } // namespace
+
+std::optional<QString> ClosedMonthIn(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to) {
+    if (!from.isValid() || !hasTable(db))
+        return std::nullopt;
+    // The end is exclusive: an interval ending at midnight touches no day after it.
+    const QDate first = from.date();
+    const QDate last = to.isValid() && to > from ? to.addMSecs(-1).date() : first;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Jahr, Monat FROM Monatsabschluss WHERE Anwender='%1' "
+                                                 "AND Jahr * 12 + Monat BETWEEN %2 AND %3 ORDER BY Jahr, Monat")
+                                      .arg(clsDatabase::quote(user))
+                                      .arg(first.year() * 12 + first.month())
+                                      .arg(last.year() * 12 + last.month()));
+    if (!rs || rs->isEOF())
+        return std::nullopt;
+    return QStringLiteral("%1-%2").arg(rs->Fields(0).toInt()).arg(rs->Fields(1).toInt(), 2, 10, QLatin1Char('0'));
+}
+
+bool Freeze(clsDatabase& db, const QString& user, int month, int year, SummaryRules& rules, SummaryResults& results) {
+    if (!db.isConnected() || !hasTable(db))
+        return false;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Werte FROM Monatsabschluss") + whereMonth(user, month, year));
+    if (!rs || rs->isEOF())
+        return false;
+    const QJsonObject f = QJsonDocument::fromJson(clsDatabase::deQuote(rs->Fields(0)).toUtf8()).object();
+    // A figure the closing did not write stays as calculated.
+    const auto take = [&f](const char* key, double& field) {
+        const QJsonValue v = f.value(QLatin1String(key));
+        if (v.isDouble())
+            field = v.toDouble();
+    };
+    take("HoursInWeek", rules.hoursInWeek);
+    if (const QJsonValue v = f.value(QLatin1String("DaysInWeek")); v.isDouble())
+        rules.daysInWeek = v.toInt();
+    take("WorkTimeInMonth", results.workTimeInMonth);
+    take("SpareTimeInMonth", results.spareTimeInMonth);
+    take("DriveTimeInMonth", results.driveTimeInMonth);
+    take("HolidayInMonth", results.holidayInMonth);
+    take("SickInMonth", results.sickInMonth);
+    take("OverHours", results.overHours);
+    // A closed month is a past month: its figures "up to today" are the month's.
+    results.workTimeInMonthCurrent = results.workTimeInMonth;
+    results.spareTimeInMonthCurrent = results.spareTimeInMonth;
+    results.overHoursCurrent = results.overHours;
+    return true;
+}
 
 bool EnsureTable(clsDatabase& db) {
     if (db.dialect() != Dialect::File)

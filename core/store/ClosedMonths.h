@@ -12,6 +12,8 @@
 namespace hf {
 
 class clsDatabase;
+struct SummaryRules;
+struct SummaryResults;
 
 namespace months {
 
@@ -31,6 +33,15 @@ bool IsClosed(clsDatabase& db, const QString& user, int month, int year);
 // Closing a closed month again is refused, as is reopening an open one.
 server::Outcome Close(clsDatabase& db, const QString& user, int month, int year, const QString& figures);
 server::Outcome Reopen(clsDatabase& db, const QString& user, int month, int year);
+
+// The first closed month (YYYY-MM) the interval from..to touches; nullopt when it touches
+// none or nothing can be read (a database without closed months). Safe inside a
+// transaction: a database without the table is asked nothing that fails.
+std::optional<QString> ClosedMonthIn(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to);
+
+// A closed month's accounting is the one it was closed with: its rules and figures are
+// replaced by those written at closing. False (nothing changed) for an open month.
+bool Freeze(clsDatabase& db, const QString& user, int month, int year, SummaryRules& rules, SummaryResults& results);
 
 // The table on the file back end (the server's set-up makes its own).
 bool EnsureTable(clsDatabase& db);

@@ -357,6 +357,7 @@ bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     if (d->txDepth > 0)
         d->txFailed = true;
     d->lastError = err.description;
+    d->lastErrorSource = err.source;
     LogFunc(1, QStringLiteral("ExecSQL"), ErrorText(err) + QStringLiteral("\nSQL: ") + sql);
     t.error(ErrorText(err));
     return false;
@@ -366,6 +367,14 @@ void clsDatabase::SetStatementObserver(std::function<void(const QString&)> obser
 
 qint64 clsDatabase::RowsAffected() const { return d->rowsAffected; }
 QString clsDatabase::LastErrorText() const { return d->lastError; }
+void clsDatabase::ForgetLastError() {
+    d->lastError.clear();
+    d->lastErrorSource.clear();
+}
+QString clsDatabase::LastErrorState() const {
+    const qsizetype at = d->lastErrorSource.indexOf(QLatin1String("SQLSTATE "));
+    return at < 0 ? QString() : d->lastErrorSource.mid(at + 9, 5);
+}
 
 QString clsDatabase::CheckDatabase() {
     if (!isConnected())
@@ -398,6 +407,7 @@ ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (d->txDepth > 0)
         d->txFailed = true;
     d->lastError = err.description;
+    d->lastErrorSource = err.source;
     LogFunc(1, QStringLiteral("QuerySQL"), ErrorText(err) + QStringLiteral("\nSQL: ") + sql);
     return nullptr;
 }
@@ -454,6 +464,7 @@ bool clsDatabase::CommitTransaction() {
     if (const DbError err = d->engine->commit()) {
         d->engine->rollback();
         d->lastError = err.description;
+        d->lastErrorSource = err.source;
         LogFunc(1, QStringLiteral("CommitTransaction"), ErrorText(err));
         return false;
     }

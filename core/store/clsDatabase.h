@@ -57,6 +57,10 @@ public:
     // What the database said about the last statement that failed ("database or disk is
     // full", ...), for the message of a write that did not happen.
     QString LastErrorText() const;
+    // The SQLSTATE of that failure on a server connection; empty on the file.
+    QString LastErrorState() const;
+    // Before a write whose failure is told by its reason: no older failure stands in for it.
+    void ForgetLastError();
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
     // Sees every statement as it is sent (tests and measurements that count what a task

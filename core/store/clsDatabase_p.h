@@ -24,6 +24,7 @@ struct clsDatabase::Private {
     clsLocalize strings;
     qint64 rowsAffected = 0;
     QString lastError;                     // description of the last failed statement
+    QString lastErrorSource;               // and where it came from (a server's SQLSTATE)
     int txDepth = 0;
     bool txFailed = false;
     bool rememberLocation = true;

@@ -2,6 +2,7 @@
 #include "AccountingFixture.h"
 #include "accounting/clsSummary.h"
 #include "accounting/StrayMonthRules.h"
+#include "store/ClosedMonths.h"
 
 #include <algorithm>
 
@@ -491,6 +492,43 @@ TEST_P(SummaryRecalcTest, OpeningBalancesReachCachedMonths) {
     ASSERT_TRUE(db().SetVorgaben(user, 25, 5.5, 0));
     EXPECT_HOURS(db().GetSummary(u, 3, 2005)->HolidayRestUntilNow(), 25);
     EXPECT_HOURS(db().GetUeberstundenBisHeute(u, true), 5.5);
+}
+
+// A closed month reads as it was closed: a later change of its rules moves neither its
+// figures nor the balance after it. Reopened, it follows the rules again.
+TEST_P(SummaryRecalcTest, ClosedMonthKeepsTheFiguresItWasClosedWith) {
+    Clock::setNow(QDateTime(QDate(2005, 3, 31), QTime(20, 0)));
+    if (GetParam() == hf::test::Backend::PostgreSQL)   // set up per person, a server has the table
+        exec(QStringLiteral("CREATE TABLE monatsabschluss (anwender varchar(50) NOT NULL, jahr integer NOT NULL, "
+                            "monat integer NOT NULL, zeit timestamp NOT NULL DEFAULT now(), rolle varchar(64), "
+                            "werte text, PRIMARY KEY (anwender, jahr, monat))"));
+    const QString user = QStringLiteral("ute");
+    rules(user, 40, 5);
+    fullMonth(user, 1, 2005, 8);   // 21 days of 8 hours and a Saturday: +8
+    fullMonth(user, 2, 2005);      // even
+    clsCurUser u = profile(user);
+    EXPECT_HOURS(db().GetUeberstundenBis(u, 2, 2005, true), 8);
+    ASSERT_TRUE(months::Close(db(), user, 1, 2005,
+                              QStringLiteral("{\"HoursInWeek\":40,\"DaysInWeek\":5,\"WorkTimeInMonth\":176,\"OverHours\":8}")).ok);
+
+    // January's rules become 20 hours a week afterwards (+92 by them).
+    exec(QStringLiteral("UPDATE Zusammenfassung SET Wochenstunden=20 WHERE Anwender='ute' AND Monat=1 AND Jahr=2005"));
+    const auto figures = [&] {
+        db().ClearSummary();
+        u = profile(user);
+        const auto jan = db().GetSummary(u, 1, 2005);
+        return std::tuple{jan->HoursInWeek(), jan->OverHours(), db().GetUeberstundenBis(u, 2, 2005, true)};
+    };
+    const auto [hours, over, balance] = figures();
+    EXPECT_HOURS(hours, 40);
+    EXPECT_HOURS(over, 8);
+    EXPECT_HOURS(balance, 8);
+
+    ASSERT_TRUE(months::Reopen(db(), user, 1, 2005).ok);
+    const auto [hoursOpen, overOpen, balanceOpen] = figures();
+    EXPECT_HOURS(hoursOpen, 20);
+    EXPECT_HOURS(overOpen, 92);
+    EXPECT_HOURS(balanceOpen, 92);
 }
 
 HF_ACCOUNTING_BACKENDS(SummaryRecalcTest);

@@ -62,11 +62,12 @@ TEST(HfctlServer, SharedRoleWarnsThenEachPersonIsHeldToTheirLevel) {
         const char* who;
         QStringList args;
         int exitCode;
+        const char* says = "";   // in the message of a refusal, in either language
     };
     const Case cases[] = {
         {"chef", {QStringLiteral("month"), QStringLiteral("close"), QStringLiteral("anna"), QStringLiteral("2026-03")}, 0},
         {"anna", {QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), QStringLiteral("2026-03-03 08:00"),
-                  QStringLiteral("2026-03-03 16:00"), QStringLiteral("--force")}, 1},
+                  QStringLiteral("2026-03-03 16:00"), QStringLiteral("--force")}, 1, "2026 (is closed|ist abgeschlossen)"},
         {"anna", {QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("chef"), QStringLiteral("2026-04-03 08:00"),
                   QStringLiteral("2026-04-03 16:00"), QStringLiteral("--force")}, 1},
         {"anna", {QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), QStringLiteral("2026-04-03 08:00"),
@@ -82,6 +83,9 @@ TEST(HfctlServer, SharedRoleWarnsThenEachPersonIsHeldToTheirLevel) {
         const CliRun r = hfctl(c.args, as.value(QString::fromLatin1(c.who)));
         EXPECT_EQ(r.exitCode, c.exitCode) << c.who << ": hfctl " << c.args.join(QLatin1Char(' ')).toStdString() << "\n"
                                           << r.err.toStdString();
+        if (*c.says) {
+            EXPECT_TRUE(r.err.contains(QRegularExpression(QString::fromLatin1(c.says)))) << r.err.toStdString();
+        }
     }
     // The trail as anna reads it: her entry, the closing and the reopening, each by its role.
     const CliRun trail = hfctl({QStringLiteral("--json"), QStringLiteral("audit"), QStringLiteral("anna"), QStringLiteral("--from"),

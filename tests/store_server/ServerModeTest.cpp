@@ -7,6 +7,7 @@
 #include "store/AuditTrail.h"
 #include "store/ClosedMonths.h"
 #include "store/ServerSetup.h"
+#include "store/StoreRefusal.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -269,6 +270,55 @@ TEST_F(ServerModeTest, ClosedMonthRefusesTheStoreBelowLevelThree) {
         if (r.table == QLatin1String("monatsabschluss"))
             closings << r.action + QLatin1Char(' ') + r.row + QLatin1Char(' ') + r.role;
     EXPECT_EQ(closings, (QStringList{QStringLiteral("I 2026-04 ") + people[2].role, QStringLiteral("D 2026-04 ") + people[2].role}));
+}
+
+// What the server refuses reaches the person as a plain reason, through the store calls the
+// windows make: a closed month names the month, a missing right says so; an ordinary failure
+// is no refusal.
+TEST_F(ServerModeTest, RefusalsReachThePersonInPlainWords) {
+    ASSERT_TRUE(months::Close(*admin, QStringLiteral("anna"), 3, 2026, QStringLiteral("{}")).ok);
+    const int annaMarch = idOf(QStringLiteral("anna"), "2026-03-10 08:00:00");
+    const int annaApril = idOf(QStringLiteral("anna"), "2026-04-10 08:00:00");
+    ASSERT_GT(annaMarch, 0);
+    auto anna = openAs(personLocation(people[0]));
+    ASSERT_TRUE(anna->isConnected());
+    const QDateTime march(QDate(2026, 3, 20), QTime(8, 0)), may(QDate(2026, 5, 4), QTime(8, 0));
+    struct Case {
+        const char* what;
+        std::function<bool()> write;   // true: it was written
+        refusal::Kind kind;
+        int level;
+        QString month;
+    };
+    const QString a = QStringLiteral("anna"), b = QStringLiteral("bert");
+    const auto add = [&](const QString& user, const QDateTime& s) {
+        QString pause;
+        return anna->AddNewEntry(user, s, s.addSecs(3600), QStringLiteral("P"), {}, pause, {}) == clsDatabase::EntryResult::Stored;
+    };
+    const Case cases[] = {
+        {"new entry in the closed month", [&] { return add(a, march); }, refusal::Kind::MonthClosed, 0, QStringLiteral("2026-03")},
+        {"entry of the closed month changed", [&] {
+             QString pause;
+             return anna->ModifyEntry(annaMarch, a, march, march.addSecs(600), QStringLiteral("P"), {}, pause, {}, false)
+                    == clsDatabase::EntryResult::Stored;
+         }, refusal::Kind::MonthClosed, 0, QStringLiteral("2026-03")},
+        {"own entry deleted at level 1", [&] { return anna->DeleteItem(annaApril, a); }, refusal::Kind::NoRight, 2, {}},
+        {"entry for another person", [&] { return add(b, may); }, refusal::Kind::NoRight, 0, {}},
+        {"an ordinary failure", [&] { return anna->ExecSQL(QStringLiteral("UPDATE status SET no_such_column = 1")); },
+         refusal::Kind::None, 0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.write()) << c.what;
+        const refusal::Refusal r = refusal::Of(*anna);
+        EXPECT_EQ(int(r.kind), int(c.kind)) << c.what << ": " << anna->LastErrorText().toStdString();
+        EXPECT_EQ(r.level, c.level) << c.what;
+        EXPECT_EQ(r.month, c.month) << c.what;
+        const QString text = refusal::MessageOf(*anna);
+        EXPECT_EQ(text.isEmpty(), c.kind == refusal::Kind::None) << c.what << ": " << text.toStdString();
+        if (c.kind == refusal::Kind::MonthClosed) {
+            EXPECT_TRUE(text.contains(QStringLiteral("2026")) && !text.contains(QStringLiteral("%1"))) << text.toStdString();
+        }
+    }
 }
 
 // The set-up twice changes nothing: same roles, policies, grants, triggers, functions, owners.

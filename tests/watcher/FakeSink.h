@@ -16,14 +16,21 @@ public:
     QList<qsizetype> batchSizes;   // of each committed write
     bool reachable = true;
     std::function<bool(const Entry&)> fails;
+    std::function<bool(const Entry&)> overlaps;   // over entries typed in the time sheet
+    std::function<bool(const Entry&)> closed;     // in a closed month
     int attempts = 0;
     Result writeAll(const QList<Entry>& entries) override {
         ++attempts;
         if (!reachable)
             return Result::Unreachable;
-        for (const Entry& e : entries)
+        for (const Entry& e : entries) {
             if (fails && fails(e))
                 return Result::Unreachable;
+            if (overlaps && overlaps(e))
+                return Result::Overlaps;
+            if (closed && closed(e))
+                return Result::MonthClosed;
+        }
         written.append(entries);
         batchSizes.append(entries.size());
         return Result::Written;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeSink.h"
 #include "ScriptedUi.h"
+#include "recording/ClosedMonthNote.h"
 #include "recording/Journal.h"
 #include "recording/RoundNow.h"
 #include "recording/SessionRecorder.h"
@@ -11,6 +12,8 @@
 #include "recording/TipText.h"
 #include "options/WatcherSettings.h"
 #include "services/Clock.h"
+#include "services/Localize.h"
+#include "services/modConst.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -603,6 +606,79 @@ TEST_F(JournalCases, JournalThatCannotBeWrittenIsReportedOnceAndRetried) {
 }
 
 // ---- tip and reminder ---------------------------------------------------------------
+
+// An interval over typed entries is told once, without holding up the recording, and is
+// not tried at every tick while nothing changes: after the first minute the waits double.
+TEST_F(JournalCases, OverlapIsToldWithoutWaitingAndTriedLessOften) {
+    QStringList notices;
+    recorder->notice = [&](const QString& text) { notices << text; };
+    sink.overlaps = [](const Entry& e) { return e.project == QLatin1String("P1"); };
+    startAt("08:00:00");
+    Clock::setNow(at("09:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty()) << "a message box held up the queue";
+    const QDateTime from = at("09:00:00");
+    for (int s = 10; s <= 30 * 60; s += 10) {
+        Clock::setNow(from.addSecs(s));
+        recorder->Tick();
+    }
+    EXPECT_LE(sink.attempts, 15) << "tried at every tick";
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(recorder->queuedCount(), 1);
+    // Sorted out in the time sheet: written within the longest wait.
+    sink.overlaps = nullptr;
+    for (int s = 30 * 60 + 10; s <= 30 * 60 + SessionRecorder::kOverlapRetryMaxSeconds + 10; s += 10) {
+        Clock::setNow(from.addSecs(s));
+        recorder->Tick();
+    }
+    EXPECT_EQ(recorder->queuedCount(), 0);
+    ASSERT_EQ(sink.written.size(), 1);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P1"));
+}
+
+// When the note of a closed month cannot be written, the interval stays in the journal
+// (nothing is lost) but is not tried again in this session; the user is told so.
+TEST_F(JournalCases, ClosedMonthWithoutANoteStaysInTheJournalUntried) {
+    ASSERT_TRUE(QDir().mkpath(ClosedMonthNote::PathFor(journal->path())));   // a folder in the note's place
+    sink.closed = [](const Entry& e) { return e.project == QLatin1String("P1"); };
+    startAt("08:00:00");
+    Clock::setNow(at("09:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(SectionString(ProgramName(), QStringLiteral("ClosedMonth"), 2)))
+        << ui.messages[0].prompt.toStdString();
+    EXPECT_EQ(journal->load().queue.size(), 1);
+    const int attempts = sink.attempts;
+    Clock::setNow(at("09:10:00"));
+    recorder->Tick();
+    EXPECT_EQ(sink.attempts, attempts);
+    EXPECT_EQ(ui.messages.size(), 1);
+    Clock::setNow(at("10:00:00"));
+    recorder->ApplyProjectChoice(QStringLiteral("P3"), QStringLiteral("Arbeit"), false);
+    ASSERT_EQ(sink.written.size(), 1);
+    EXPECT_EQ(sink.written[0].project, QStringLiteral("P2"));
+}
+
+// Refused for want of a right, the interval goes to the note like one of a closed month.
+TEST_F(JournalCases, IntervalTheAccountMayNotWriteGoesToTheNote) {
+    struct RefusingSink : FakeSink {
+        Result writeAll(const QList<Entry>& entries) override {
+            ++attempts;
+            return entries.first().project == QLatin1String("P1") ? Result::NoRight : FakeSink::writeAll(entries);
+        }
+    } refusing;
+    SessionRecorder recorder(refusing, *journal, QStringLiteral("anna"), QStringLiteral("db1"));
+    Clock::setNow(at("08:00:00"));
+    recorder.setProject(QStringLiteral("P1"), QStringLiteral("Arbeit"));
+    recorder.BeginLogging();
+    Clock::setNow(at("09:00:00"));
+    recorder.ApplyProjectChoice(QStringLiteral("P2"), QStringLiteral("Arbeit"), false);
+    EXPECT_EQ(recorder.queuedCount(), 0);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].prompt.startsWith(SectionString(ProgramName(), QStringLiteral("ClosedMonth"), 4)));
+    EXPECT_TRUE(read(ClosedMonthNote::PathFor(journal->path())).contains("\tP1\tArbeit"));
+}
 
 TEST(TipText, StatesOfTheInterval) {
     const TipTexts texts{QStringLiteral("macht Pause seit"), QStringLiteral("Keine Aufzeichnung"),

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StoreBackend.h"
 #include "accounting/clsCurUser.h"
+#include "recording/ClosedMonthNote.h"
 #include "recording/SessionRecorder.h"
 #include "options/WatcherSettings.h"
 #include "services/Clock.h"
+#include "store/ClosedMonths.h"
 #include "store/clsDatabase.h"
 #include "ScriptedUi.h"
 #include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace hf;
@@ -277,6 +280,68 @@ TEST_P(ActionBatch, OverlapWithATypedEntryIsQueuedAndTold) {
     recorder.Tick();
     EXPECT_EQ(recorder.queuedCount(), 0);
     EXPECT_EQ(spans(), (QStringList{QStringLiteral("09:00-09:01 P1"), QStringLiteral("09:01-10:00 P2")}));
+}
+
+// A closed month will not open by waiting: the interval in it leaves the queue for a note
+// beside the journal, the user is told once where it is, and it is not tried again. The
+// intervals before and after it are written as usual.
+TEST_P(ActionBatch, IntervalInAClosedMonthIsSetAsideNotRetried) {
+    if (postgres()) {   // a shared-role server database has no closed months until set up per person
+        ASSERT_TRUE(db->ExecSQL(QStringLiteral("CREATE TABLE monatsabschluss (anwender varchar(50) NOT NULL, jahr integer NOT NULL, "
+                                               "monat integer NOT NULL, zeit timestamp NOT NULL DEFAULT now(), rolle varchar(64), "
+                                               "werte text, PRIMARY KEY (anwender, jahr, monat))")));
+    }
+    Journal journal(dir.filePath(QStringLiteral("j.json")));
+    SessionRecorder recorder(*store, journal, store->user(), store->databaseKey());
+    Clock::setNow(at(9, 0));
+    recorder.setProject(QStringLiteral("P1"), QStringLiteral("Entwurf"));
+    recorder.BeginLogging();
+    ASSERT_TRUE(months::Close(*db, kUser, 6, 2024, QStringLiteral("{}")).ok);
+    Clock::setNow(at(10, 0));
+    recorder.ApplyProjectChoice(QStringLiteral("P2"), QString(), false);
+    EXPECT_EQ(spans(), QStringList());
+    EXPECT_EQ(recorder.queuedCount(), 0) << "queued for ever";
+    EXPECT_TRUE(journal.load().queue.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    const QString notePath = ClosedMonthNote::PathFor(journal.path());
+    EXPECT_TRUE(ui.messages[0].prompt.contains(notePath)) << ui.messages[0].prompt.toStdString();
+    QFile note(notePath);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    const QString kept = QString::fromUtf8(note.readAll());
+    EXPECT_TRUE(kept.contains(QStringLiteral("2024-06-03 09:00\t2024-06-03 10:00\t00:00:00\tP1\tEntwurf"))) << kept.toStdString();
+    // Nothing is tried or told again; once the month is open, new time is written.
+    Clock::setNow(at(10, 0).addSecs(SessionRecorder::kRetrySeconds + 1));
+    recorder.Tick();
+    EXPECT_EQ(ui.messages.size(), 1);
+    ASSERT_TRUE(months::Reopen(*db, kUser, 6, 2024).ok);
+    Clock::setNow(at(11, 0));
+    recorder.ApplyProjectChoice(QStringLiteral("P3"), QString(), false);
+    EXPECT_EQ(spans(), QStringList{QStringLiteral("10:00-11:00 P2")});
+    EXPECT_EQ(ui.messages.size(), 1);
+}
+
+// What the server refuses on purpose is no outage: a closed month and a missing right are
+// told apart from a failure to try again.
+TEST_P(ActionBatch, ServerRefusalsAreNotOutages) {
+    if (!postgres())
+        GTEST_SKIP() << "the server's refusals";
+    const Entry e{kUser, at(8, 0), at(9, 0), QStringLiteral("P1"), QString(), 0, store->databaseKey()};
+    const struct {
+        const char* raise;
+        EntrySink::Result result;
+    } cases[] = {
+        {"'Horaflux: insert of status needs rights level 1' USING ERRCODE = '42501'", EntrySink::Result::NoRight},
+        {"'Horaflux: the month 2024-06 of x is closed' USING ERRCODE = '42501'", EntrySink::Result::MonthClosed},
+        {"'boom'", EntrySink::Result::Unreachable},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db->ExecSQL(QStringLiteral("CREATE OR REPLACE FUNCTION hf_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION %1; "
+                                               "END $$ LANGUAGE plpgsql").arg(QLatin1String(c.raise))));
+        ASSERT_TRUE(db->ExecSQL(QStringLiteral("CREATE OR REPLACE TRIGGER hf_refuse BEFORE INSERT ON Status FOR EACH ROW "
+                                               "EXECUTE FUNCTION hf_refuse()")));
+        EXPECT_EQ(int(store->writeAll({e})), int(c.result)) << c.raise;
+    }
+    EXPECT_EQ(spans(), QStringList());
 }
 
 HF_INSTANTIATE_STORE_TESTS(ActionBatch);

@@ -17,6 +17,7 @@
 #include "store/Rights.h"
 #include "timesheet/app/MonthClosing.h"
 #include "session/Session.h"
+#include "store/StoreRefusal.h"
 #include "store/clsDatabase.h"
 
 #include <climits>
@@ -63,11 +64,21 @@ void EntryCommands::showError(int n, const char* designed) const {
     ShowMessage(message(n, designed), Msg::Critical, QStringLiteral("Error"));
 }
 
+void EntryCommands::showFailure(const clsDatabase& db, int n, const char* designed) const {
+    const QString refused = refusal::MessageOf(db);
+    if (refused.isEmpty())
+        showError(n, designed);
+    else
+        ShowMessage(refused, Msg::Critical, QStringLiteral("Error"));
+}
+
 bool EntryCommands::ready(std::shared_ptr<clsDatabase>& db, std::shared_ptr<clsCurUser>& profile) {
     db = CurrentDatabase();
     profile = CurrentUser();
-    if (db && db->isConnected() && profile)
+    if (db && db->isConnected() && profile) {
+        db->ForgetLastError();   // a failure told later is this command's, not an older one
         return true;
+    }
     showError(4, "Die Datenbank ist nicht verbunden.");
     return false;
 }
@@ -161,7 +172,7 @@ bool EntryCommands::stored(clsDatabase::EntryResult result, clsDatabase& db, con
     case clsDatabase::EntryResult::Failed:
         break;
     }
-    showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
+    showFailure(db, 1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
     return false;
 }
 
@@ -184,7 +195,7 @@ void EntryCommands::explainRefusal(clsDatabase& db, const QString& user, const E
     case clsDatabase::EntryRule::Ok:
         break;
     }
-    showError(1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
+    showFailure(db, 1, "Der Eintrag konnte nicht gespeichert werden. Es wurde nichts geändert.");
 }
 
 void EntryCommands::AddNewSerie() {
@@ -255,7 +266,7 @@ void EntryCommands::AddNewSerie() {
         }
         if (!ok && !refused) {
             trace.error(QStringLiteral("Information: series not stored, nothing written"));
-            showError(2, "Die Eintragsserie konnte nicht gespeichert werden. Es wurde kein Tag der Serie eingetragen.");
+            showFailure(*db, 2, "Die Eintragsserie konnte nicht gespeichert werden. Es wurde kein Tag der Serie eingetragen.");
         }
         return ok;
     });
@@ -353,7 +364,7 @@ void EntryCommands::DeleteEntry() {
         }
     }
     if (!ok)
-        showError(3, "Die Einträge konnten nicht gelöscht werden. Es wurde nichts gelöscht.");
+        showFailure(*db, 3, "Die Einträge konnten nicht gelöscht werden. Es wurde nichts gelöscht.");
 }
 
 void EntryCommands::DoubleClick() {

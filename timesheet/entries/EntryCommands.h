@@ -48,6 +48,8 @@ private:
     void show(frmItem& editor);
     QString message(int n, const char* designed) const;
     void showError(int n, const char* designed) const;
+    // A write that failed: the server's refusal in plain words when it was one, else message n.
+    void showFailure(const clsDatabase& db, int n, const char* designed) const;
     // Whether the store wrote the entry; if not, the user has been told why (a declined
     // overwrite needs no word).
     bool stored(clsDatabase::EntryResult result, clsDatabase& db, const QString& user, const EntryValues& values) const;

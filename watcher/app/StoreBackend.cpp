@@ -2,6 +2,8 @@
 #include "StoreBackend.h"
 
 #include "accounting/clsCurUser.h"
+#include "store/ClosedMonths.h"
+#include "store/StoreRefusal.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"
 #include "services/Trace.h"
@@ -35,6 +37,12 @@ EntrySink::Result StoreBackend::writeAll(const QList<Entry>& entries) {
 EntrySink::Result StoreBackend::writeOnce(const QList<Entry>& entries) {
     if (!m_db->isConnected())
         return Result::Unreachable;
+    // A closed month is not written into by the watcher, not even an administrator's: the
+    // server would refuse it below level 3, and the file keeps no such guard of its own.
+    for (const Entry& entry : entries)
+        if (months::ClosedMonthIn(*m_db, entry.user, entry.start, entry.end))
+            return Result::MonthClosed;
+    m_db->ForgetLastError();   // a refusal told below is this write's, not an older one
     // The intervals and the change stamps land together, or none of them does.
     Transaction tx(*m_db);
     if (!tx.active())
@@ -47,8 +55,14 @@ EntrySink::Result StoreBackend::writeOnce(const QList<Entry>& entries) {
                                                              clsDatabase::OnOverlap::Refuse);
         if (r == clsDatabase::EntryResult::Declined)
             return Result::Overlaps;   // the transaction rolls back: none of the action is written
-        if (r == clsDatabase::EntryResult::Failed)
+        if (r == clsDatabase::EntryResult::Failed) {   // refused on purpose, or a failure to try again
+            switch (refusal::Of(*m_db).kind) {
+            case refusal::Kind::MonthClosed: return Result::MonthClosed;
+            case refusal::Kind::NoRight: return Result::NoRight;
+            case refusal::Kind::None: break;
+            }
             return Result::Unreachable;
+        }
         if (r == clsDatabase::EntryResult::Stored && !changed.contains(entry.user))
             changed.append(entry.user);
     }

@@ -14,8 +14,12 @@ public:
     enum class Result {
         Written,     // committed
         Unreachable, // nothing written: keep the interval and try again later
-        Overlaps     // nothing written: it overlaps entries of the user (typed in the time
+        Overlaps,    // nothing written: it overlaps entries of the user (typed in the time
                      // sheet, say), which the watcher never replaces; keep it and tell
+        MonthClosed, // nothing written: it falls into a closed month, which waiting will not
+                     // open; take it out of the queue, keep it for the user and tell
+        NoRight      // nothing written: the server refuses the account's writes (its rights
+                     // level); as for a closed month
     };
     virtual ~EntrySink() = default;
     // The intervals of one user action: AddNewEntry refusing overlaps for each, then the

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionRecorder.h"
+#include "ClosedMonthNote.h"
 #include "RoundNow.h"
 #include "options/WatcherSettings.h"
 #include "services/Clock.h"
@@ -331,13 +332,16 @@ void SessionRecorder::tellSetAside(const QList<Entry>& taken) {
     ShowMessage(text, Msg::Exclamation, QStringLiteral("Information"));
 }
 
+QString SessionRecorder::keyOf(const Entry& e) {
+    return e.user + QLatin1Char('|') + e.start.toString(Qt::ISODate) + QLatin1Char('|') + e.end.toString(Qt::ISODate);
+}
+
 // An interval over entries of the user is not written over them: it waits in the queue, and
 // the user hears of it once, with its times, so it can be sorted out in the time sheet.
 void SessionRecorder::tellOverlap(const QList<Entry>& batch) {
     QStringList times;
     for (const Entry& e : batch) {
-        const QString key = e.user + QLatin1Char('|') + e.start.toString(Qt::ISODate) + QLatin1Char('|')
-                            + e.end.toString(Qt::ISODate);
+        const QString key = keyOf(e);
         if (m_overlapsTold.contains(key))
             continue;
         m_overlapsTold.insert(key);
@@ -348,8 +352,40 @@ void SessionRecorder::tellOverlap(const QList<Entry>& batch) {
         return;
     clsLocalize strings;
     strings.Init(ProgramName(), QStringLiteral("Journal"));
-    ShowMessage(strings.getRegisteredString(6) + QLatin1Char('\n') + times.join(QLatin1Char('\n')), Msg::Exclamation,
-                QStringLiteral("Information"));
+    tellLater(strings.getRegisteredString(6) + QLatin1Char('\n') + times.join(QLatin1Char('\n')));
+}
+
+// The month will not open, nor the right come, by waiting, so the batch is not retried:
+// it goes to a note the user can read and hand on, and leaves the queue. Should the note
+// fail, it stays in the journal (nothing is lost) but is tried only at the next start.
+void SessionRecorder::setAsideRefused(const QList<Entry>& batch, bool kept, bool noRight) {
+    QStringList times;
+    for (const Entry& e : batch) {
+        if (!kept)
+            m_closedHeld.insert(keyOf(e));
+        times << QLocale().toString(e.start, QLocale::ShortFormat) + QStringLiteral(" - ")
+                     + QLocale().toString(e.end, QLocale::ShortFormat);
+    }
+    clsLocalize strings;
+    strings.Init(ProgramName(), QStringLiteral("ClosedMonth"));
+    const int first = noRight ? 4 : 1;
+    const QString where = kept ? strings.getRegisteredString(first) + QLatin1Char('\n') + ClosedMonthNote::PathFor(m_journal.path())
+                               : strings.getRegisteredString(first + 1);
+    tellLater(where + QStringLiteral("\n\n") + times.join(QLatin1Char('\n')));
+}
+
+void SessionRecorder::tellLater(const QString& text) {
+    if (!text.isEmpty())
+        m_toTell << text;
+    if (m_flushing)
+        return;
+    const QStringList texts = std::exchange(m_toTell, {});
+    for (const QString& t : texts) {
+        if (notice)
+            notice(t);
+        else
+            ShowMessage(t, Msg::Exclamation, QStringLiteral("Information"));
+    }
 }
 
 // A journal that cannot be written leaves the running time without crash protection: the
@@ -397,7 +433,7 @@ void SessionRecorder::FlushQueue() {
         return;
     m_flushing = true;
     for (int i = 0; i < m_data.queue.size();) {
-        if (m_data.queue[i].database != m_data.database) {
+        if (m_data.queue[i].database != m_data.database || m_closedHeld.contains(keyOf(m_data.queue[i]))) {
             ++i;
             continue;
         }
@@ -408,13 +444,37 @@ void SessionRecorder::FlushQueue() {
                && m_data.queue[i + n].database == first.database)
             ++n;
         const QList<Entry> batch = m_data.queue.mid(i, n);
+        const QString batchKey = keyOf(first);
+        const QDateTime now = Clock::now();
+        if (const auto wait = m_overlapWait.constFind(batchKey); wait != m_overlapWait.cend() && now < wait->next) {
+            i += n;   // still over typed entries, most likely: the store is spared the try
+            continue;
+        }
         const EntrySink::Result result = m_sink.writeAll(batch);
         if (result == EntrySink::Result::Overlaps) {
             // Kept for later (the overlap may be cleared in the time sheet) and said once;
             // the intervals after it are written meanwhile.
             tellOverlap(batch);
-            m_nextRetry = Clock::now().addSecs(kRetrySeconds);
+            OverlapWait& wait = m_overlapWait[batchKey];
+            if (!wait.since.isValid())
+                wait.since = now;
+            wait.seconds = wait.since.secsTo(now) < kOverlapQuickSeconds ? kRetrySeconds
+                                                                         : qMin(2 * wait.seconds, kOverlapRetryMaxSeconds);
+            wait.next = now.addSecs(wait.seconds);
+            m_nextRetry = now.addSecs(kRetrySeconds);
             i += n;
+            continue;
+        }
+        m_overlapWait.remove(batchKey);
+        if (result == EntrySink::Result::MonthClosed || result == EntrySink::Result::NoRight) {
+            const bool kept = ClosedMonthNote(ClosedMonthNote::PathFor(m_journal.path())).append(batch);
+            setAsideRefused(batch, kept, result == EntrySink::Result::NoRight);
+            if (!kept) {
+                i += n;
+                continue;
+            }
+            m_data.queue.remove(i, n);
+            saveJournal();
             continue;
         }
         if (result != EntrySink::Result::Written) {
@@ -427,6 +487,7 @@ void SessionRecorder::FlushQueue() {
         saveJournal();
     }
     m_flushing = false;
+    tellLater({});
 }
 
 // ---- the transitions -----------------------------------------------------------------

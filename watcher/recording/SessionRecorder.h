@@ -4,6 +4,7 @@
 #include "Journal.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -20,6 +21,11 @@ class SessionRecorder {
 public:
     // How long a queued interval waits before the store is tried again.
     static constexpr int kRetrySeconds = 10;
+    // An interval over typed entries waits for the time sheet, not for the store. For the
+    // first minute after the user was told it is tried as often as any; from then on each
+    // wait is twice the one before, at most kOverlapRetryMaxSeconds.
+    static constexpr int kOverlapQuickSeconds = 60;
+    static constexpr int kOverlapRetryMaxSeconds = 600;
     // The running interval is written to the journal at least this often.
     static constexpr int kCheckpointSeconds = 30;
 
@@ -27,6 +33,8 @@ public:
 
     // Called after every change of state (icon, menu, tip).
     std::function<void()> changed;
+    // Shows a notice without waiting for the user (a window left open); unset: a message box.
+    std::function<void(const QString&)> notice;
 
     // ---- state --------------------------------------------------------------------
     bool isRecording() const { return m_run.start.isValid(); }
@@ -133,6 +141,12 @@ private:
     void saveJournal();
     void tellSetAside(const QList<Entry>& taken);
     void tellOverlap(const QList<Entry>& batch);
+    // A batch the store refuses for good (a closed month, no right) leaves the queue for a
+    // note beside the journal.
+    void setAsideRefused(const QList<Entry>& batch, bool kept, bool noRight);
+    // Told after the queue was written, so no message holds up the writing.
+    void tellLater(const QString& text);
+    static QString keyOf(const Entry& e);
     void notify();
 
     EntrySink& m_sink;
@@ -154,6 +168,13 @@ private:
     bool m_journalFailing = false;
     QString m_journalNotice;
     QSet<QString> m_overlapsTold;   // queued intervals the user has been told about
+    QSet<QString> m_closedHeld;     // in a closed month, and no note could take them: not tried again
+    QStringList m_toTell;           // messages waiting for the end of the flush
+    struct OverlapWait {
+        QDateTime since, next;
+        int seconds = 0;
+    };
+    QHash<QString, OverlapWait> m_overlapWait;   // by the batch's first interval
 };
 
 } // namespace hf::watcher

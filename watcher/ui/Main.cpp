@@ -12,6 +12,7 @@
 #include "services/modConst.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
+#include "services/ui/QtUserInterface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -249,6 +251,13 @@ void Main::Start(std::shared_ptr<WatcherBackend> backend, std::unique_ptr<Screen
     m_journal = std::make_unique<Journal>(journalPath.isEmpty() ? Journal::DefaultPath(m_backend->user()) : journalPath);
     m_recorder = std::make_unique<SessionRecorder>(*m_backend, *m_journal, m_backend->user(), m_backend->databaseKey());
     m_recorder->changed = [this] { updateState(); };
+    // Notices of the queue stay open beside the work: the recording goes on meanwhile.
+    m_recorder->notice = [](const QString& text) {
+        QMessageBox* box = MakeMessageBox(text, int(Msg::Exclamation), QStringLiteral("Information"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
     // What an unclean end left behind is written before the new day starts.
     m_recorder->Recover();
     m_recorder->setProject(m_backend->lastProjectId(Clock::now()), QString());
