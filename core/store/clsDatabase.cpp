@@ -401,6 +401,43 @@ ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     return nullptr;
 }
 
+std::vector<ResultSetPtr> clsDatabase::QueryBatch(const QStringList& sqls) {
+    std::vector<ResultSetPtr> results;
+    if (!isConnected())
+        return results;
+    FuncTrace t("QueryBatch", QStringLiteral("sql->") + sqls.value(0).left(50));
+    DbError err;
+    for (int attempt = 0;; ++attempt) {
+        if (d->observer)
+            for (const QString& sql : sqls)
+                d->observer(sql);
+        err = d->engine->queryBatch(sqls, results);
+        if (err.number != DbErr::CallFailed || attempt >= kRetries || d->txDepth > 0)
+            break;
+        LogFunc(2, QStringLiteral("QueryBatch"), QStringLiteral("QueryBatch -> Try ") + QString::number(attempt));
+        QCoreApplication::processEvents();
+    }
+    if (!err && results.size() == std::size_t(sqls.size())) {
+        for (qsizetype i = 0; i < sqls.size(); ++i) {
+            results[std::size_t(i)]->MoveFirst();
+            LogSQL(QStringLiteral("Aff.: ") + QString::number(results[std::size_t(i)]->RecordCount())
+                   + QStringLiteral(" Qry.: ") + sqls[i]);
+        }
+        return results;
+    }
+    results.clear();
+    if (d->txDepth > 0)
+        d->txFailed = true;
+    d->lastError = err.description;
+    LogFunc(1, QStringLiteral("QueryBatch"), ErrorText(err) + QStringLiteral("\nSQL: ") + sqls.join(QStringLiteral(";\n")));
+    return results;
+}
+
+void clsDatabase::SetSessionSetting(const QString& name, const QString& value) {
+    if (d->engine)
+        d->engine->setSessionSetting(name, value);
+}
+
 // ---- SQL text helpers ---------------------------------------------------------------------
 
 QString clsDatabase::quote(const QString& text) { return sqltext::Quote(text); }

@@ -58,6 +58,12 @@ public:
     QString LastErrorText() const;
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
+    // Reads that do not depend on each other, sent to a server in one message; in order,
+    // each positioned on its first row. Empty when any of them failed.
+    std::vector<ResultSetPtr> QueryBatch(const QStringList& sqls);
+    // A setting of the server session (SET name = value), sent with the next statement
+    // and again after a reconnection; nothing on a file.
+    void SetSessionSetting(const QString& name, const QString& value);
     // Sees every statement as it is sent (tests and measurements that count what a task
     // asks of the database); empty to stop.
     void SetStatementObserver(std::function<void(const QString&)> observer);

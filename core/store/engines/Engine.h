@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace hf {
 
@@ -79,6 +80,12 @@ public:
 
     virtual DbError execute(const QString& sql, qint64* rowsAffected = nullptr) = 0;
     virtual DbError query(const QString& sql, ResultSetPtr& result) = 0;
+    // Reads that do not depend on each other, in order: a server gets them in one message.
+    // All or nothing: on an error no result is kept.
+    virtual DbError queryBatch(const QStringList& sqls, std::vector<ResultSetPtr>& results);
+    // A setting of the session (a server's SET name = value), sent with the next statement
+    // instead of alone, and again after a reconnection. Engines without sessions ignore it.
+    virtual void setSessionSetting(const QString& /*name*/, const QString& /*value*/) {}
 
     // Transactions; the store nests them (only the outermost reaches the engine).
     virtual DbError begin() = 0;
