@@ -235,6 +235,12 @@ public:
     // order, months without entries as zeros; one query for the whole range.
     QList<MonthSums> GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
                                          int toMonth, int toYear);
+    // GetMonthlySumsRange and GetMonthSumsUntil(day) together, with the rows of `alsoRead`
+    // (a read of the same moment, may be empty): one message to a server. False when a read
+    // failed; the sums are then zeros and `also` empty.
+    bool GetSumsRangeAndUntil(const QString& user, int fromMonth, int fromYear, int toMonth, int toYear,
+                              const QDate& day, QList<MonthSums>& range, MonthSums& until,
+                              const QString& alsoRead, ResultSetPtr& also);
 
     // The monthly sums of the summary, each one query. Days = hours / (hoursInWeek / daysInWeek).
     double GetWorkInMonth(const QString& user, int month, int year, double drivePercent,
@@ -256,6 +262,9 @@ private:
     // Entries starting in [from, to): one query grouped by month and kind.
     QList<MonthSums> sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
                                  const char* label);
+    QString sumsSql(const QString& user, const QDateTime& from, const QDateTime& to) const;
+    // The months of [from, to) from a result of sumsSql; zeros where it is null.
+    QList<MonthSums> sumsOf(ResultSet* rs, const QDateTime& from, const QDateTime& to) const;
     QString sqlPauseDays() const;
     // Drive-time percentage in force for a month: the stored month's, else the user's rules.
     double DriveTimeSettingOf(const QString& user, int month, int year);
