@@ -462,15 +462,22 @@ QString clsDatabase::sqlPause24() const { return sqltext::Pause24(activeDialect(
 
 // ---- transactions ---------------------------------------------------------------------------
 
-bool clsDatabase::BeginTransaction() {
+bool clsDatabase::BeginTransaction(bool writesOnly) {
     if (!isConnected())
         return false;
     if (d->txDepth == 0) {
-        if (const DbError err = d->engine->begin()) {
+        if (const DbError err = writesOnly ? d->engine->beginForWrites() : d->engine->begin()) {
             LogFunc(1, QStringLiteral("BeginTransaction"), ErrorText(err));
             return false;
         }
         d->txFailed = false;
+    } else if (!writesOnly) {
+        // A full transaction inside one for writes: all of it from here on.
+        if (const DbError err = d->engine->startDeferred()) {
+            LogFunc(1, QStringLiteral("BeginTransaction"), ErrorText(err));
+            d->txFailed = true;
+            return false;
+        }
     }
     ++d->txDepth;
     return true;

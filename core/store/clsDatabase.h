@@ -111,7 +111,8 @@ public:
     // Nested calls join the outermost; only its commit reaches the database. A failed
     // statement or query inside dooms the whole (PostgreSQL aborts it anyway), so never
     // probe with a query that may fail inside a transaction.
-    bool BeginTransaction();
+    // writesOnly: see Transaction::Writes.
+    bool BeginTransaction(bool writesOnly = false);
     bool CommitTransaction();
     void RollbackTransaction();
     bool inTransaction() const;
@@ -450,7 +451,10 @@ private:
 // RAII transaction on the store: rolls back unless commit() succeeded.
 class Transaction {
 public:
-    explicit Transaction(clsDatabase& db) : m_db(db), m_active(db.BeginTransaction()) {}
+    // Writes: every write of the transaction goes through ExecSQL, and a server's
+    // transaction starts with the first of them (reads before it run outside it).
+    enum Scope { All, Writes };
+    explicit Transaction(clsDatabase& db, Scope scope = All) : m_db(db), m_active(db.BeginTransaction(scope == Writes)) {}
     ~Transaction() { if (m_active) m_db.RollbackTransaction(); }
     bool commit() { const bool ok = m_active && m_db.CommitTransaction(); m_active = false; return ok; }
     bool active() const { return m_active; }

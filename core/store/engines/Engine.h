@@ -91,6 +91,11 @@ public:
     virtual DbError begin() = 0;
     virtual DbError commit() = 0;
     virtual DbError rollback() = 0;
+    // A transaction whose writes all go through execute(): a server's starts with the first
+    // of them, so the reads before it need no transaction, and one that wrote nothing ends
+    // without a round trip. startDeferred() starts it now (a nested full transaction).
+    virtual DbError beginForWrites() { return begin(); }
+    virtual DbError startDeferred() { return {}; }
 
     // New database password (file engine); 3621 while others hold the file.
     virtual DbError changePassword(const QString& oldPassword, const QString& newPassword) = 0;

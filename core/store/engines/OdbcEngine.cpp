@@ -328,7 +328,7 @@ QString OdbcEngine::withSettings(const QString& sql) {
 
 void OdbcEngine::settingsDone(bool ok) {
     if (m_settingsState == Settings::Sending)
-        m_settingsState = !ok ? Settings::Pending : m_inTransaction ? Settings::InTransaction : Settings::Sent;
+        m_settingsState = !ok ? Settings::Pending : m_inTransaction && m_txStarted ? Settings::InTransaction : Settings::Sent;
 }
 
 // Runs one message of statements. With results, it keeps the first `expected` results that
@@ -336,6 +336,8 @@ void OdbcEngine::settingsDone(bool ok) {
 // set, as a single command read as a query always did.
 DbError OdbcEngine::run(const QString& sql, int expected, std::vector<ResultSetPtr>* results, qint64* rowsAffected) {
     if (DbError e = ensureConnected()) return e;
+    if (!results)
+        if (DbError e = startDeferred()) return e;
     Statement stmt;
     if (!Ok(stmt.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
     // psqlODBC turns a statement's timeout into a SET statement_timeout of its own, a round
@@ -410,17 +412,35 @@ DbError OdbcEngine::readResult(void* handle, int n, ResultSetPtr& result, const 
 }
 
 DbError OdbcEngine::begin() {
+    if (DbError e = beginForWrites()) return e;
+    return startDeferred();
+}
+
+DbError OdbcEngine::beginForWrites() {
     if (DbError e = ensureConnected()) return e;
     if (m_inTransaction) return {DbErr::Failed, QStringLiteral("A transaction is already running"), kSource};
-    if (!Ok(SQLSetConnectAttr(m_h->dbc.h, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-        return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, QStringLiteral("begin")));
     m_inTransaction = true;
+    m_txStarted = false;
+    return {};
+}
+
+DbError OdbcEngine::startDeferred() {
+    if (!m_inTransaction || m_txStarted) return {};
+    if (!Ok(SQLSetConnectAttr(m_h->dbc.h, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+        m_inTransaction = false;
+        return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, QStringLiteral("begin")));
+    }
+    m_txStarted = true;
     return {};
 }
 
 DbError OdbcEngine::endTransaction(bool commit) {
     if (!m_open) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
     if (!m_inTransaction) return commit ? DbError{DbErr::Failed, QStringLiteral("No transaction is running"), kSource} : DbError{};
+    if (!m_txStarted && !m_broken && m_h->connected) {   // nothing was written: nothing to end
+        m_inTransaction = false;
+        return {};
+    }
     DbError e;
     if (m_broken || !m_h->connected) {
         // The connection went down inside the transaction: the server has undone it.

@@ -28,6 +28,8 @@ public:
     DbError begin() override;
     DbError commit() override;
     DbError rollback() override;
+    DbError beginForWrites() override;
+    DbError startDeferred() override;
 
     DbError changePassword(const QString& oldPassword, const QString& newPassword) override;
 
@@ -64,6 +66,7 @@ private:
     QString m_dbmsName;
     Dialect m_dialect = Dialect::SqlServer;
     bool m_inTransaction = false;
+    bool m_txStarted = false;   // the server's transaction runs (autocommit off)
     bool m_broken = false;
     bool m_open = false;      // between a successful open() and close()
     // Session settings (name, value) a PostgreSQL connection gets with its next statement;
