@@ -344,6 +344,17 @@ DbError OdbcEngine::run(const QString& sql, int expected, std::vector<ResultSetP
     // trip: PostgreSQL gets the timeout among the session settings instead.
     if (m_dialect != Dialect::PostgreSQL)
         SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
+    // Settings go ahead of a read; a command may be one that no transaction can hold
+    // (CREATE DATABASE), which the implicit one of a longer message would make fail.
+    if (!results && m_dialect == Dialect::PostgreSQL && m_settingsState == Settings::Pending) {
+        const QString settings = withSettings(QString());
+        Statement set;
+        if (!Ok(set.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
+        std::vector<SQLWCHAR> setText = Wide(settings.chopped(1));
+        const SQLRETURN setRc = SQLExecDirectW(set.h, setText.data(), SQL_NTS);
+        settingsDone(Ok(setRc) || setRc == SQL_NO_DATA);
+        if (!Ok(setRc) && setRc != SQL_NO_DATA) return afterFailure(Diagnose(SQL_HANDLE_STMT, set.h, settings));
+    }
     std::vector<SQLWCHAR> text = Wide(withSettings(sql));
     const auto failed = [&](DbError e) {
         settingsDone(false);
