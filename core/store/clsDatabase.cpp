@@ -336,6 +336,7 @@ bool clsDatabase::ExistsDatabase(QString& location) {
 bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     if (!isConnected())
         return false;
+    d->startWithProfile.reset();
     FuncTrace t("ExecSQL", QStringLiteral("sql->") + sql.left(50));
     DbError err;
     qint64 rows = 0;
@@ -375,6 +376,7 @@ QString clsDatabase::CheckDatabase() {
 ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (!isConnected())
         return nullptr;
+    d->startWithProfile.reset();
     FuncTrace t("QuerySQL", QStringLiteral("sql->") + sql.left(50));
     DbError err;
     ResultSetPtr rs;
@@ -405,6 +407,7 @@ std::vector<ResultSetPtr> clsDatabase::QueryBatch(const QStringList& sqls) {
     std::vector<ResultSetPtr> results;
     if (!isConnected())
         return results;
+    d->startWithProfile.reset();
     FuncTrace t("QueryBatch", QStringLiteral("sql->") + sqls.value(0).left(50));
     DbError err;
     for (int attempt = 0;; ++attempt) {

@@ -340,6 +340,9 @@ public:
         int days = 5, vacation = 30, state = 0;
     };
     UserStart GetUserStart(const QString& user);
+    // A profile row (the query text of the profile) and the user's start in one message to
+    // a server; a GetUserStart of that user right after it costs no second statement.
+    ResultSetPtr QueryProfileWithStart(const QString& profileSql, const QString& user);
     bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
     bool deleteUser(const QString& user);
     // ---- profile administration: each call one transaction --------------------------
@@ -430,6 +433,8 @@ private:
     QString rawKeyOfSavedPassword() const;
     void saveRawKey(const QString& location, const QString& password);
     bool layoutIsCurrent(std::optional<QString>* holidayStamp = nullptr);
+    QString userStartSql(const QString& user) const;
+    UserStart userStartOf(ResultSet* rs) const;
     void recordLayout();
     bool CreateNewDatabase(const QString& password = {});
     void holidayTables(bool emptyThem, const Catalog& catalog);
