@@ -89,6 +89,18 @@ QString clsDatabase::sumsSql(const QString& user, const QDateTime& from, const Q
                           + QStringLiteral(" AND Angemeldet < ") + formatDate(to);
     // On the file every date function is a call into this program per row: the file
     // groups by one month number and reads each date once (four calls a row, not six).
+    if (dialect() == Dialect::PostgreSQL) {
+        // One month key and the arithmetic in double precision: Year, Month and cdbl go
+        // through EXTRACT, which computes in numeric since PostgreSQL 14, three times a row.
+        const QString pause = QStringLiteral("date_part('epoch', Pause - ") + formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
+                              + QLatin1Char(')');
+        return QStringLiteral("SELECT date_part('year', date_trunc('month', Angemeldet))::integer AS Jahr, "
+                              "date_part('month', date_trunc('month', Angemeldet))::integer AS Monat, Spezial, "
+                              "sum(date_part('epoch', Abgemeldet - Angemeldet) - ")
+               + pause + QStringLiteral(") / 86400.0 AS Summe, sum(") + pause
+               + QStringLiteral(") / 86400.0 AS PauseSumme, count(*) AS Anzahl") + where
+               + QStringLiteral(" GROUP BY date_trunc('month', Angemeldet), Spezial");
+    }
     const bool file = dialect() == Dialect::File;
     return file ? QStringLiteral("SELECT MonthIndex(Angemeldet) AS Periode, Spezial, sum(cdbl(Abgemeldet)-cdbl(Angemeldet)) "
                                  "AS Brutto, sum(cdbl(Pause)) AS PauseSumme, count(*) AS Anzahl")
