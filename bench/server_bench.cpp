@@ -42,15 +42,17 @@ std::unique_ptr<clsDatabase> open(const QString& location) {
 struct Figures {
     bench::Timing summary;   // twelve months' summaries
     bench::Timing balance;   // the balance at the end of the year
+    bench::Timing stored;    // the same with the months stored (nothing written)
 };
 
 // One store per mode, the runs interleaved, so a busy machine weighs on both alike.
 std::pair<Figures, Figures> measure(const QString& shared, const QString& person, const QString& user, int year, int runs) {
     std::unique_ptr<clsDatabase> dbs[2] = {open(shared), open(person)};
-    QList<double> wall[2][2], cpu[2][2];
+    QList<double> wall[2][3], cpu[2][3];
     auto timed = [&](int mode, int what, const std::function<void()>& f) {
         clsDatabase& db = *dbs[mode];
-        db.ExecSQL(QStringLiteral("DELETE FROM Zusammenfassung WHERE Anwender='%1'").arg(clsDatabase::quote(user)));
+        if (what < 2)
+            db.ExecSQL(QStringLiteral("DELETE FROM Zusammenfassung WHERE Anwender='%1'").arg(clsDatabase::quote(user)));
         db.ClearSummary();
         ClearHolidayCalendarCache();
         QElapsedTimer t;
@@ -74,6 +76,11 @@ std::pair<Figures, Figures> measure(const QString& shared, const QString& person
                 u.Init(db, user);
                 db.GetUeberstundenBis(u, 12, year, true);
             });
+            timed(mode, 2, [&] {   // right after the one above: its months are stored
+                clsCurUser u;
+                u.Init(db, user);
+                db.GetUeberstundenBis(u, 12, year, true);
+            });
         }
     auto median = [](QList<double> v) {
         std::sort(v.begin(), v.end());
@@ -83,6 +90,7 @@ std::pair<Figures, Figures> measure(const QString& shared, const QString& person
     for (int mode : {0, 1}) {
         f[mode].summary = {median(wall[mode][0]), median(cpu[mode][0])};
         f[mode].balance = {median(wall[mode][1]), median(cpu[mode][1])};
+        f[mode].stored = {median(wall[mode][2]), median(cpu[mode][2])};
     }
     return {f[0], f[1]};
 }
@@ -166,6 +174,7 @@ int main(int argc, char** argv) {
     };
     row("12 month summaries", before.summary, after.summary);
     row("balance at year's end", before.balance, after.balance);
+    row("the same, months stored", before.stored, after.stored);
 
     auto e = MakeOdbcEngine();
     const QString server = server::WithConnectPart(admin, "DATABASE", QStringLiteral("postgres"));

@@ -123,6 +123,7 @@ def main():
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--odbc", default="")
     ap.add_argument("--strace", action="store_true")
+    ap.add_argument("--server-only", action="store_true", help="skip the file measurements")
     a = ap.parse_args()
     hfctl = os.path.abspath(a.hfctl)
     work = tempfile.mkdtemp(prefix="hf-side-")
@@ -165,17 +166,19 @@ def main():
                 ("hfctl summary 2024-06 (enciphered)", [hfctl, "--db", enc, "summary", user, "2024-06"], None),
             ]
             for name, cmd, stdin in pairs:   # warm the caches, remember the opening key's kind
-                run(cmd, envs[name], stdin)
+                if not a.server_only:
+                    run(cmd, envs[name], stdin)
             load = open("/proc/loadavg").read().split()[:3]
-            res = measure(pairs, lambda n: envs[n], a.runs, _NoServer())
+            res = measure(pairs, lambda n: envs[n], 0 if a.server_only else a.runs, _NoServer())
             load_after = open("/proc/loadavg").read().split()[:3]
-            report(f"{years} years, file ({subprocess.run(['sqlite3', plain, 'SELECT count(*) FROM Status'], capture_output=True, text=True).stdout.strip()} entries)",
-                   res, [("hfctl balance (plain)", "sqlite3 grouped query"),
-                         ("hfctl balance (enciphered)", "sqlcipher grouped query (one key)"),
-                         ("hfctl balance (enciphered)", "hfctl balance (plain)"),
-                         ("hfctl export 2024-06 csv (plain)", "hfctl summary 2024-06 (plain)"),
-                         ("hfctl export 2024-06 csv (enciphered)", "hfctl summary 2024-06 (enciphered)")],
-                   f"{' '.join(load)} -> {' '.join(load_after)}")
+            if not a.server_only:
+                report(f"{years} years, file ({subprocess.run(['sqlite3', plain, 'SELECT count(*) FROM Status'], capture_output=True, text=True).stdout.strip()} entries)",
+                       res, [("hfctl balance (plain)", "sqlite3 grouped query"),
+                             ("hfctl balance (enciphered)", "sqlcipher grouped query (one key)"),
+                             ("hfctl balance (enciphered)", "hfctl balance (plain)"),
+                             ("hfctl export 2024-06 csv (plain)", "hfctl summary 2024-06 (plain)"),
+                             ("hfctl export 2024-06 csv (enciphered)", "hfctl summary 2024-06 (enciphered)")],
+                       f"{' '.join(load)} -> {' '.join(load_after)}")
 
             if a.odbc:
                 server_env = dict(base, HORAFLUX_DB=a.odbc)

@@ -215,14 +215,16 @@ void CliContext::authorize(clsDatabase& db) {
     if (m_access == Access::NoDatabase)
         return;   // the command checks nothing here (the server still checks every statement)
     server::Session session;
-    if (db.dialect() == Dialect::PostgreSQL && server::SessionOf(db, session)) {
+    // On a server the mode and the account's level come in one statement.
+    const server::Access access = db.dialect() == Dialect::PostgreSQL ? server::AccessOf(db, GetWinBenutzer()) : server::Access{};
+    if (access.mode == server::Mode::PerPerson && server::SessionInPerPersonMode(db, session)) {
         // Per-person mode: the login role's profile and level as the server counts them (it
         // checks every statement again).
         m_account = session.profile.isEmpty() ? session.role : session.profile;
         m_level = session.administrator ? rights::kAdmin : session.level;
     } else {
         m_account = GetWinBenutzer();
-        m_level = db.GetUserRights(m_account);
+        m_level = access.level ? *access.level : db.GetUserRights(m_account);
     }
     if (rights::Allows(m_level, actionOf(m_access), true))
         return;

@@ -108,8 +108,9 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
         fetched = SummaryPrefetch::Fetch(*this, user.User(), std::max(first, MonthIndex(1, YearOfIndex(firstMissing))),
                                          last, &opening);
     PrefetchScope scope(*this, std::move(fetched));
-    // Months calculated for the first time are stored together.
-    Transaction tx(*this);
+    // Months calculated for the first time are stored together; a balance whose months
+    // are all stored writes nothing and ends no transaction on a server.
+    Transaction tx(*this, Transaction::Writes);
 
     const QDate today = Clock::today();
     const int current = MonthIndex(today.month(), today.year());

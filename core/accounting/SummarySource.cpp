@@ -180,8 +180,17 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_user = user;
     p->m_from = fromMonthIndex;
     p->m_to = toMonthIndex;
-    p->m_sums = monthSums(db, user, fromMonthIndex, toMonthIndex);
-    p->m_base.untilToday = untilTodaySums(db, user);
+    // The months' sums, today's and the stored months in one round trip to a server.
+    QList<clsDatabase::MonthSums> range;
+    clsDatabase::MonthSums untilToday;
+    ResultSetPtr stored;
+    db.GetSumsRangeAndUntil(user, MonthOfIndex(fromMonthIndex), YearOfIndex(fromMonthIndex), MonthOfIndex(toMonthIndex),
+                            YearOfIndex(toMonthIndex), Clock::today(), range, untilToday,
+                            QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user), stored);
+    for (const clsDatabase::MonthSums& m : range)
+        if (m.entries > 0)
+            p->m_sums[MonthIndex(m.month, m.year)] = toPeriod(m);
+    p->m_base.untilToday = toPeriod(untilToday);
     const OpeningBalances b = opening ? *opening : ReadOpeningBalances(db, user);
     p->m_base.hasEntries = b.hasEntries;
     p->m_base.firstEntry = b.firstEntry;
@@ -189,7 +198,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_base.restUeberstunden = b.restUeberstunden;
     p->m_base.krank = b.krank;
     p->m_rules = b.rules;
-    if (ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user))) {
+    if (ResultSetPtr& rs = stored) {
         for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
             int m = 0, y = 0;
             ReadInt(rs->Fields(QStringLiteral("Monat")), m);

@@ -46,7 +46,8 @@ bool clsCurUser::Init(clsDatabase& db, const QString& user) {
     FuncTrace trace("clsCurUser.Init", user);
     m_db = &db;
     m_user = user;
-    ResultSetPtr rs = db.QuerySQL(ProfileRowSql(user));
+    // With the start of a balance, which usually follows: one round trip to a server.
+    ResultSetPtr rs = db.QueryProfileWithStart(ProfileRowSql(user), user);
     if (!rs || rs->isEOF()) {
         m_hasRegeln = false;
         m_userName = user;

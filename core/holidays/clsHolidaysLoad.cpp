@@ -62,18 +62,24 @@ clsHolidays::Definitions clsHolidays::ReadDefinitions(clsDatabase& db, int id) {
     defs.id = id;
     if (id <= 0 || !db.isConnected())
         return defs;
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT * FROM LAENDER WHERE ID=") + QString::number(id));
-    if (!rs || rs->isEOF()) {
+    // The state and both lists of rules in one round trip to a server; ordered by ID, as
+    // load order decides substitute days and which of two rows wins.
+    const QString n = QString::number(id);
+    std::vector<ResultSetPtr> rs =
+        db.QueryBatch({QStringLiteral("SELECT * FROM LAENDER WHERE ID=") + n,
+                       QStringLiteral("SELECT * FROM LAENDERFEIERTAGE WHERE Land=(SELECT Land FROM LAENDER WHERE ID=") + n
+                           + QStringLiteral(") ORDER BY ID"),
+                       QStringLiteral("SELECT * FROM BUNDESLANDFEIERTAGE WHERE LaenderID=") + n + QStringLiteral(" ORDER BY ID")});
+    if (rs.size() != 3 || rs[0]->isEOF()) {
         defs.id = 0;
         return defs;
     }
-    clsHolidays reader;
-    reader.m_id = id;
-    reader.m_land = clsDatabase::deQuote(rs->Fields(QStringLiteral("Land")));
-    reader.m_bundesland = clsDatabase::deQuote(rs->Fields(QStringLiteral("Bundesland")));
-    defs.country = reader.m_land;
-    defs.state = reader.m_bundesland;
-    reader.readDefinitionRows(db, defs.countryRows, defs.stateRows);
+    defs.country = clsDatabase::deQuote(rs[0]->Fields(QStringLiteral("Land")));
+    defs.state = clsDatabase::deQuote(rs[0]->Fields(QStringLiteral("Bundesland")));
+    for (ResultSet* r = rs[1].get(); !r->isEOF(); r->MoveNext())
+        defs.countryRows.append(DefinitionFromRow(*r));
+    for (ResultSet* r = rs[2].get(); !r->isEOF(); r->MoveNext())
+        defs.stateRows.append(DefinitionFromRow(*r));
     return defs;
 }
 

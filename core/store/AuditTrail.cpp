@@ -102,7 +102,7 @@ void AttachSession(clsDatabase& db) {
     if (!db.isConnected())
         return;
     if (db.dialect() == Dialect::PostgreSQL) {
-        db.ExecSQL(QStringLiteral("SET application_name = %1").arg(lit(programOfTrail().left(60))));
+        db.SetSessionSetting(QStringLiteral("application_name"), programOfTrail().left(60));
         return;
     }
     if (db.dialect() != Dialect::File)

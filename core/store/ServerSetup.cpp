@@ -415,6 +415,10 @@ Outcome RunSetup(clsDatabase& db, Names* used) {
 bool SessionOf(clsDatabase& db, Session& out) {
     if (ModeOf(db) != Mode::PerPerson)
         return false;
+    return SessionInPerPersonMode(db, out);
+}
+
+bool SessionInPerPersonMode(clsDatabase& db, Session& out) {
     ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT session_user AS r, hf_profile() AS p, hf_level() AS l, hf_is_admin() AS a"));
     if (!rs || rs->isEOF())
         return false;
@@ -423,6 +427,34 @@ bool SessionOf(clsDatabase& db, Session& out) {
     out.level = rs->Fields(2).toInt();
     out.administrator = rs->Fields(3).toBool();
     return true;
+}
+
+Access AccessOf(clsDatabase& db, const QString& account) {
+    Access out;
+    if (!db.isConnected() || db.dialect() != Dialect::PostgreSQL) {
+        out.mode = ModeOf(db);
+        return out;
+    }
+    // The mode's test as in ModeOf. Per-person mode gives its people both tables; a role
+    // that may not read them fails here and its caller asks the long way.
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral(
+        "SELECT c.relrowsecurity AS rls, c.relforcerowsecurity AS forced, "
+        "(SELECT count(*) FROM pg_class m WHERE m.relnamespace = c.relnamespace AND m.relname = 'serverrollen') AS mapping, "
+        "(SELECT Rechte FROM AnwenderRechte WHERE Anwender='%1' LIMIT 1) AS rechte, "
+        "(SELECT Value FROM Parameter WHERE Parameter='NewProfiles' LIMIT 1) AS neu "
+        "FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+        "AND c.relname = 'status'").arg(clsDatabase::quote(account)));
+    if (!rs || rs->isEOF())
+        return out;
+    const bool on = rs->Fields(QStringLiteral("rls")).toBool() && rs->Fields(QStringLiteral("forced")).toBool()
+                    && rs->Fields(QStringLiteral("mapping")).toInt() > 0;
+    out.mode = on ? Mode::PerPerson : Mode::SharedRole;
+    if (!on) {
+        const QVariant level = rs->Fields(QStringLiteral("rechte"));
+        out.level = level.isValid() && !level.isNull() ? level.toInt()
+                                                       : NewProfilesLevelOf(clsDatabase::deQuote(rs->Fields(QStringLiteral("neu"))));
+    }
+    return out;
 }
 
 Outcome AddPerson(clsDatabase& db, const QString& role, const QString& profile) {

@@ -4,6 +4,7 @@
 // rights levels, keeps the audit trail and refuses writes into closed months, so a person
 // holding their own credentials and psql can do no more than the programs allow.
 #include <QString>
+#include <optional>
 #include <QList>
 #include <QStringList>
 
@@ -56,6 +57,17 @@ struct Session {
     bool administrator = false;   // level 3, or the server's superuser
 };
 bool SessionOf(clsDatabase& db, Session& out);
+// SessionOf for a database known to be in per-person mode (AccessOf said so).
+bool SessionInPerPersonMode(clsDatabase& db, Session& out);
+
+// What a program needs to know of the running account at its start, in one statement on a
+// PostgreSQL server: the mode, and outside per-person mode the level of `account` (its
+// rights row, else the level new profiles get). No level where it was not read.
+struct Access {
+    Mode mode = Mode::Unknown;
+    std::optional<int> level;
+};
+Access AccessOf(clsDatabase& db, const QString& account);
 
 // Gives the login role `role` (made when missing, without password) the profile. Run by
 // the administrator set-up role or by a level-3 person; the server checks which.

@@ -337,6 +337,7 @@ bool clsDatabase::ExistsDatabase(QString& location) {
 bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     if (!isConnected())
         return false;
+    d->startWithProfile.reset();
     FuncTrace t("ExecSQL", QStringLiteral("sql->") + sql.left(50));
     DbError err;
     qint64 rows = 0;
@@ -385,6 +386,7 @@ QString clsDatabase::CheckDatabase() {
 ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (!isConnected())
         return nullptr;
+    d->startWithProfile.reset();
     FuncTrace t("QuerySQL", QStringLiteral("sql->") + sql.left(50));
     DbError err;
     ResultSetPtr rs;
@@ -412,6 +414,44 @@ ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     return nullptr;
 }
 
+std::vector<ResultSetPtr> clsDatabase::QueryBatch(const QStringList& sqls) {
+    std::vector<ResultSetPtr> results;
+    if (!isConnected())
+        return results;
+    d->startWithProfile.reset();
+    FuncTrace t("QueryBatch", QStringLiteral("sql->") + sqls.value(0).left(50));
+    DbError err;
+    for (int attempt = 0;; ++attempt) {
+        if (d->observer)
+            for (const QString& sql : sqls)
+                d->observer(sql);
+        err = d->engine->queryBatch(sqls, results);
+        if (err.number != DbErr::CallFailed || attempt >= kRetries || d->txDepth > 0)
+            break;
+        LogFunc(2, QStringLiteral("QueryBatch"), QStringLiteral("QueryBatch -> Try ") + QString::number(attempt));
+        QCoreApplication::processEvents();
+    }
+    if (!err && results.size() == std::size_t(sqls.size())) {
+        for (qsizetype i = 0; i < sqls.size(); ++i) {
+            results[std::size_t(i)]->MoveFirst();
+            LogSQL(QStringLiteral("Aff.: ") + QString::number(results[std::size_t(i)]->RecordCount())
+                   + QStringLiteral(" Qry.: ") + sqls[i]);
+        }
+        return results;
+    }
+    results.clear();
+    if (d->txDepth > 0)
+        d->txFailed = true;
+    d->lastError = err.description;
+    LogFunc(1, QStringLiteral("QueryBatch"), ErrorText(err) + QStringLiteral("\nSQL: ") + sqls.join(QStringLiteral(";\n")));
+    return results;
+}
+
+void clsDatabase::SetSessionSetting(const QString& name, const QString& value) {
+    if (d->engine)
+        d->engine->setSessionSetting(name, value);
+}
+
 // ---- SQL text helpers ---------------------------------------------------------------------
 
 QString clsDatabase::quote(const QString& text) { return sqltext::Quote(text); }
@@ -436,15 +476,22 @@ QString clsDatabase::sqlPause24() const { return sqltext::Pause24(activeDialect(
 
 // ---- transactions ---------------------------------------------------------------------------
 
-bool clsDatabase::BeginTransaction() {
+bool clsDatabase::BeginTransaction(bool writesOnly) {
     if (!isConnected())
         return false;
     if (d->txDepth == 0) {
-        if (const DbError err = d->engine->begin()) {
+        if (const DbError err = writesOnly ? d->engine->beginForWrites() : d->engine->begin()) {
             LogFunc(1, QStringLiteral("BeginTransaction"), ErrorText(err));
             return false;
         }
         d->txFailed = false;
+    } else if (!writesOnly) {
+        // A full transaction inside one for writes: all of it from here on.
+        if (const DbError err = d->engine->startDeferred()) {
+            LogFunc(1, QStringLiteral("BeginTransaction"), ErrorText(err));
+            d->txFailed = true;
+            return false;
+        }
     }
     ++d->txDepth;
     return true;

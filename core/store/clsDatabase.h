@@ -63,6 +63,12 @@ public:
     void ForgetLastError();
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
+    // Reads that do not depend on each other, sent to a server in one message; in order,
+    // each positioned on its first row. Empty when any of them failed.
+    std::vector<ResultSetPtr> QueryBatch(const QStringList& sqls);
+    // A setting of the server session (SET name = value), sent with the next statement
+    // and again after a reconnection; nothing on a file.
+    void SetSessionSetting(const QString& name, const QString& value);
     // Sees every statement as it is sent (tests and measurements that count what a task
     // asks of the database); empty to stop.
     void SetStatementObserver(std::function<void(const QString&)> observer);
@@ -110,7 +116,8 @@ public:
     // Nested calls join the outermost; only its commit reaches the database. A failed
     // statement or query inside dooms the whole (PostgreSQL aborts it anyway), so never
     // probe with a query that may fail inside a transaction.
-    bool BeginTransaction();
+    // writesOnly: see Transaction::Writes.
+    bool BeginTransaction(bool writesOnly = false);
     bool CommitTransaction();
     void RollbackTransaction();
     bool inTransaction() const;
@@ -235,6 +242,12 @@ public:
     // order, months without entries as zeros; one query for the whole range.
     QList<MonthSums> GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
                                          int toMonth, int toYear);
+    // GetMonthlySumsRange and GetMonthSumsUntil(day) together, with the rows of `alsoRead`
+    // (a read of the same moment, may be empty): one message to a server. False when a read
+    // failed; the sums are then zeros and `also` empty.
+    bool GetSumsRangeAndUntil(const QString& user, int fromMonth, int fromYear, int toMonth, int toYear,
+                              const QDate& day, QList<MonthSums>& range, MonthSums& until,
+                              const QString& alsoRead, ResultSetPtr& also);
 
     // The monthly sums of the summary, each one query. Days = hours / (hoursInWeek / daysInWeek).
     double GetWorkInMonth(const QString& user, int month, int year, double drivePercent,
@@ -256,6 +269,9 @@ private:
     // Entries starting in [from, to): one query grouped by month and kind.
     QList<MonthSums> sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
                                  const char* label);
+    QString sumsSql(const QString& user, const QDateTime& from, const QDateTime& to) const;
+    // The months of [from, to) from a result of sumsSql; zeros where it is null.
+    QList<MonthSums> sumsOf(ResultSet* rs, const QDateTime& from, const QDateTime& to) const;
     QString sqlPauseDays() const;
     // Drive-time percentage in force for a month: the stored month's, else the user's rules.
     double DriveTimeSettingOf(const QString& user, int month, int year);
@@ -330,6 +346,9 @@ public:
         int days = 5, vacation = 30, state = 0;
     };
     UserStart GetUserStart(const QString& user);
+    // A profile row (the query text of the profile) and the user's start in one message to
+    // a server; a GetUserStart of that user right after it costs no second statement.
+    ResultSetPtr QueryProfileWithStart(const QString& profileSql, const QString& user);
     bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
     bool deleteUser(const QString& user);
     // ---- profile administration: each call one transaction --------------------------
@@ -429,6 +448,8 @@ private:
     QString rawKeyOfSavedPassword() const;
     void saveRawKey(const QString& location, const QString& password);
     bool layoutIsCurrent(std::optional<QString>* holidayStamp = nullptr);
+    QString userStartSql(const QString& user) const;
+    UserStart userStartOf(ResultSet* rs) const;
     void recordLayout();
     bool CreateNewDatabase(const QString& password = {});
     void holidayTables(bool emptyThem, const Catalog& catalog);
@@ -450,7 +471,10 @@ private:
 // RAII transaction on the store: rolls back unless commit() succeeded.
 class Transaction {
 public:
-    explicit Transaction(clsDatabase& db) : m_db(db), m_active(db.BeginTransaction()) {}
+    // Writes: every write of the transaction goes through ExecSQL, and a server's
+    // transaction starts with the first of them (reads before it run outside it).
+    enum Scope { All, Writes };
+    explicit Transaction(clsDatabase& db, Scope scope = All) : m_db(db), m_active(db.BeginTransaction(scope == Writes)) {}
     ~Transaction() { if (m_active) m_db.RollbackTransaction(); }
     bool commit() { const bool ok = m_active && m_db.CommitTransaction(); m_active = false; return ok; }
     bool active() const { return m_active; }

@@ -74,9 +74,43 @@ QString clsDatabase::sqlPauseDays() const {
 QList<clsDatabase::MonthSums> clsDatabase::sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
                                                         const char* label) {
     FuncTrace trace(label);
-    QList<MonthSums> result;
     if (!isConnected() || !from.isValid() || !to.isValid() || to <= from)
-        return result;
+        return {};
+    ResultSetPtr rs = QuerySQL(sumsSql(user, from, to));
+    if (!rs)
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+    return sumsOf(rs.get(), from, to);
+}
+
+QString clsDatabase::sumsSql(const QString& user, const QDateTime& from, const QDateTime& to) const {
+    const QString where = QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
+                          + QStringLiteral("' AND Angemeldet >= ") + formatDate(from)
+                          + QStringLiteral(" AND Angemeldet < ") + formatDate(to);
+    // On the file every date function is a call into this program per row: the file
+    // groups by one month number and reads each date once (four calls a row, not six).
+    if (dialect() == Dialect::PostgreSQL) {
+        // One month key and the arithmetic in double precision: Year, Month and cdbl go
+        // through EXTRACT, which computes in numeric since PostgreSQL 14, three times a row.
+        const QString pause = QStringLiteral("date_part('epoch', Pause - ") + formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
+                              + QLatin1Char(')');
+        return QStringLiteral("SELECT date_part('year', date_trunc('month', Angemeldet))::integer AS Jahr, "
+                              "date_part('month', date_trunc('month', Angemeldet))::integer AS Monat, Spezial, "
+                              "sum(date_part('epoch', Abgemeldet - Angemeldet) - ")
+               + pause + QStringLiteral(") / 86400.0 AS Summe, sum(") + pause
+               + QStringLiteral(") / 86400.0 AS PauseSumme, count(*) AS Anzahl") + where
+               + QStringLiteral(" GROUP BY date_trunc('month', Angemeldet), Spezial");
+    }
+    const bool file = dialect() == Dialect::File;
+    return file ? QStringLiteral("SELECT MonthIndex(Angemeldet) AS Periode, Spezial, sum(cdbl(Abgemeldet)-cdbl(Angemeldet)) "
+                                 "AS Brutto, sum(cdbl(Pause)) AS PauseSumme, count(*) AS Anzahl")
+                      + where + QStringLiteral(" GROUP BY MonthIndex(Angemeldet), Spezial")
+                : QStringLiteral("SELECT Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, Spezial, ") + sqlWorktime()
+                      + QStringLiteral(", sum(") + sqlPauseDays() + QStringLiteral(") AS PauseSumme, count(*) AS Anzahl")
+                      + where + QStringLiteral(" GROUP BY Year(Angemeldet), Month(Angemeldet), Spezial");
+}
+
+QList<clsDatabase::MonthSums> clsDatabase::sumsOf(ResultSet* rs, const QDateTime& from, const QDateTime& to) const {
+    QList<MonthSums> result;
     const int first = monthIndex(from.date().month(), from.date().year());
     const int last = monthIndex(to.addSecs(-1).date().month(), to.addSecs(-1).date().year());
     for (int i = first; i <= last; ++i) {
@@ -85,23 +119,9 @@ QList<clsDatabase::MonthSums> clsDatabase::sumsBetween(const QString& user, cons
         s.month = i % 12 + 1;
         result.append(s);
     }
-    const QString where = QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
-                          + QStringLiteral("' AND Angemeldet >= ") + formatDate(from)
-                          + QStringLiteral(" AND Angemeldet < ") + formatDate(to);
-    // On the file every date function is a call into this program per row: the file
-    // groups by one month number and reads each date once (four calls a row, not six).
-    const bool file = dialect() == Dialect::File;
-    ResultSetPtr rs = QuerySQL(
-        file ? QStringLiteral("SELECT MonthIndex(Angemeldet) AS Periode, Spezial, sum(cdbl(Abgemeldet)-cdbl(Angemeldet)) "
-                              "AS Brutto, sum(cdbl(Pause)) AS PauseSumme, count(*) AS Anzahl")
-                   + where + QStringLiteral(" GROUP BY MonthIndex(Angemeldet), Spezial")
-             : QStringLiteral("SELECT Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, Spezial, ") + sqlWorktime()
-                   + QStringLiteral(", sum(") + sqlPauseDays() + QStringLiteral(") AS PauseSumme, count(*) AS Anzahl")
-                   + where + QStringLiteral(" GROUP BY Year(Angemeldet), Month(Angemeldet), Spezial"));
-    if (!rs) {
-        trace.error(QStringLiteral("Information: recStatus is nothing"));
+    if (!rs)
         return result;
-    }
+    const bool file = dialect() == Dialect::File;
     const int periode = rs->columnIndex(QStringLiteral("Periode"));
     const int jahr = rs->columnIndex(QStringLiteral("Jahr"));
     const int monat = rs->columnIndex(QStringLiteral("Monat"));
@@ -109,7 +129,7 @@ QList<clsDatabase::MonthSums> clsDatabase::sumsBetween(const QString& user, cons
     const int summe = rs->columnIndex(file ? QStringLiteral("Brutto") : QStringLiteral("Summe"));
     const int pause = rs->columnIndex(QStringLiteral("PauseSumme"));
     const int anzahl = rs->columnIndex(QStringLiteral("Anzahl"));
-    for (; !rs->isEOF(); rs->MoveNext()) {
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
         const int i = file ? rs->Fields(periode).toInt() : monthIndex(rs->Fields(monat).toInt(), rs->Fields(jahr).toInt());
         if (i < first || i > last)
             continue;
@@ -126,6 +146,37 @@ QList<clsDatabase::MonthSums> clsDatabase::sumsBetween(const QString& user, cons
 QList<clsDatabase::MonthSums> clsDatabase::GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
                                                                 int toMonth, int toYear) {
     return sumsBetween(user, monthStart(fromMonth, fromYear), nextMonthStart(toMonth, toYear), "GetMonthlySumsRange");
+}
+
+bool clsDatabase::GetSumsRangeAndUntil(const QString& user, int fromMonth, int fromYear, int toMonth, int toYear,
+                                       const QDate& day, QList<MonthSums>& range, MonthSums& until,
+                                       const QString& alsoRead, ResultSetPtr& also) {
+    FuncTrace trace("GetSumsRangeAndUntil");
+    const QDate d = untilDay(day);
+    const QDateTime from = monthStart(fromMonth, fromYear), to = nextMonthStart(toMonth, toYear);
+    const QDateTime todayFrom = monthStart(d.month(), d.year()), todayTo = dayStart(d.addDays(1));
+    also.reset();
+    range = sumsOf(nullptr, from, to);
+    until = MonthSums{};
+    until.month = d.month();
+    until.year = d.year();
+    if (!isConnected() || !from.isValid() || !to.isValid() || to <= from)
+        return false;
+    QStringList sqls{sumsSql(user, from, to), sumsSql(user, todayFrom, todayTo)};
+    if (!alsoRead.isEmpty())
+        sqls << alsoRead;
+    std::vector<ResultSetPtr> rs = QueryBatch(sqls);
+    if (rs.size() != std::size_t(sqls.size())) {
+        trace.error(QStringLiteral("Information: recStatus is nothing"));
+        return false;
+    }
+    range = sumsOf(rs[0].get(), from, to);
+    until = sumsOf(rs[1].get(), todayFrom, todayTo).value(0);
+    until.month = d.month();
+    until.year = d.year();
+    if (!alsoRead.isEmpty())
+        also = std::move(rs[2]);
+    return true;
 }
 
 clsDatabase::MonthSums clsDatabase::GetMonthSums(const QString& user, int month, int year) {

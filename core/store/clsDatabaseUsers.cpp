@@ -2,6 +2,7 @@
 // Users, rights, rules, opening balances and change stamps.
 #include "clsDatabase.h"
 #include "StoreValues_p.h"
+#include "clsDatabase_p.h"
 #include "clsParameter.h"
 #include "AccountProfiles.h"
 
@@ -365,17 +366,41 @@ void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& r
 
 clsDatabase::UserStart clsDatabase::GetUserStart(const QString& user) {
     FuncTrace trace("GetUserStart");
+    if (d->startWithProfile && d->startWithProfile->user == user && d->startWithProfile->age.elapsed() < 1000) {
+        const UserStart start = d->startWithProfile->start;
+        d->startWithProfile.reset();
+        return start;
+    }
+    if (!isConnected())
+        return userStartOf(nullptr);
+    ResultSetPtr rs = QuerySQL(userStartSql(user));
+    return userStartOf(rs.get());
+}
+
+ResultSetPtr clsDatabase::QueryProfileWithStart(const QString& profileSql, const QString& user) {
+    if (dialect() == Dialect::File)   // no round trip to save
+        return QuerySQL(profileSql);
+    std::vector<ResultSetPtr> rs = QueryBatch({profileSql, userStartSql(user)});
+    if (rs.size() != 2)
+        return nullptr;
+    Private::StartRead read{user, userStartOf(rs[1].get()), {}};
+    read.age.start();
+    d->startWithProfile = std::move(read);
+    return std::move(rs[0]);
+}
+
+QString clsDatabase::userStartSql(const QString& user) const {
+    const QString u = quote(user);
+    return QStringLiteral("SELECT f.ErsterEintrag, v.Anwender AS VAnwender, v.RestUrlaub, v.RestUeberstunden, v.Krank, "
+                          "r.Wochenstunden, r.Wochentage, r.Jahresurlaub, r.Fahrtzeitanrechung, r.Bundesland "
+                          "FROM ((SELECT min(Angemeldet) AS ErsterEintrag FROM Status WHERE Anwender='")
+           + u + QStringLiteral("') f LEFT JOIN Vorgaben v ON v.Anwender='") + u
+           + QStringLiteral("') LEFT JOIN Regeln r ON r.Anwender='") + u + QLatin1Char('\'');
+}
+
+clsDatabase::UserStart clsDatabase::userStartOf(ResultSet* rs) const {
     UserStart start;
     start.firstEntry = NoDate();
-    if (!isConnected())
-        return start;
-    const QString u = quote(user);
-    ResultSetPtr rs = QuerySQL(
-        QStringLiteral("SELECT f.ErsterEintrag, v.Anwender AS VAnwender, v.RestUrlaub, v.RestUeberstunden, v.Krank, "
-                       "r.Wochenstunden, r.Wochentage, r.Jahresurlaub, r.Fahrtzeitanrechung, r.Bundesland "
-                       "FROM ((SELECT min(Angemeldet) AS ErsterEintrag FROM Status WHERE Anwender='")
-        + u + QStringLiteral("') f LEFT JOIN Vorgaben v ON v.Anwender='") + u
-        + QStringLiteral("') LEFT JOIN Regeln r ON r.Anwender='") + u + QLatin1Char('\''));
     if (!rs || rs->isEOF())
         return start;
     const QDateTime first = toDateTime(rs->Fields(QStringLiteral("ErsterEintrag")));

@@ -3,6 +3,8 @@
 #include "clsDatabase.h"
 #include "SqlText.h"
 
+#include <QElapsedTimer>
+#include <array>
 #include <optional>
 
 namespace hf {
@@ -29,6 +31,14 @@ struct clsDatabase::Private {
     bool txFailed = false;
     bool rememberLocation = true;
     std::function<void(const QString&)> observer;
+    // A user's start read with the profile (QueryProfileWithStart): it serves the store's
+    // next statement only, if that is GetUserStart of the same user within a second.
+    struct StartRead {
+        QString user;
+        UserStart start;
+        QElapsedTimer age;
+    };
+    std::optional<StartRead> startWithProfile;
 
     bool connected() const { return engine && engine->isOpen(); }
 };

@@ -58,6 +58,34 @@ TEST_P(ProfileTest, ReadsRulesPresetsAndEntries) {
     EXPECT_EQ(fromRow.LetzteAbmeldung(), u.LetzteAbmeldung());
 }
 
+// A server reads a balance's start with the profile; what was read so serves the very next
+// request for that user's start only, never one after a write or for another user.
+TEST_P(ProfileTest, TheStartReadWithTheProfileIsNeverStale) {
+    const QString user = QStringLiteral("O'Neill"), other = QStringLiteral("pat");
+    rules(user, 38.5, 5, 28);
+    presets(user, 3, 4, 5);
+    presets(other, 1, 2, 3);
+    exec(QStringLiteral("INSERT INTO AnwenderRechte (Anwender, Rechte) VALUES ('O''Neill', 1)"));   // Init reads nothing more
+    entry(user, QDateTime(QDate(2004, 3, 1), QTime(8, 0)), QDateTime(QDate(2004, 3, 1), QTime(12, 0)));
+    clsCurUser u;
+    ASSERT_TRUE(u.Init(db(), user));
+    clsDatabase::UserStart start = db().GetUserStart(user);
+    EXPECT_HOURS(start.restUeberstunden, 4);
+    EXPECT_HOURS(start.hours, 38.5);
+    EXPECT_EQ(start.firstEntry, QDateTime(QDate(2004, 3, 1), QTime(8, 0)));
+
+    ASSERT_TRUE(u.Init(db(), user));
+    presets(user, 3, 9, 5);
+    EXPECT_HOURS(db().GetUserStart(user).restUeberstunden, 9);
+
+    ASSERT_TRUE(u.Init(db(), user));
+    EXPECT_HOURS(db().GetUserStart(other).restUeberstunden, 2);
+
+    ASSERT_TRUE(u.Init(db(), user));
+    exec(QStringLiteral("UPDATE Vorgaben SET RestUeberstunden=7 WHERE Anwender='O''Neill'"));
+    EXPECT_HOURS(db().GetUserStart(user).restUeberstunden, 7);
+}
+
 TEST_P(ProfileTest, SettersWriteThrough) {
     const QString user = QStringLiteral("O'Neill");
     rules(user, 40, 5);

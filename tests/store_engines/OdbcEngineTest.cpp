@@ -224,6 +224,80 @@ TEST_F(OdbcEngineTest, LostConnectionIsTransientOutsideATransaction) {
     EXPECT_EQ(count(*engine, QStringLiteral("SELECT count(*) FROM T")), 1);
 }
 
+// Settings of the session ride with the next statement instead of costing a round trip
+// each, and a new connection after a lost one gets them again.
+TEST_F(OdbcEngineTest, SessionSettingsComeWithTheNextStatementAndAfterAReconnection) {
+    auto engine = open();
+    engine->setSessionSetting(QStringLiteral("application_name"), QStringLiteral("hf-test's"));
+    const QString sql = QStringLiteral("SELECT current_setting('application_name') AS a, current_setting('statement_timeout') AS t, "
+                                       "pg_backend_pid() AS p");
+    auto settings = [&](qlonglong* pid) {
+        ResultSetPtr rs;
+        const DbError e = engine->query(sql, rs);
+        if (e) return e.number == DbErr::CallFailed ? QStringLiteral("lost") : e.description;
+        if (pid) *pid = rs->Fields(2).toLongLong();
+        return rs->Fields(0).toString() + QLatin1Char('|') + rs->Fields(1).toString();
+    };
+    qlonglong pid = 0;
+    EXPECT_EQ(settings(&pid), QStringLiteral("hf-test's|2min"));
+    ASSERT_FALSE(m_admin->execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+    QThread::msleep(200);
+    EXPECT_EQ(settings(nullptr), QStringLiteral("lost"));
+    qlonglong next = 0;
+    EXPECT_EQ(settings(&next), QStringLiteral("hf-test's|2min"));
+    EXPECT_NE(next, pid);
+    // A command that no transaction may hold still runs with settings pending.
+    engine->setSessionSetting(QStringLiteral("application_name"), QStringLiteral("second"));
+    EXPECT_FALSE(engine->execute(QStringLiteral("VACUUM pg_class")));
+    EXPECT_EQ(settings(nullptr), QStringLiteral("second|2min"));
+}
+
+// Reads sent together come back in order, each with its columns; one failure fails all.
+TEST_F(OdbcEngineTest, ReadsInOneMessage) {
+    auto engine = open();
+    ASSERT_FALSE(engine->execute(QStringLiteral("CREATE TABLE T (A int)")));
+    ASSERT_FALSE(engine->execute(QStringLiteral("INSERT INTO T VALUES (2), (1)")));
+    std::vector<ResultSetPtr> rs;
+    ASSERT_FALSE(engine->queryBatch({QStringLiteral("SELECT count(*) AS n FROM T"), QStringLiteral("SELECT A FROM T ORDER BY A"),
+                                     QStringLiteral("SELECT 'x' AS x WHERE false")},
+                                    rs));
+    ASSERT_EQ(rs.size(), 3u);
+    EXPECT_EQ(rs[0]->Fields(QStringLiteral("n")).toInt(), 2);
+    EXPECT_EQ(rs[1]->RecordCount(), 2);
+    EXPECT_EQ(rs[1]->Fields(QStringLiteral("A")).toInt(), 1);
+    EXPECT_TRUE(rs[2]->isEOF());
+    EXPECT_TRUE(rs[2]->hasColumn(QStringLiteral("x")));
+    EXPECT_TRUE(engine->queryBatch({QStringLiteral("SELECT 1"), QStringLiteral("SELECT * FROM Nowhere")}, rs));
+    EXPECT_TRUE(rs.empty());
+    EXPECT_EQ(count(*engine, QStringLiteral("SELECT 2")), 2);
+}
+
+// A transaction for writes holds nothing on the server until its first write; a full one
+// inside it starts it at once, so a query that writes is undone with the rest.
+TEST_F(OdbcEngineTest, ATransactionForWritesStartsWithItsFirstWrite) {
+    auto engine = open();
+    ASSERT_FALSE(engine->execute(QStringLiteral("CREATE TABLE T (A int)")));
+    const qlonglong pid = count(*engine, QStringLiteral("SELECT pg_backend_pid()"));
+    const QString open = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND xact_start IS NOT NULL").arg(pid);
+    ASSERT_FALSE(engine->beginForWrites());
+    EXPECT_EQ(count(*engine, QStringLiteral("SELECT count(*) FROM T")), 0);
+    EXPECT_EQ(count(*m_admin, open), 0);
+    EXPECT_FALSE(engine->commit());
+
+    ASSERT_FALSE(engine->beginForWrites());
+    ASSERT_FALSE(engine->execute(QStringLiteral("INSERT INTO T VALUES (1)")));
+    EXPECT_EQ(count(*m_admin, open), 1);
+    EXPECT_EQ(count(*m_admin, QStringLiteral("SELECT count(*) FROM %1.T").arg(m_schema)), 0);
+    EXPECT_FALSE(engine->rollback());
+
+    ASSERT_FALSE(engine->beginForWrites());
+    ASSERT_FALSE(engine->startDeferred());
+    ResultSetPtr rs;
+    ASSERT_FALSE(engine->query(QStringLiteral("INSERT INTO T VALUES (2) RETURNING A"), rs));
+    EXPECT_FALSE(engine->rollback());
+    EXPECT_EQ(count(*engine, QStringLiteral("SELECT count(*) FROM T")), 0);
+}
+
 TEST_F(OdbcEngineTest, TableDefinitions) {
     auto engine = open();
     ASSERT_FALSE(engine->execute(QStringLiteral("CREATE TABLE Status (ID int, Anwender char(50), Angemeldet timestamp)")));

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace hf {
 
@@ -79,11 +80,22 @@ public:
 
     virtual DbError execute(const QString& sql, qint64* rowsAffected = nullptr) = 0;
     virtual DbError query(const QString& sql, ResultSetPtr& result) = 0;
+    // Reads that do not depend on each other, in order: a server gets them in one message.
+    // All or nothing: on an error no result is kept.
+    virtual DbError queryBatch(const QStringList& sqls, std::vector<ResultSetPtr>& results);
+    // A setting of the session (a server's SET name = value), sent with the next statement
+    // instead of alone, and again after a reconnection. Engines without sessions ignore it.
+    virtual void setSessionSetting(const QString& /*name*/, const QString& /*value*/) {}
 
     // Transactions; the store nests them (only the outermost reaches the engine).
     virtual DbError begin() = 0;
     virtual DbError commit() = 0;
     virtual DbError rollback() = 0;
+    // A transaction whose writes all go through execute(): a server's starts with the first
+    // of them, so the reads before it need no transaction, and one that wrote nothing ends
+    // without a round trip. startDeferred() starts it now (a nested full transaction).
+    virtual DbError beginForWrites() { return begin(); }
+    virtual DbError startDeferred() { return {}; }
 
     // New database password (file engine); 3621 while others hold the file.
     virtual DbError changePassword(const QString& oldPassword, const QString& newPassword) = 0;

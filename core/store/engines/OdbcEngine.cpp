@@ -212,6 +212,7 @@ bool OdbcEngine::isOpen() const { return m_open; }
 DbError OdbcEngine::connect() {
     m_h->disconnect();
     m_inTransaction = false;
+    m_settingsState = Settings::Pending;
     if (!Ok(m_h->env.alloc(SQL_NULL_HANDLE)))
         return {DbErr::Failed, QStringLiteral("The ODBC driver manager is not available"), kSource};
     SQLSetEnvAttr(m_h->env.h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -286,38 +287,110 @@ DbError OdbcEngine::afterFailure(DbError e) {
     return e;
 }
 
-DbError OdbcEngine::execute(const QString& sql, qint64* rowsAffected) {
+DbError OdbcEngine::execute(const QString& sql, qint64* rowsAffected) { return run(sql, 1, nullptr, rowsAffected); }
+
+DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
+    result.reset();
+    std::vector<ResultSetPtr> results;
+    const DbError e = run(sql, 1, &results, nullptr);
+    if (!e) result = std::move(results.front());
+    return e;
+}
+
+DbError OdbcEngine::queryBatch(const QStringList& sqls, std::vector<ResultSetPtr>& results) {
+    results.clear();
+    if (sqls.isEmpty()) return {};
+    if (m_dialect != Dialect::PostgreSQL) return Engine::queryBatch(sqls, results);
+    return run(sqls.join(QStringLiteral(";\n")), int(sqls.size()), &results, nullptr);
+}
+
+void OdbcEngine::setSessionSetting(const QString& name, const QString& value) {
+    m_settingsState = Settings::Pending;
+    for (auto& s : m_settings)
+        if (s.first == name) {
+            s.second = value;
+            return;
+        }
+    m_settings.append({name, value});
+}
+
+// A new session's settings go ahead of its first statement, in the same message. PostgreSQL
+// runs such a message in one implicit transaction (or in the caller's): they count once it
+// has succeeded, or once that transaction is committed.
+QString OdbcEngine::withSettings(const QString& sql) {
+    if (m_dialect != Dialect::PostgreSQL || m_settingsState == Settings::Sent || m_settingsState == Settings::InTransaction)
+        return sql;
+    QString head = QStringLiteral("SET statement_timeout = %1;").arg(kQueryTimeoutSeconds * 1000);
+    for (const auto& [name, value] : m_settings) head += QStringLiteral("SET %1 = %2;").arg(name, Literal(value));
+    m_settingsState = Settings::Sending;
+    return head + sql;
+}
+
+void OdbcEngine::settingsDone(bool ok) {
+    if (m_settingsState == Settings::Sending)
+        m_settingsState = !ok ? Settings::Pending : m_inTransaction && m_txStarted ? Settings::InTransaction : Settings::Sent;
+}
+
+// Runs one message of statements. With results, it keeps the first `expected` results that
+// have columns (the settings sent ahead have none); a statement without any gives an empty
+// set, as a single command read as a query always did.
+DbError OdbcEngine::run(const QString& sql, int expected, std::vector<ResultSetPtr>* results, qint64* rowsAffected) {
     if (DbError e = ensureConnected()) return e;
+    if (!results)
+        if (DbError e = startDeferred()) return e;
     Statement stmt;
     if (!Ok(stmt.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
-    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
-    std::vector<SQLWCHAR> text = Wide(sql);
+    // psqlODBC turns a statement's timeout into a SET statement_timeout of its own, a round
+    // trip: PostgreSQL gets the timeout among the session settings instead.
+    if (m_dialect != Dialect::PostgreSQL)
+        SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
+    // Settings go ahead of a read; a command may be one that no transaction can hold
+    // (CREATE DATABASE), which the implicit one of a longer message would make fail.
+    if (!results && m_dialect == Dialect::PostgreSQL && m_settingsState == Settings::Pending) {
+        const QString settings = withSettings(QString());
+        Statement set;
+        if (!Ok(set.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
+        std::vector<SQLWCHAR> setText = Wide(settings.chopped(1));
+        const SQLRETURN setRc = SQLExecDirectW(set.h, setText.data(), SQL_NTS);
+        settingsDone(Ok(setRc) || setRc == SQL_NO_DATA);
+        if (!Ok(setRc) && setRc != SQL_NO_DATA) return afterFailure(Diagnose(SQL_HANDLE_STMT, set.h, settings));
+    }
+    std::vector<SQLWCHAR> text = Wide(withSettings(sql));
+    const auto failed = [&](DbError e) {
+        settingsDone(false);
+        if (results) results->clear();
+        return afterFailure(std::move(e));
+    };
     SQLRETURN rc = SQLExecDirectW(stmt.h, text.data(), SQL_NTS);
-    if (!Ok(rc) && rc != SQL_NO_DATA) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
+    // No data: a command that touched no row, or the settings ahead of the statement.
+    if (!Ok(rc) && rc != SQL_NO_DATA) return failed(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
     qint64 total = 0;
     for (;;) {
-        SQLLEN count = 0;
-        if (rc != SQL_NO_DATA && Ok(SQLRowCount(stmt.h, &count)) && count > 0) total += count;
+        SQLSMALLINT n = 0;
+        if (rc != SQL_NO_DATA) SQLNumResultCols(stmt.h, &n);
+        if (results && n > 0 && int(results->size()) < expected) {
+            ResultSetPtr rs;
+            if (DbError e = readResult(stmt.h, n, rs, sql)) return failed(e);
+            results->push_back(std::move(rs));
+        } else if (!results) {
+            SQLLEN count = 0;
+            if (rc != SQL_NO_DATA && Ok(SQLRowCount(stmt.h, &count)) && count > 0) total += count;
+        }
         rc = SQLMoreResults(stmt.h);
         if (rc == SQL_NO_DATA) break;
-        if (!Ok(rc)) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
+        if (!Ok(rc)) return failed(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
     }
+    settingsDone(true);
+    if (results)
+        while (int(results->size()) < expected) results->push_back(std::make_unique<ResultSet>(QStringList(), QList<QVariantList>()));
     if (rowsAffected) *rowsAffected = total;
     return {};
 }
 
-DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
-    result.reset();
-    if (DbError e = ensureConnected()) return e;
-    Statement stmt;
-    if (!Ok(stmt.alloc(m_h->dbc.h))) return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, sql));
-    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(kQueryTimeoutSeconds)), 0);
-    std::vector<SQLWCHAR> text = Wide(sql);
-    if (!Ok(SQLExecDirectW(stmt.h, text.data(), SQL_NTS))) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
-    SQLSMALLINT n = 0;
-    SQLNumResultCols(stmt.h, &n);
+DbError OdbcEngine::readResult(void* handle, int n, ResultSetPtr& result, const QString& sql) {
+    const SQLHSTMT stmt = handle;
     QStringList columns;
-    std::vector<SQLSMALLINT> types(size_t(qMax<SQLSMALLINT>(n, 0)));
+    std::vector<SQLSMALLINT> types(size_t(qMax(n, 0)));
     for (SQLSMALLINT i = 1; i <= n; ++i) {
         // Name and verbose type from the descriptor. psqlODBC answers SQLDescribeCol, and
         // any question about a date or time column of a table beyond its verbose type, with
@@ -326,41 +399,59 @@ DbError OdbcEngine::query(const QString& sql, ResultSetPtr& result) {
         // therefore read as its ISO text, whose shape tells which of the three it is.
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameBytes = 0;
-        SQLColAttributeW(stmt.h, SQLUSMALLINT(i), SQL_DESC_NAME, name, SQLSMALLINT(sizeof(name) - sizeof(SQLWCHAR)),
+        SQLColAttributeW(stmt, SQLUSMALLINT(i), SQL_DESC_NAME, name, SQLSMALLINT(sizeof(name) - sizeof(SQLWCHAR)),
                          &nameBytes, nullptr);
         qsizetype nameLength = 0;
         while (nameLength < 255 && name[nameLength] != 0) ++nameLength;
         SQLLEN verbose = 0;
-        SQLColAttributeW(stmt.h, SQLUSMALLINT(i), SQL_DESC_TYPE, nullptr, 0, nullptr, &verbose);
+        SQLColAttributeW(stmt, SQLUSMALLINT(i), SQL_DESC_TYPE, nullptr, 0, nullptr, &verbose);
         const SQLSMALLINT type = SQLSMALLINT(verbose);
         columns << FromWide(name, nameLength);
         types[size_t(i - 1)] = type;
     }
     QList<QVariantList> rows;
     SQLRETURN rc;
-    while (Ok(rc = SQLFetch(stmt.h))) {
+    while (Ok(rc = SQLFetch(stmt))) {
         QVariantList row;
         row.reserve(n);
-        for (SQLSMALLINT i = 1; i <= n; ++i) row << ReadValue(stmt.h, SQLUSMALLINT(i), types[size_t(i - 1)]);
+        for (SQLSMALLINT i = 1; i <= n; ++i) row << ReadValue(stmt, SQLUSMALLINT(i), types[size_t(i - 1)]);
         rows << std::move(row);
     }
-    if (rc != SQL_NO_DATA) return afterFailure(Diagnose(SQL_HANDLE_STMT, stmt.h, sql));
+    if (rc != SQL_NO_DATA) return Diagnose(SQL_HANDLE_STMT, stmt, sql);
     result = std::make_unique<ResultSet>(std::move(columns), std::move(rows));
     return {};
 }
 
 DbError OdbcEngine::begin() {
+    if (DbError e = beginForWrites()) return e;
+    return startDeferred();
+}
+
+DbError OdbcEngine::beginForWrites() {
     if (DbError e = ensureConnected()) return e;
     if (m_inTransaction) return {DbErr::Failed, QStringLiteral("A transaction is already running"), kSource};
-    if (!Ok(SQLSetConnectAttr(m_h->dbc.h, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-        return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, QStringLiteral("begin")));
     m_inTransaction = true;
+    m_txStarted = false;
+    return {};
+}
+
+DbError OdbcEngine::startDeferred() {
+    if (!m_inTransaction || m_txStarted) return {};
+    if (!Ok(SQLSetConnectAttr(m_h->dbc.h, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+        m_inTransaction = false;
+        return afterFailure(Diagnose(SQL_HANDLE_DBC, m_h->dbc.h, QStringLiteral("begin")));
+    }
+    m_txStarted = true;
     return {};
 }
 
 DbError OdbcEngine::endTransaction(bool commit) {
     if (!m_open) return {DbErr::NotOpen, QStringLiteral("No database is open"), kSource};
     if (!m_inTransaction) return commit ? DbError{DbErr::Failed, QStringLiteral("No transaction is running"), kSource} : DbError{};
+    if (!m_txStarted && !m_broken && m_h->connected) {   // nothing was written: nothing to end
+        m_inTransaction = false;
+        return {};
+    }
     DbError e;
     if (m_broken || !m_h->connected) {
         // The connection went down inside the transaction: the server has undone it.
@@ -377,6 +468,7 @@ DbError OdbcEngine::endTransaction(bool commit) {
     }
     SQLSetConnectAttr(m_h->dbc.h, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     m_inTransaction = false;
+    if (m_settingsState == Settings::InTransaction) m_settingsState = commit && !e ? Settings::Sent : Settings::Pending;
     if (e) {
         if (IsConnectionState(e)) m_broken = true;
         if (e.number == DbErr::CallFailed) e.number = DbErr::Failed;  // the transaction cannot be retried by statement

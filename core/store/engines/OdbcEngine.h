@@ -22,10 +22,14 @@ public:
 
     DbError execute(const QString& sql, qint64* rowsAffected = nullptr) override;
     DbError query(const QString& sql, ResultSetPtr& result) override;
+    DbError queryBatch(const QStringList& sqls, std::vector<ResultSetPtr>& results) override;
+    void setSessionSetting(const QString& name, const QString& value) override;
 
     DbError begin() override;
     DbError commit() override;
     DbError rollback() override;
+    DbError beginForWrites() override;
+    DbError startDeferred() override;
 
     DbError changePassword(const QString& oldPassword, const QString& newPassword) override;
 
@@ -51,6 +55,10 @@ private:
     DbError afterFailure(DbError e);
     QStringList stringColumn(const QString& sql);
     QString currentSchemaSql() const;
+    QString withSettings(const QString& sql);
+    void settingsDone(bool ok);
+    DbError run(const QString& sql, int expected, std::vector<ResultSetPtr>* results, qint64* rowsAffected);
+    DbError readResult(void* stmt, int columns, ResultSetPtr& result, const QString& sql);
 
     std::unique_ptr<Handles> m_h;
     QString m_inputText;      // as given, without "ODBC;"
@@ -58,8 +66,13 @@ private:
     QString m_dbmsName;
     Dialect m_dialect = Dialect::SqlServer;
     bool m_inTransaction = false;
+    bool m_txStarted = false;   // the server's transaction runs (autocommit off)
     bool m_broken = false;
     bool m_open = false;      // between a successful open() and close()
+    // Session settings (name, value) a PostgreSQL connection gets with its next statement;
+    // the statement timeout among them, so psqlODBC sends no SET of its own.
+    QList<std::pair<QString, QString>> m_settings;
+    enum class Settings { Pending, Sending, InTransaction, Sent } m_settingsState = Settings::Pending;
 };
 
 } // namespace hf

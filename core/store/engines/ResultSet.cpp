@@ -22,4 +22,17 @@ QVariant ResultSet::Fields(int index) const {
     return index < row.size() ? row[index] : QVariant();
 }
 
+DbError Engine::queryBatch(const QStringList& sqls, std::vector<ResultSetPtr>& results) {
+    results.clear();
+    for (const QString& sql : sqls) {
+        ResultSetPtr rs;
+        if (DbError e = query(sql, rs)) {
+            results.clear();
+            return e;
+        }
+        results.push_back(std::move(rs));
+    }
+    return {};
+}
+
 } // namespace hf
