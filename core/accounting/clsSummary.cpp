@@ -213,8 +213,12 @@ void clsSummary::Calculate() {
     setHolidayInMonth(holidayInMonth);
     // A closed month reads as it was closed, whatever the rules say now; its stored row
     // is not rewritten (the server refuses that anyway).
-    if (connected() && months::Freeze(*m_db, User(), m_month, m_year, m_rules, m_res))
-        m_changed = false;
+    if (connected()) {
+        if (const auto frozen = months::FrozenFigures(*m_db, User(), m_month, m_year)) {
+            ApplyFrozenFigures(*frozen, m_rules, m_res);
+            m_changed = false;
+        }
+    }
     SaveSummary();
 }
 

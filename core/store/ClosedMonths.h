@@ -12,8 +12,6 @@
 namespace hf {
 
 class clsDatabase;
-struct SummaryRules;
-struct SummaryResults;
 
 namespace months {
 
@@ -39,9 +37,8 @@ server::Outcome Reopen(clsDatabase& db, const QString& user, int month, int year
 // transaction: a database without the table is asked nothing that fails.
 std::optional<QString> ClosedMonthIn(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to);
 
-// A closed month's accounting is the one it was closed with: its rules and figures are
-// replaced by those written at closing. False (nothing changed) for an open month.
-bool Freeze(clsDatabase& db, const QString& user, int month, int year, SummaryRules& rules, SummaryResults& results);
+// The figures written when the month was closed (JSON); nullopt for an open month.
+std::optional<QString> FrozenFigures(clsDatabase& db, const QString& user, int month, int year);
 
 // The table on the file back end (the server's set-up makes its own).
 bool EnsureTable(clsDatabase& db);
