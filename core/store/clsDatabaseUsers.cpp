@@ -4,6 +4,7 @@
 #include "StoreValues_p.h"
 #include "clsParameter.h"
 #include "AccountProfiles.h"
+#include "ClosedMonths.h"
 
 #include "StoreEvents.h"
 
@@ -407,6 +408,9 @@ bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double res
     if (!isConnected())
         return false;
     Transaction tx(*this);
+    // Every month starts from the opening balances: a closed month anywhere keeps them.
+    if (months::RefusesWrite(*this, {{user, QDate(1, 1, 1), QDate(9999, 12, 31)}}))
+        return false;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
     const bool ok = tx.active() && rs
            && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO VORGABEN (Anwender, restUrlaub, restUeberstunden, krank) VALUES ('")

@@ -29,6 +29,8 @@ struct clsDatabase::Private {
     bool txFailed = false;
     bool rememberLocation = true;
     std::function<void(const QString&)> observer;
+    const Engine* closedMonthsOn = nullptr;   // the connection seen keeping closed months
+    QString closedMonthsAt;                   // and its location
 
     bool connected() const { return engine && engine->isOpen(); }
 };
