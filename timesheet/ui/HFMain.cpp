@@ -379,6 +379,7 @@ void HFMain::buildMenus() {
     edit->addAction(makeAction(QStringLiteral("menuNew"), "&Neuer Eintrag erstellen ..."));
     edit->addAction(makeAction(QStringLiteral("menuSerie"), "Neue Eintrags&serie erstellen ..."));
     edit->addAction(makeAction(QStringLiteral("menuModify"), "&Eintrag bearbeiten ..."));
+    edit->addAction(makeAction(QStringLiteral("menuHistory"), ""));
     sep(edit);
     edit->addAction(makeAction(QStringLiteral("menuDelete"), "Eintrag &löschen"));
     sep(edit, "menuLineMonth");
@@ -664,6 +665,7 @@ bool HFMain::showAfterStoreChange() {
         connect(m_popup->mnuSerie(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuSerie")); });
         connect(m_popup->mnuModify(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuModify")); });
         connect(m_popup->mnuDelete(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuDelete")); });
+        connect(m_popup->mnuHistory(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuHistory")); });
     }
     if (!ApplyUserRights())
         return false;
