@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClosedMonths.h"
 
-#include "accounting/SummaryMath.h"
 #include "clsDatabase.h"
 #include "Rights.h"
 #include "services/Identity.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace hf::months {
 namespace {
@@ -102,33 +99,13 @@ bool RefusesWrite(clsDatabase& db, const QList<Touch>& touches) {
     return true;
 }
 
-bool Freeze(clsDatabase& db, const QString& user, int month, int year, SummaryRules& rules, SummaryResults& results) {
+std::optional<QString> FiguresOf(clsDatabase& db, const QString& user, int month, int year) {
     if (!db.isConnected() || !hasTable(db))
-        return false;
+        return std::nullopt;
     ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Werte FROM Monatsabschluss") + whereMonth(user, month, year));
     if (!rs || rs->isEOF())
-        return false;
-    const QJsonObject f = QJsonDocument::fromJson(clsDatabase::deQuote(rs->Fields(0)).toUtf8()).object();
-    // A figure the closing did not write stays as calculated.
-    const auto take = [&f](const char* key, double& field) {
-        const QJsonValue v = f.value(QLatin1String(key));
-        if (v.isDouble())
-            field = v.toDouble();
-    };
-    take("HoursInWeek", rules.hoursInWeek);
-    if (const QJsonValue v = f.value(QLatin1String("DaysInWeek")); v.isDouble())
-        rules.daysInWeek = v.toInt();
-    take("WorkTimeInMonth", results.workTimeInMonth);
-    take("SpareTimeInMonth", results.spareTimeInMonth);
-    take("DriveTimeInMonth", results.driveTimeInMonth);
-    take("HolidayInMonth", results.holidayInMonth);
-    take("SickInMonth", results.sickInMonth);
-    take("OverHours", results.overHours);
-    // A closed month is a past month: its figures "up to today" are the month's.
-    results.workTimeInMonthCurrent = results.workTimeInMonth;
-    results.spareTimeInMonthCurrent = results.spareTimeInMonth;
-    results.overHoursCurrent = results.overHours;
-    return true;
+        return std::nullopt;
+    return clsDatabase::deQuote(rs->Fields(0));
 }
 
 QString Unavailable(clsDatabase& db) {

@@ -13,8 +13,6 @@
 namespace hf {
 
 class clsDatabase;
-struct SummaryRules;
-struct SummaryResults;
 
 namespace months {
 
@@ -58,9 +56,8 @@ int RunningLevel(clsDatabase& db);
 // tells it; call it under the write's lock.
 bool RefusesWrite(clsDatabase& db, const QList<Touch>& touches);
 
-// A closed month's accounting is the one it was closed with: its rules and figures are
-// replaced by those written at closing. False (nothing changed) for an open month.
-bool Freeze(clsDatabase& db, const QString& user, int month, int year, SummaryRules& rules, SummaryResults& results);
+// The figures (JSON) a closed month was closed with; nullopt for an open month.
+std::optional<QString> FiguresOf(clsDatabase& db, const QString& user, int month, int year);
 
 // Why this database keeps no closed months, in plain words (a server without the set-up);
 // empty when it keeps them.
