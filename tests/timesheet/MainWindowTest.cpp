@@ -771,7 +771,9 @@ TEST_F(MainWindow, EveryCommandRowIsEnabledAlikeOnEverySurface) {
                 EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), mayChange) << name;
             EXPECT_EQ(w.action(QStringLiteral("menuDelete"))->isEnabled(), mayChange && level >= 2);
             // The history is read at every level, of a closed month too.
-            EXPECT_TRUE(w.action(QStringLiteral("menuHistory"))->isEnabled());
+            QAction* history = w.action(QStringLiteral("menuHistory"));
+            ASSERT_NE(history, nullptr);
+            EXPECT_TRUE(history->isEnabled());
             EXPECT_EQ(w.action(QStringLiteral("menuCloseMonth"))->isVisible(), level == 3);
             EXPECT_EQ(w.action(QStringLiteral("menuCloseMonth"))->isEnabled(), level == 3 && !closed);
             EXPECT_EQ(w.action(QStringLiteral("menuReopenMonth"))->isEnabled(), level == 3 && closed);
