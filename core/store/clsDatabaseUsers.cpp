@@ -310,12 +310,15 @@ bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
 }
 
 // The user's row of Regeln takes these columns (SQL literals), made when missing; the other
-// columns keep what they hold. One transaction.
+// columns keep what they hold. One transaction. The current month takes the rules at once,
+// so it must be open.
 bool clsDatabase::writeRules(const QString& user, const QStringList& columns, const QStringList& values) {
     QStringList assignments;
     for (qsizetype i = 0; i < columns.size(); ++i)
         assignments << columns.at(i) + QStringLiteral(" = ") + values.at(i);
     Transaction tx(*this);
+    if (months::RefusesWrite(*this, {{user, Clock::today(), Clock::today()}}))
+        return false;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln") + whereUser(user));
     return tx.active() && rs
            && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Regeln (Anwender, ") + columns.join(QStringLiteral(", "))

@@ -2,6 +2,7 @@
 // The store keeps a closed month as it was closed, whichever program writes: below level 3
 // every write into it is refused in the server's words and leaves nothing behind.
 #include "EntryHelpers.h"
+#include "services/Clock.h"
 #include "services/Identity.h"
 #include "store/ClosedMonths.h"
 #include "store/StoreRefusal.h"
@@ -121,6 +122,24 @@ TEST_P(ClosedMonthWrites, ASeriesReachingIntoItKeepsNothing) {
         EXPECT_FALSE(tx.commit());
     }
     EXPECT_EQ(rows(), before);
+}
+
+// The profile's rules reach the current month at once: while it is closed they are an
+// administrator's to change.
+TEST_P(ClosedMonthWrites, RulesWaitForTheCurrentMonth) {
+    const QDate today = Clock::today();
+    ASSERT_TRUE(months::Close(db(), me, today.month(), today.year(), QStringLiteral("{}")).ok);
+    ASSERT_TRUE(db().SetUserRights(QStringLiteral("stand-in.admin"), 3));
+    ASSERT_TRUE(db().SetUserRights(me, 1));
+    clsDatabase::WorkingRules rules = db().GetRules(me);
+    rules.hours = 20;
+    EXPECT_FALSE(db().SetRules(me, rules));
+    EXPECT_EQ(refusal::Of(db()).kind, refusal::Kind::MonthClosed);
+    EXPECT_FALSE(db().SetRegeln(me, 20, 5, 30, 0, 0));
+    EXPECT_EQ(db().GetRules(me).hours, 40);
+    ASSERT_TRUE(db().SetUserRights(me, 3));
+    EXPECT_TRUE(db().SetRules(me, rules));
+    EXPECT_EQ(db().GetRules(me).hours, 20);
 }
 
 } // namespace
