@@ -16,6 +16,7 @@
 #include "store/ProfileImport.h"
 #include "store/Schema.h"
 #include "store/StoreLookups.h"
+#include "store/StoreRefusal.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"
 #include "store/modDAO.h"
@@ -58,6 +59,12 @@ bool userExists(clsDatabase& db, const QString& user) {
     if (!exists)
         Failure(QStringLiteral("the database could not be read"));
     return *exists;
+}
+
+// The store's refusal (a closed month) in plain words, else what failed.
+QString refusedOr(const clsDatabase& db, const QString& failed) {
+    const QString refused = refusal::MessageOf(db);
+    return refused.isEmpty() ? failed : refused;
 }
 
 // ---- entry series -----------------------------------------------------------------------
@@ -148,8 +155,8 @@ void cmdEntrySeries(CliContext& ctx, const QStringList& raw) {
             // cut back unasked.
             if (db.AddNewEntry(user, day.start, day.end, project, remark, p, kind, false, true)
                 != clsDatabase::EntryResult::Stored)
-                Failure(QStringLiteral("the entry of %1 could not be stored; nothing was changed")
-                            .arg(day.start.date().toString(Qt::ISODate)));
+                Failure(refusedOr(db, QStringLiteral("the entry of %1 could not be stored; nothing was changed")
+                                          .arg(day.start.date().toString(Qt::ISODate))));
             written.append(QJsonObject{{QStringLiteral("Angemeldet"), DateText(day.start)},
                                        {QStringLiteral("Abgemeldet"), DateText(day.end)}});
         }
@@ -228,7 +235,7 @@ void cmdEntryModify(CliContext& ctx, const QStringList& raw) {
     case clsDatabase::EntryResult::Refused:
     case clsDatabase::EntryResult::Failed:
         db.ClearSummary();   // what was calculated inside the rolled-back transaction
-        Failure(QStringLiteral("entry %1 could not be changed; nothing was changed").arg(id));
+        Failure(refusedOr(db, QStringLiteral("entry %1 could not be changed; nothing was changed").arg(id)));
     }
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("ID"), id}, {QStringLiteral("Anwender"), user},
@@ -306,7 +313,7 @@ void importUser(clsDatabase& db, const QString& file, const QString& user, const
         Failure(QStringLiteral("no database at %1").arg(file));
     const profileimport::Result r = profileimport::Import(db, file, user, newUser);
     if (!r.ok())
-        Failure(profileimport::Describe(r, file, user) + QStringLiteral("; nothing was changed"));
+        Failure(refusedOr(db, profileimport::Describe(r, file, user) + QStringLiteral("; nothing was changed")));
 }
 
 void cmdUserCopy(CliContext& ctx, const QStringList& raw) {

@@ -5,6 +5,7 @@
 
 #include "EntryInput.h"
 
+#include "accounting/MonthFigures.h"
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
 #include "services/Identity.h"
@@ -90,19 +91,10 @@ MonthArgs monthArgs(const QStringList& raw) {
 
 // The month's figures as they stand at its closing.
 QJsonObject figuresOf(clsDatabase& db, const QString& user, const QDate& month) {
-    const clsCurUser u = LoadUser(db, user);
-    std::shared_ptr<clsSummary> s = db.GetSummary(u, month.month(), month.year());
-    if (!s)
+    const std::optional<QJsonObject> figures = MonthFigures(db, LoadUser(db, user), month.month(), month.year());
+    if (!figures)
         Failure(QStringLiteral("the figures of %1 %2 cannot be calculated").arg(user, month.toString(QStringLiteral("yyyy-MM"))));
-    return QJsonObject{{QStringLiteral("HoursInWeek"), RoundHours(s->HoursInWeek())},
-                       {QStringLiteral("DaysInWeek"), s->DaysInWeek()},
-                       {QStringLiteral("WorkTimeInMonth"), RoundHours(s->WorkTimeInMonth())},
-                       {QStringLiteral("SpareTimeInMonth"), RoundHours(s->SpareTimeInMonth())},
-                       {QStringLiteral("DriveTimeInMonth"), RoundHours(s->DriveTimeInMonth())},
-                       {QStringLiteral("HolidayInMonth"), s->HolidayInMonth()},
-                       {QStringLiteral("SickInMonth"), s->SickInMonth()},
-                       {QStringLiteral("OverHours"), RoundHours(s->OverHours())},
-                       {QStringLiteral("Balance"), RoundHours(db.GetUeberstundenBis(u, month.month(), month.year(), true))}};
+    return *figures;
 }
 
 void cmdMonthClose(CliContext& ctx, const QStringList& raw) {
@@ -141,6 +133,8 @@ void cmdMonthList(CliContext& ctx, const QStringList& raw) {
     const QString user = a.positional(0, QStringLiteral("USER")).trimmed();
     clsDatabase& db = ctx.store();
     ctx.owner(user);
+    if (const QString why = months::Unavailable(db); !why.isEmpty())
+        Failure(why);
     const auto list = months::ClosedMonthsOf(db, user);
     if (!list)
         Failure(QStringLiteral("the closed months cannot be read: %1").arg(reason(db.LastErrorText())));

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SummaryMath.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <cmath>
 
 namespace hf {
@@ -56,28 +53,6 @@ SummaryResults ComputeSummary(const SummaryRules& rules, const SummaryInputs& in
         : r.overHours;
     r.holidayInMonth = HoursToDays(in.month.vacation, week);
     return r;
-}
-
-void ApplyFrozenFigures(const QString& figures, SummaryRules& rules, SummaryResults& results) {
-    const QJsonObject f = QJsonDocument::fromJson(figures.toUtf8()).object();
-    const auto take = [&f](const char* key, double& field) {
-        const QJsonValue v = f.value(QLatin1String(key));
-        if (v.isDouble())
-            field = v.toDouble();
-    };
-    take("HoursInWeek", rules.hoursInWeek);
-    if (const QJsonValue v = f.value(QLatin1String("DaysInWeek")); v.isDouble())
-        rules.daysInWeek = v.toInt();
-    take("WorkTimeInMonth", results.workTimeInMonth);
-    take("SpareTimeInMonth", results.spareTimeInMonth);
-    take("DriveTimeInMonth", results.driveTimeInMonth);
-    take("HolidayInMonth", results.holidayInMonth);
-    take("SickInMonth", results.sickInMonth);
-    take("OverHours", results.overHours);
-    // A closed month is a past month: its figures "up to today" are the month's.
-    results.workTimeInMonthCurrent = results.workTimeInMonth;
-    results.spareTimeInMonthCurrent = results.spareTimeInMonth;
-    results.overHoursCurrent = results.overHours;
 }
 
 } // namespace hf

@@ -4,7 +4,6 @@
 
 #include <QChar>
 #include <QDate>
-#include <QString>
 
 #include <vector>
 
@@ -58,9 +57,5 @@ struct SummaryResults {
 SummaryResults ComputeSummary(const SummaryRules& rules, const SummaryInputs& in, int month, int year,
                               double workdays, double workdaysUntilToday, bool isCurrentMonth,
                               double previousDecemberRest);
-
-// A closed month reads with the rules and figures written when it was closed (JSON); a
-// figure the closing did not write stays as calculated.
-void ApplyFrozenFigures(const QString& figures, SummaryRules& rules, SummaryResults& results);
 
 } // namespace hf

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clsSummary.h"
+#include "MonthFigures.h"
 #include "SummarySource.h"
 #include "services/Clock.h"
 #include "services/Localize.h"
@@ -213,12 +214,8 @@ void clsSummary::Calculate() {
     setHolidayInMonth(holidayInMonth);
     // A closed month reads as it was closed, whatever the rules say now; its stored row
     // is not rewritten (the server refuses that anyway).
-    if (connected()) {
-        if (const auto frozen = months::FrozenFigures(*m_db, User(), m_month, m_year)) {
-            ApplyFrozenFigures(*frozen, m_rules, m_res);
-            m_changed = false;
-        }
-    }
+    if (connected() && FreezeClosedMonth(*m_db, User(), m_month, m_year, m_rules, m_res))
+        m_changed = false;
     SaveSummary();
 }
 

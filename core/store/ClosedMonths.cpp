@@ -2,7 +2,10 @@
 #include "ClosedMonths.h"
 
 #include "clsDatabase.h"
+#include "Rights.h"
 #include "services/Identity.h"
+#include "services/Localize.h"
+#include "services/modConst.h"
 
 
 namespace hf::months {
@@ -23,6 +26,8 @@ server::Outcome failed(clsDatabase& db, const QString& fallback) {
 // Whether this database keeps closed months at all (a shared-role server database has
 // no table): asked of the catalog, so a transaction is never doomed by a missing table.
 bool hasTable(clsDatabase& db) {
+    if (db.ClosedMonthsSeen())
+        return true;
     QString sql;
     if (db.dialect() == Dialect::File)
         sql = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Monatsabschluss'");
@@ -31,34 +36,82 @@ bool hasTable(clsDatabase& db) {
     else
         return false;
     ResultSetPtr rs = db.QuerySQL(sql);
-    return rs && !rs->isEOF() && rs->Fields(0).toInt() > 0;
+    if (!rs || rs->isEOF() || rs->Fields(0).toInt() == 0)
+        return false;
+    db.SetClosedMonthsSeen();
+    return true;
 }
+
+int monthIndex(const QDate& d) { return d.year() * 12 + d.month(); }
 
 } // namespace
 
 std::optional<QString> ClosedMonthIn(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to) {
-    if (!from.isValid() || !hasTable(db))
+    if (!from.isValid())
         return std::nullopt;
     // The end is exclusive: an interval ending at midnight touches no day after it.
-    const QDate first = from.date();
-    const QDate last = to.isValid() && to > from ? to.addMSecs(-1).date() : first;
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Jahr, Monat FROM Monatsabschluss WHERE Anwender='%1' "
-                                                 "AND Jahr * 12 + Monat BETWEEN %2 AND %3 ORDER BY Jahr, Monat")
-                                      .arg(clsDatabase::quote(user))
-                                      .arg(first.year() * 12 + first.month())
-                                      .arg(last.year() * 12 + last.month()));
-    if (!rs || rs->isEOF())
+    const QDate last = to.isValid() && to > from ? to.addMSecs(-1).date() : from.date();
+    return ClosedMonthTouched(db, {{user, from.date(), last}});
+}
+
+std::optional<QString> ClosedMonthTouched(clsDatabase& db, const QList<Touch>& touches, bool* failed, QString* who) {
+    if (failed)
+        *failed = false;
+    QStringList any;
+    for (const Touch& t : touches)
+        if (t.first.isValid())
+            any << QStringLiteral("(Anwender='%1' AND Jahr * 12 + Monat BETWEEN %2 AND %3)")
+                       .arg(clsDatabase::quote(t.user))
+                       .arg(monthIndex(t.first))
+                       .arg(monthIndex(t.last.isValid() && t.last > t.first ? t.last : t.first));
+    if (any.isEmpty() || !hasTable(db))
         return std::nullopt;
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Jahr, Monat, Anwender FROM Monatsabschluss WHERE ")
+                                  + any.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY Jahr, Monat"));
+    if (!rs) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    if (rs->isEOF())
+        return std::nullopt;
+    if (who)
+        *who = clsDatabase::deQuote(rs->Fields(2));
     return QStringLiteral("%1-%2").arg(rs->Fields(0).toInt()).arg(rs->Fields(1).toInt(), 2, 10, QLatin1Char('0'));
 }
 
-std::optional<QString> FrozenFigures(clsDatabase& db, const QString& user, int month, int year) {
+int RunningLevel(clsDatabase& db) {
+    if (server::Session session; db.dialect() == Dialect::PostgreSQL && server::SessionOf(db, session))
+        return session.administrator ? rights::kAdmin : session.level;
+    return db.GetUserRights(GetWinBenutzer());
+}
+
+bool RefusesWrite(clsDatabase& db, const QList<Touch>& touches) {
+    bool failed = false;
+    QString user;
+    const std::optional<QString> closed = ClosedMonthTouched(db, touches, &failed, &user);
+    if (failed)
+        return true;   // the query's failure is the write's
+    // The level is asked only when a closed month is touched: most writes touch none.
+    if (!closed || RunningLevel(db) == rights::kAdmin)
+        return false;
+    db.RefuseWrite(QStringLiteral("Horaflux: the month %1 of %2 is closed").arg(*closed, user));
+    return true;
+}
+
+std::optional<QString> FiguresOf(clsDatabase& db, const QString& user, int month, int year) {
     if (!db.isConnected() || !hasTable(db))
         return std::nullopt;
     ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Werte FROM Monatsabschluss") + whereMonth(user, month, year));
     if (!rs || rs->isEOF())
         return std::nullopt;
     return clsDatabase::deQuote(rs->Fields(0));
+}
+
+QString Unavailable(clsDatabase& db) {
+    if (db.dialect() == Dialect::File || !db.isConnected() || hasTable(db))
+        return {};
+    return SectionString(ProgramName(), QStringLiteral("ClosedMonthsServer"), 1);
 }
 
 bool EnsureTable(clsDatabase& db) {
@@ -93,6 +146,8 @@ bool IsClosed(clsDatabase& db, const QString& user, int month, int year) {
 }
 
 server::Outcome Close(clsDatabase& db, const QString& user, int month, int year, const QString& figures) {
+    if (const QString why = Unavailable(db); !why.isEmpty())
+        return {false, why};
     if (!EnsureTable(db))
         return failed(db, QStringLiteral("the closed months cannot be kept in this database"));
     if (IsClosed(db, user, month, year))
@@ -111,6 +166,8 @@ server::Outcome Close(clsDatabase& db, const QString& user, int month, int year,
 }
 
 server::Outcome Reopen(clsDatabase& db, const QString& user, int month, int year) {
+    if (const QString why = Unavailable(db); !why.isEmpty())
+        return {false, why};
     if (!EnsureTable(db))
         return failed(db, QStringLiteral("the closed months cannot be kept in this database"));
     if (!db.ExecSQL(QStringLiteral("DELETE FROM Monatsabschluss") + whereMonth(user, month, year)))

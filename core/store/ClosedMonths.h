@@ -4,6 +4,7 @@
 // stand. In per-person mode the server refuses every later change below level 3.
 #include "ServerSetup.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -37,8 +38,30 @@ server::Outcome Reopen(clsDatabase& db, const QString& user, int month, int year
 // transaction: a database without the table is asked nothing that fails.
 std::optional<QString> ClosedMonthIn(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to);
 
-// The figures written when the month was closed (JSON); nullopt for an open month.
-std::optional<QString> FrozenFigures(clsDatabase& db, const QString& user, int month, int year);
+// What a write changes of one user's time: the months from `first` to `last`.
+struct Touch {
+    QString user;
+    QDate first;
+    QDate last;
+};
+// The first closed month (YYYY-MM) the writes touch, asked in one query; nullopt when they
+// touch none or it could not be read (then `failed`); `who` gets the month's user.
+std::optional<QString> ClosedMonthTouched(clsDatabase& db, const QList<Touch>& touches, bool* failed = nullptr,
+                                          QString* who = nullptr);
+// The level of the account running the program on this database: the login role's on a
+// server in per-person mode, else the rights row of the desktop account.
+int RunningLevel(clsDatabase& db);
+// Whether a write touching these months is refused: a closed month below level 3, or the
+// months could not be read. A refusal is the database's last failure, told as the server
+// tells it; call it under the write's lock.
+bool RefusesWrite(clsDatabase& db, const QList<Touch>& touches);
+
+// The figures (JSON) a closed month was closed with; nullopt for an open month.
+std::optional<QString> FiguresOf(clsDatabase& db, const QString& user, int month, int year);
+
+// Why this database keeps no closed months, in plain words (a server without the set-up);
+// empty when it keeps them.
+QString Unavailable(clsDatabase& db);
 
 // The table on the file back end (the server's set-up makes its own).
 bool EnsureTable(clsDatabase& db);

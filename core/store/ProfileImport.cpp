@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileImport.h"
 
+#include "ClosedMonths.h"
 #include "EntryRules.h"
 #include "Schema.h"
 #include "StoreValues_p.h"
@@ -261,7 +262,8 @@ Result Import(clsDatabase& db, const QString& file, const QString& user, const Q
     bool ok = false;
     {
         Transaction tx(db);
-        ok = tx.active();
+        // Every row of newUser is replaced: a closed month of newUser stays as it was closed.
+        ok = tx.active() && !months::RefusesWrite(db, {{newUser, QDate(1, 1, 1), QDate(9999, 12, 31)}});
         for (const SourceTable& st : tables)
             ok = ok && db.ExecSQL(QStringLiteral("DELETE FROM ") + st.table->name + QStringLiteral(" WHERE Anwender='") + n
                                   + QLatin1Char('\''));

@@ -372,6 +372,20 @@ void clsDatabase::ForgetLastError() {
     d->lastError.clear();
     d->lastErrorSource.clear();
 }
+void clsDatabase::RefuseWrite(const QString& why) {
+    if (d->txDepth > 0)
+        d->txFailed = true;
+    d->lastError = why;
+    d->lastErrorSource = QStringLiteral("SQLSTATE 42501");
+    LogFunc(1, QStringLiteral("RefuseWrite"), why);
+}
+bool clsDatabase::ClosedMonthsSeen() const {
+    return d->engine && d->closedMonthsOn == d->engine.get() && d->closedMonthsAt == d->location;
+}
+void clsDatabase::SetClosedMonthsSeen() {
+    d->closedMonthsOn = d->engine.get();
+    d->closedMonthsAt = d->location;
+}
 QString clsDatabase::LastErrorState() const {
     const qsizetype at = d->lastErrorSource.indexOf(QLatin1String("SQLSTATE "));
     return at < 0 ? QString() : d->lastErrorSource.mid(at + 9, 5);

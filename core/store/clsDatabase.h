@@ -61,6 +61,13 @@ public:
     QString LastErrorState() const;
     // Before a write whose failure is told by its reason: no older failure stands in for it.
     void ForgetLastError();
+    // A write the store itself refuses (a closed month): told like the server's refusal,
+    // and a transaction it happens in is doomed so nothing of it is kept.
+    void RefuseWrite(const QString& why);
+    // Whether this connection keeps closed months: once seen, the table stays while the
+    // same database is open, so a write asks for it no more.
+    bool ClosedMonthsSeen() const;
+    void SetClosedMonthsSeen();
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
     // Reads that do not depend on each other, sent to a server in one message; in order,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time entries: adding, changing, splitting, deleting and reading a user's intervals.
 #include "clsDatabase.h"
+#include "ClosedMonths.h"
 #include "StoreValues_p.h"
 #include "TimeSlices.h"
 #include "EntryRules.h"
@@ -275,6 +276,8 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     QList<std::pair<int, int>> months;
     const EntryResult result = WriteUnderLock(user, pieces, 0, onOverlap, &fields, [&] {
         months.clear();
+        if (months::RefusesWrite(*this, {{user, pieces.first().start.date(), pieces.last().end.addMSecs(-1).date()}}))
+            return false;
         for (qsizetype i = 0; i < plan.pieces.size(); ++i) {
             const sl::PlannedPiece& piece = plan.pieces[i];
             switch (ClearUnder(user, piece.interval.start, piece.interval.end, 0, &fields[i])) {
@@ -345,6 +348,10 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     // it is an overlap like any other.
     const EntryResult result = WriteUnderLock(user, {{start, end}}, id, bolCollision ? OnOverlap::Ask : OnOverlap::Replace,
                                               nullptr, [&] {
+        // The entry leaves its old month and lands in the new one: neither may be closed.
+        if (months::RefusesWrite(*this, {{user, start.date(), end.addMSecs(-1).date()},
+                                         {oldUser, oldStart.date(), oldStart.date()}}))
+            return false;
         if (ClearUnder(user, start, end, id, nullptr) == Clearing::Failed
             || !ExecSQL(QStringLiteral("UPDATE STATUS SET Anwender='") + quote(user) + QStringLiteral("', Angemeldet=")
                         + formatDate(start) + QStringLiteral(", Abgemeldet=") + formatDate(end)
@@ -442,7 +449,8 @@ bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
     bool emptied = false;
     {
         Transaction tx(*this);
-        if (!tx.active() || !LockEntries() || !ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id)))
+        if (!tx.active() || !LockEntries() || months::RefusesWrite(*this, {{owner, day, day}})
+            || !ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id)))
             return false;
         if (day.isValid()) {
             emptied = !CanBeSaved(owner, m, y);

@@ -5,6 +5,7 @@
 #include "clsDatabase_p.h"
 #include "clsParameter.h"
 #include "AccountProfiles.h"
+#include "ClosedMonths.h"
 
 #include "StoreEvents.h"
 
@@ -310,12 +311,15 @@ bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
 }
 
 // The user's row of Regeln takes these columns (SQL literals), made when missing; the other
-// columns keep what they hold. One transaction.
+// columns keep what they hold. One transaction. The current month takes the rules at once,
+// so it must be open.
 bool clsDatabase::writeRules(const QString& user, const QStringList& columns, const QStringList& values) {
     QStringList assignments;
     for (qsizetype i = 0; i < columns.size(); ++i)
         assignments << columns.at(i) + QStringLiteral(" = ") + values.at(i);
     Transaction tx(*this);
+    if (months::RefusesWrite(*this, {{user, Clock::today(), Clock::today()}}))
+        return false;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln") + whereUser(user));
     return tx.active() && rs
            && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Regeln (Anwender, ") + columns.join(QStringLiteral(", "))
@@ -432,6 +436,9 @@ bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double res
     if (!isConnected())
         return false;
     Transaction tx(*this);
+    // Every month starts from the opening balances: a closed month anywhere keeps them.
+    if (months::RefusesWrite(*this, {{user, QDate(1, 1, 1), QDate(9999, 12, 31)}}))
+        return false;
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
     const bool ok = tx.active() && rs
            && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO VORGABEN (Anwender, restUrlaub, restUeberstunden, krank) VALUES ('")

@@ -39,6 +39,8 @@ struct clsDatabase::Private {
         QElapsedTimer age;
     };
     std::optional<StartRead> startWithProfile;
+    const Engine* closedMonthsOn = nullptr;   // the connection seen keeping closed months
+    QString closedMonthsAt;                   // and its location
 
     bool connected() const { return engine && engine->isOpen(); }
 };

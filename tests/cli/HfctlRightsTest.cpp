@@ -250,6 +250,54 @@ TEST_P(HfctlRights, CreatorMakesTheFirstAdministrator) {
     EXPECT_EQ(root(L({"user", "rights", "anna", "2"})).exitCode, 0);
 }
 
+// A closed month is changed by an administrator only, whichever command writes into it;
+// below level 3 the store refuses in plain words and writes nothing, and the months beside
+// it stay open to every level that may write.
+TEST_P(HfctlRights, ClosedMonthIsAnAdministratorsOnly) {
+    const CliRun close = root(L({"month", "close", "nobody", "2004-06"}));
+    if (backend() != Backend::File) {
+        // A server without the set-up keeps no closed months: said plainly, without SQL.
+        EXPECT_EQ(close.exitCode, 1);
+        for (const CliRun& r : {close, root(L({"month", "list", "nobody"}))}) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("hfctl server setup"))) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains(QStringLiteral("INSERT"), Qt::CaseInsensitive)) << r.err.toStdString();
+        }
+        return;
+    }
+    ASSERT_EQ(close.exitCode, 0) << close.err.toStdString();
+    const QString own = QString::number(m_ownEntry);
+    const Case cases[] = {
+        {"add into it", L({"entry", "add", "nobody", "2004-06-10 08:00", "2004-06-10 09:00"}), 1},
+        {"a series reaching into it", L({"entry", "series", "nobody", "2004-06-28", "2004-07-02"}), 1},
+        {"change an entry of it", QStringList{QStringLiteral("entry"), QStringLiteral("modify"), own, QStringLiteral("--remark"), QStringLiteral("x")}, 1},
+        {"move an entry out of it", QStringList{QStringLiteral("entry"), QStringLiteral("modify"), own, QStringLiteral("--start"),
+                                                QStringLiteral("2004-07-05 08:00"), QStringLiteral("--end"), QStringLiteral("2004-07-05 09:00")}, 1},
+        {"delete an entry of it", QStringList{QStringLiteral("entry"), QStringLiteral("delete"), own}, 2},
+    };
+    for (const int level : {1, 2}) {
+        setLevel(level);
+        for (const Case& c : cases) {
+            if (c.lowestLevel > level)
+                continue;   // refused by the level alone
+            const QString before = snapshot();
+            const CliRun r = asNobody(c.args);
+            EXPECT_EQ(r.exitCode, 1) << "level " << level << ": " << c.name << "\n" << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("2004")) && (r.err.contains(QStringLiteral("closed"))
+                                                                   || r.err.contains(QStringLiteral("abgeschlossen"))))
+                << c.name << ": " << r.err.toStdString();
+            EXPECT_EQ(snapshot(), before) << "level " << level << ": " << c.name << " wrote";
+        }
+        const CliRun beside = asNobody(L({"entry", "add", "nobody", "2004-07-06 08:00", "2004-07-06 09:00", "--replace"}));
+        EXPECT_EQ(beside.exitCode, 0) << "level " << level << ": " << beside.err.toStdString();
+    }
+    setLevel(3);
+    for (const Case& c : cases) {
+        const CliRun r = asNobody(c.args);
+        EXPECT_EQ(r.exitCode, 0) << "level 3: " << c.name << "\n" << r.err.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, HfctlRights, ::testing::ValuesIn(StoreBackends()), BackendName);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "services/ui/frmLocalize.h"
 #include "services/modConst.h"
 #include "store/ClosedMonths.h"
+#include "timesheet/entries/HistoryDialog.h"
 #include "session/Session.h"
 #include "store/clsDatabase.h"
 #include "wizard/clsDBAssistent.h"
@@ -36,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 
 using namespace hf;
@@ -768,12 +770,62 @@ TEST_F(MainWindow, EveryCommandRowIsEnabledAlikeOnEverySurface) {
                                      "tbEintragBearbeiten"})
                 EXPECT_EQ(w.action(QString::fromLatin1(name))->isEnabled(), mayChange) << name;
             EXPECT_EQ(w.action(QStringLiteral("menuDelete"))->isEnabled(), mayChange && level >= 2);
+            // The history is read at every level, of a closed month too.
+            QAction* history = w.action(QStringLiteral("menuHistory"));
+            ASSERT_NE(history, nullptr);
+            EXPECT_TRUE(history->isEnabled());
             EXPECT_EQ(w.action(QStringLiteral("menuCloseMonth"))->isVisible(), level == 3);
             EXPECT_EQ(w.action(QStringLiteral("menuCloseMonth"))->isEnabled(), level == 3 && !closed);
             EXPECT_EQ(w.action(QStringLiteral("menuReopenMonth"))->isEnabled(), level == 3 && closed);
             ui.tips.clear();
         }
     }
+}
+
+// The popup's history opens the trail of the entry under the mouse, for a viewer of its
+// own profile too, and in a closed month.
+TEST_F(MainWindow, PopupHistoryShowsTheChosenEntrysTrail) {
+    auto db = store({{me, 0}});
+    const int other = addEntry(*db, me, at(3, 12, 8), at(3, 12, 9));   // today: selected at start
+    const int chosen = addEntry(*db, me, at(3, 12, 10), at(3, 12, 11));
+    QString pause = QStringLiteral("00:00:00");
+    ASSERT_EQ(db->ModifyEntry(chosen, me, at(3, 12, 10), at(3, 12, 11), QStringLiteral("P9"), QStringLiteral("Arbeit"), pause, {}, false),
+              clsDatabase::EntryResult::Stored);
+    ASSERT_TRUE(months::Close(*db, me, 3, 2024, QStringLiteral("{}")).ok);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    w.resize(900, 600);
+    w.show();
+    QTableView* list = w.workList();
+    int row = -1;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->index(r, 0).data(KeyRole).toString() == QStringLiteral("id%1").arg(chosen))
+            row = r;
+    ASSERT_GE(row, 0);
+    ASSERT_NE(other, chosen);
+    const QPoint pos = list->visualRect(list->model()->index(row, 2)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, pos);
+    emit list->customContextMenuRequested(pos);
+    QAction* history = w.action(QStringLiteral("mnuHistory"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isEnabled());
+    EXPECT_FALSE(history->text().isEmpty());
+    QStringList shown;
+    int dialogs = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<HistoryDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            for (int i = 0; i < d->list()->topLevelItemCount(); ++i)
+                shown << d->list()->topLevelItem(i)->text(5);
+            d->close();
+        }
+    });
+    history->trigger();
+    if (QMenu* popup = w.findChild<QMenu*>(QStringLiteral("mnuPopup")))
+        popup->close();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("P9"))) << shown.last().toStdString();
 }
 
 // A closed month refuses entry changes below level 3 from every entry point, the

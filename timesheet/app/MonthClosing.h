@@ -11,10 +11,6 @@ class clsCurUser;
 
 namespace hf::timesheet {
 
-// The month's figures as the store keeps them at closing (compact JSON); empty when the
-// month cannot be calculated.
-QString MonthFiguresJson(clsDatabase& db, const clsCurUser& profile, int month, int year);
-
 struct MonthChange {
     bool done = false;
     QString why;   // the store's reason when not done

@@ -305,6 +305,7 @@ bool HFMain::showAfterStoreChange() {
         connect(m_popup->mnuSerie(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuSerie")); });
         connect(m_popup->mnuModify(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuModify")); });
         connect(m_popup->mnuDelete(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuDelete")); });
+        connect(m_popup->mnuHistory(), &QAction::triggered, this, [this] { runCommand(QStringLiteral("mnuHistory")); });
     }
     if (!ApplyUserRights())
         return false;

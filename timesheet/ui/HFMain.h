@@ -166,6 +166,7 @@ private:
     void monthStateChanged();
     void tellMonthClosed();
     QString shownMonthText() const;
+    void showEntryHistory();
     void closeShownMonth();
     void reopenShownMonth();
     void menuOptions();
@@ -232,6 +233,7 @@ private:
     std::unique_ptr<clsSimpleStatistic> m_filter;
 
     EntryOps m_entryOps;
+    bool m_runFromPopup = false;   // the running command came from the list's popup
     std::shared_ptr<void> m_entryCommands;
 
     // ---- printing, exports and import (HFMainExports.cpp) ----

@@ -334,6 +334,7 @@ void HFMain::buildMenus() {
     edit->addAction(makeAction(QStringLiteral("menuNew"), "&Neuer Eintrag erstellen ..."));
     edit->addAction(makeAction(QStringLiteral("menuSerie"), "Neue Eintrags&serie erstellen ..."));
     edit->addAction(makeAction(QStringLiteral("menuModify"), "&Eintrag bearbeiten ..."));
+    edit->addAction(makeAction(QStringLiteral("menuHistory"), ""));
     sep(edit);
     edit->addAction(makeAction(QStringLiteral("menuDelete"), "Eintrag &löschen"));
     sep(edit, "menuLineMonth");

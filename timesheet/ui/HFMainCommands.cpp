@@ -11,6 +11,7 @@
 #include "store/ClosedMonths.h"
 #include "store/clsDatabase.h"
 #include "timesheet/app/MonthClosing.h"
+#include "timesheet/entries/HistoryDialog.h"
 #include "timesheet/options/OptionCommands.h"
 #include "timesheet/options/frmPrgOptionen.h"
 #include "timesheet/options/frmProfil.h"
@@ -19,8 +20,10 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 
 namespace hf::timesheet {
 
@@ -69,6 +72,8 @@ std::span<const CommandRow> HFMain::commands() {
          [](W& w) { w.runEntryOp(w.m_entryOps.modify); }},
         {"menuDelete", "tbEintragLoeschen", "mnuDelete", Action::Delete, kEntry | kEntryChosen,
          [](W& w) { w.runEntryOp(w.m_entryOps.remove); }},
+        // A read: the shown profile's trail, also of a closed month.
+        {"menuHistory", nullptr, "mnuHistory", Action::Read, kEntryChosen, [](W& w) { w.showEntryHistory(); }},
         {"menuCloseMonth", nullptr, nullptr, Action::Administer, kMonthIsOpen | kShownToAdmin,
          [](W& w) { w.closeShownMonth(); }},
         {"menuReopenMonth", nullptr, nullptr, Action::Administer, kMonthIsClosed | kShownToAdmin,
@@ -127,6 +132,7 @@ void HFMain::runCommand(const QString& name) {
     }
     if ((row->when & kFilterActive) && !m_filterActive)
         return;
+    const QScopedValueRollback<bool> surface(m_runFromPopup, row->popup && name == QLatin1String(row->popup));
     row->run(*this);
 }
 
@@ -239,6 +245,23 @@ void HFMain::monthStateChanged() {
 }
 
 // ---- commands with their own windows -------------------------------------------------------------
+
+// The popup's entry is the one under the mouse, the menu's the first one selected.
+void HFMain::showEntryHistory() {
+    if (!m_session.ready())
+        return;
+    std::optional<WorkListRow> chosen;
+    if (m_runFromPopup) {
+        chosen = rowAtLastMousePosition();
+    } else {
+        const QList<WorkListRow> rows = selectedRows();
+        const auto entry = std::find_if(rows.cbegin(), rows.cend(), [](const WorkListRow& r) { return r.isEntry(); });
+        if (entry != rows.cend())
+            chosen = *entry;
+    }
+    if (chosen && chosen->isEntry())
+        HistoryDialog::showHistory(this, *m_session.store, m_session.profile->User(), chosen->tag);
+}
 
 void HFMain::menuOptions() {
     if (EditOptions(this, m_realAccount)) {

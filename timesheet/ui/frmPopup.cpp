@@ -20,6 +20,7 @@ frmPopup::frmPopup(QWidget* owner) : QWidget(owner) {
     m_new = add("mnuNew", "Neuer Eintrag erstellen ...");
     m_serie = add("mnuSerie", "Neue Eintragsserie erstellen ...");
     m_modify = add("mnuModify", "Eintrag bearbeiten ...");
+    m_history = add("mnuHistory", "");
     m_menu->addSeparator();
     m_delete = add("mnuDelete", "Eintrag löschen");
     m_loc.Init(ProgramName(), this);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The work list's popup menu: new entry, new series, edit, delete.
+// The work list's popup menu: new entry, new series, edit, history, delete.
 #include "services/Localize.h"
 
 #include <QWidget>
@@ -19,6 +19,7 @@ public:
     QAction* mnuSerie() const { return m_serie; }
     QAction* mnuModify() const { return m_modify; }
     QAction* mnuDelete() const { return m_delete; }
+    QAction* mnuHistory() const { return m_history; }
 
 private:
     clsLocalize m_loc;
@@ -27,6 +28,7 @@ private:
     QAction* m_serie;
     QAction* m_modify;
     QAction* m_delete;
+    QAction* m_history;
 };
 
 } // namespace hf::timesheet
