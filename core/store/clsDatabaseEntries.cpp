@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: every entry write (overlap check, midnight split, closed-month guard)
+// runs under one lock and transaction, and its steps read best side by side.
 // Time entries: adding, changing, splitting, deleting and reading a user's intervals.
 #include "clsDatabase.h"
 #include "ClosedMonths.h"

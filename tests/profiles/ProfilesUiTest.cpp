@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: the cases share one fixture (a store, a directory, the main window).
 // The windows of Profiles, offscreen, on a database file of their own: start-up, view
 // modes and layout, drops onto the tree, both list panels, the user commands, the
 // options page of new profiles and the rules dialog; the domain view against the

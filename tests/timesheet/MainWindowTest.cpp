@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: the cases share one main-window fixture on both back ends.
 // The main window offscreen on a real store: start-up, rights, work list and refresh.
 #include "timesheet/ui/HFMain.h"
 #include "timesheet/worklist/WorkListModel.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: the cases share one fake window host and store on both back ends.
 // The entry commands against a real store (SQLCipher file, and PostgreSQL when the test
 // server is configured), with a fake main window and the scripted user interface. The
 // editor is the real dialog, filled and closed by the test instead of a user.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: the cases share one main-window fixture with its export targets.
 // The main window's print, export and import commands on a real store: each through its
 // menu or toolbar name, with the dialogs answered by the test.
 #include "timesheet/ui/HFMain.h"

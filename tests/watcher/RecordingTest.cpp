@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: every case here runs on one fixture (a pinned clock, a scripted
+// desktop, a recording store); split, the fixture would be copied.
 #include "FakeSink.h"
 #include "ScriptedUi.h"
 #include "recording/ClosedMonthNote.h"

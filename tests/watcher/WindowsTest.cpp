@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: the cases share one fixture of the watcher's windows.
 #include "FakeBackend.h"
 #include "options/ui/OptionPages.h"
 #include "options/WatcherSettings.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: the recorder is one state machine (session, pauses, queue, journal),
+// and its transitions read best together.
 #include "SessionRecorder.h"
 #include "ClosedMonthNote.h"
 #include "RoundNow.h"
