@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include <QElapsedTimer>
+#include <map>
 #include <array>
 #include <optional>
 
@@ -39,6 +40,10 @@ struct clsDatabase::Private {
         QElapsedTimer age;
     };
     std::optional<StartRead> startWithProfile;
+    // ReadAlongNextRead: the reads still to send, and the results kept for their first use.
+    std::function<QStringList(const clsDatabase&)> readAlong;
+    std::map<QString, ResultSetPtr> readAhead;
+    QElapsedTimer readAheadAge;
 
     bool connected() const { return engine && engine->isOpen(); }
 };
