@@ -104,29 +104,6 @@ QString definer(const QString& s, const QString& signature, const QString& retur
         .arg(s, signature, returns, QLatin1String(language), QLatin1String(volatility), body);
 }
 
-// The session's profile, its level (as hf_level gives it) and whether it is the
-// superuser, as the columns of a query over x.p, the session's profile.
-QString summaryLevelColumns(const QString& s) {
-    return QStringLiteral("x.p, CASE WHEN x.p IS NULL THEN -1 ELSE coalesce((SELECT a.rechte FROM %1.anwenderrechte a WHERE a.anwender = x.p LIMIT 1), "
-                          "(SELECT CASE WHEN trim(v.value) IN ('-1','0','1','2','3') THEN trim(v.value)::integer END FROM %1.parameter v "
-                          "WHERE v.parameter = 'NewProfiles' LIMIT 1), 1) END, "
-                          "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper)")
-        .arg(s);
-}
-
-QString closedExists(const QString& s, const QString& row) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = %2.anwender AND c.jahr = %2.jahr AND c.monat = %2.monat)")
-        .arg(s, row);
-}
-
-// A month's rules columns.
-QString summaryRules(const QString& prefix) {
-    QStringList out;
-    for (const char* c : {"wochenstunden", "wochentage", "fahrtzeitanrechung", "jahresurlaub", "bundesland", "maxueberstunden", "keyueberstunden"})
-        out << prefix + QLatin1String(c);
-    return out.join(QStringLiteral(", "));
-}
-
 QStringList functions(const Names& n) {
     const QString s = QuoteIdent(n.schema);
     QStringList out;
@@ -197,33 +174,23 @@ QStringList functions(const Names& n) {
                                   "lower(TG_OP), TG_TABLE_NAME, least(need, 3) USING ERRCODE = '42501'; END IF; "
                                   "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
                        .arg(s));
-    // The summary rows are the months' cache, written by each person's own programs a whole
-    // history at a time: one trigger and one query per row for the rights, the closed month
-    // and the rules. The month's figures of a closed month stay as they were closed. A
-    // month's rules are the profile's (level 3 writes those): below level 3 a new month
+    // The month's figures of a closed month stay as they were closed. The closed month is
+    // looked up first: most writes touch none, and then no level is needed.
+    // A month's rules are the profile's (level 3 writes those): below level 3 a new month
     // takes them from the rules, a stored month keeps its own unless it takes the rules.
-    // The arguments are the lowest level for an insert, an update and a delete of one's own rows.
     out << definer(s, QStringLiteral("hf_guard_summary()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
-                   QStringLiteral(" DECLARE p varchar; l integer; su boolean; admin boolean; need integer; co boolean; cn boolean; m text; u text; "
-                                  "r %1.regeln%ROWTYPE; BEGIN "
-                                  "IF TG_OP = 'INSERT' THEN SELECT %3, %5, %6 INTO p, l, su, cn, %7 %4 %8; "
-                                  "ELSIF TG_OP = 'UPDATE' THEN SELECT %3, %9, %5, %6 INTO p, l, su, co, cn, %7 %4 %8; "
-                                  "ELSE SELECT %3, %9 INTO p, l, su, co %4; END IF; "
-                                  "admin := l = 3 OR su; "
-                                  "IF co THEN u := OLD.anwender; m := OLD.jahr || '-' || lpad(OLD.monat::text, 2, '0'); "
-                                  "ELSIF cn THEN u := NEW.anwender; m := NEW.jahr || '-' || lpad(NEW.monat::text, 2, '0'); END IF; "
-                                  "IF m IS NOT NULL AND NOT admin THEN %2 END IF; "
-                                  "need := TG_ARGV[CASE TG_OP WHEN 'INSERT' THEN 0 WHEN 'UPDATE' THEN 1 ELSE 2 END]::integer; "
-                                  "IF l < 3 AND l < need AND NOT admin THEN RAISE EXCEPTION 'Horaflux: % of % needs rights level %', "
-                                  "lower(TG_OP), TG_TABLE_NAME, least(need, 3) USING ERRCODE = '42501'; END IF; "
-                                  "IF TG_OP <> 'DELETE' AND NOT admin THEN "
+                   QStringLiteral(" DECLARE m text; u text; r %1.regeln%ROWTYPE; BEGIN "
+                                  "IF TG_OP <> 'INSERT' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = OLD.anwender "
+                                  "AND c.jahr = OLD.jahr AND c.monat = OLD.monat) THEN u := OLD.anwender; m := OLD.jahr || '-' || lpad(OLD.monat::text, 2, '0'); END IF; "
+                                  "IF m IS NULL AND TG_OP <> 'DELETE' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = NEW.anwender "
+                                  "AND c.jahr = NEW.jahr AND c.monat = NEW.monat) THEN u := NEW.anwender; m := NEW.jahr || '-' || lpad(NEW.monat::text, 2, '0'); END IF; "
+                                  "IF m IS NOT NULL AND NOT %1.hf_is_admin() THEN %2 END IF; "
+                                  "IF TG_OP <> 'DELETE' AND NOT %1.hf_is_admin() THEN "
+                                  "SELECT * INTO r FROM %1.regeln WHERE anwender = NEW.anwender; "
                                   "IF TG_OP = 'INSERT' THEN NEW.wochenstunden := coalesce(r.wochenstunden, NEW.wochenstunden); NEW.wochentage := coalesce(r.wochentage, NEW.wochentage); NEW.fahrtzeitanrechung := coalesce(r.fahrtzeitanrechung, NEW.fahrtzeitanrechung); NEW.jahresurlaub := coalesce(r.jahresurlaub, NEW.jahresurlaub); NEW.bundesland := coalesce(r.bundesland, NEW.bundesland); NEW.maxueberstunden := coalesce(r.maxueberstunden, NEW.maxueberstunden); NEW.keyueberstunden := coalesce(r.keyueberstunden, NEW.keyueberstunden); "
                                   "ELSE NEW.wochenstunden := CASE WHEN NEW.wochenstunden IS NOT DISTINCT FROM r.wochenstunden THEN NEW.wochenstunden ELSE OLD.wochenstunden END; NEW.wochentage := CASE WHEN NEW.wochentage IS NOT DISTINCT FROM r.wochentage THEN NEW.wochentage ELSE OLD.wochentage END; NEW.fahrtzeitanrechung := CASE WHEN NEW.fahrtzeitanrechung IS NOT DISTINCT FROM r.fahrtzeitanrechung THEN NEW.fahrtzeitanrechung ELSE OLD.fahrtzeitanrechung END; NEW.jahresurlaub := CASE WHEN NEW.jahresurlaub IS NOT DISTINCT FROM r.jahresurlaub THEN NEW.jahresurlaub ELSE OLD.jahresurlaub END; NEW.bundesland := CASE WHEN NEW.bundesland IS NOT DISTINCT FROM r.bundesland THEN NEW.bundesland ELSE OLD.bundesland END; NEW.maxueberstunden := CASE WHEN NEW.maxueberstunden IS NOT DISTINCT FROM r.maxueberstunden THEN NEW.maxueberstunden ELSE OLD.maxueberstunden END; NEW.keyueberstunden := CASE WHEN NEW.keyueberstunden IS NOT DISTINCT FROM r.keyueberstunden THEN NEW.keyueberstunden ELSE OLD.keyueberstunden END; END IF; END IF; "
                                   "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
-                       .arg(s, refuse, summaryLevelColumns(s),
-                            QStringLiteral("FROM (SELECT (SELECT anwender FROM %1.serverrollen WHERE rolle = session_user) AS p) x").arg(s),
-                            closedExists(s, QStringLiteral("NEW")), summaryRules(QStringLiteral("g.")), summaryRules(QStringLiteral("r.")),
-                            QStringLiteral("LEFT JOIN %1.regeln g ON g.anwender = NEW.anwender").arg(s), closedExists(s, QStringLiteral("OLD"))));
+                       .arg(s, refuse));
     // A login role for a profile; made by level 3 (Profiles, account sync) or the set-up.
     // Roles that could bypass the policies are never taken over.
     out << definer(s, QStringLiteral("hf_add_person(p_role text, p_profile text)"), QStringLiteral("void"), "plpgsql", "VOLATILE",
@@ -371,10 +338,8 @@ QStringList SetupStatements(const Names& n) {
                    .arg(own.update)
                    .arg(own.remove);
     };
-    const QString summary = QStringLiteral("zusammenfassung");
     for (const PerUserTable& t : kPerUserTables)
-        if (QLatin1String(t.name) != summary)
-            rightsTrigger(QString::fromLatin1(t.name), t.own);
+        rightsTrigger(QString::fromLatin1(t.name), t.own);
     for (const char* table : kSharedTables)
         rightsTrigger(QString::fromLatin1(table), {0, 4, 4, 4});
     for (const char* table : kAuditedTables)
@@ -384,16 +349,9 @@ QStringList SetupStatements(const Names& n) {
     out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_closed BEFORE INSERT OR UPDATE OR DELETE ON %1.status "
                           "FOR EACH ROW EXECUTE FUNCTION %1.hf_guard_status()")
                .arg(s);
-    // Its own trigger checks the rights too (a database set up before keeps no second one).
-    out << QStringLiteral("DROP TRIGGER IF EXISTS hf_rights ON %1.zusammenfassung").arg(s);
-    for (const PerUserTable& t : kPerUserTables)
-        if (QLatin1String(t.name) == summary)
-            out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_closed BEFORE INSERT OR UPDATE OR DELETE ON %1.zusammenfassung "
-                                  "FOR EACH ROW EXECUTE FUNCTION %1.hf_guard_summary('%2', '%3', '%4')")
-                       .arg(s)
-                       .arg(t.own.insert)
-                       .arg(t.own.update)
-                       .arg(t.own.remove);
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_closed BEFORE INSERT OR UPDATE OR DELETE ON %1.zusammenfassung "
+                          "FOR EACH ROW EXECUTE FUNCTION %1.hf_guard_summary()")
+               .arg(s);
     return out;
 }
 
@@ -471,26 +429,21 @@ bool SessionInPerPersonMode(clsDatabase& db, Session& out) {
     return true;
 }
 
-// The mode's test as in ModeOf. Per-person mode gives its people both tables; a role
-// that may not read them fails here and its caller asks the long way.
-QString AccessSql(const QString& account) {
-    return QStringLiteral(
-               "SELECT c.relrowsecurity AS rls, c.relforcerowsecurity AS forced, "
-               "(SELECT count(*) FROM pg_class m WHERE m.relnamespace = c.relnamespace AND m.relname = 'serverrollen') AS mapping, "
-               "(SELECT Rechte FROM AnwenderRechte WHERE Anwender='%1' LIMIT 1) AS rechte, "
-               "(SELECT Value FROM Parameter WHERE Parameter='NewProfiles' LIMIT 1) AS neu "
-               "FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-               "AND c.relname = 'status'")
-        .arg(clsDatabase::quote(account));
-}
-
 Access AccessOf(clsDatabase& db, const QString& account) {
     Access out;
     if (!db.isConnected() || db.dialect() != Dialect::PostgreSQL) {
         out.mode = ModeOf(db);
         return out;
     }
-    ResultSetPtr rs = db.QuerySQL(AccessSql(account));
+    // The mode's test as in ModeOf. Per-person mode gives its people both tables; a role
+    // that may not read them fails here and its caller asks the long way.
+    ResultSetPtr rs = db.QuerySQL(QStringLiteral(
+        "SELECT c.relrowsecurity AS rls, c.relforcerowsecurity AS forced, "
+        "(SELECT count(*) FROM pg_class m WHERE m.relnamespace = c.relnamespace AND m.relname = 'serverrollen') AS mapping, "
+        "(SELECT Rechte FROM AnwenderRechte WHERE Anwender='%1' LIMIT 1) AS rechte, "
+        "(SELECT Value FROM Parameter WHERE Parameter='NewProfiles' LIMIT 1) AS neu "
+        "FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+        "AND c.relname = 'status'").arg(clsDatabase::quote(account)));
     if (!rs || rs->isEOF())
         return out;
     const bool on = rs->Fields(QStringLiteral("rls")).toBool() && rs->Fields(QStringLiteral("forced")).toBool()

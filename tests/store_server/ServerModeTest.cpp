@@ -343,9 +343,6 @@ TEST_F(ServerModeTest, SetupTwiceChangesNothing) {
     const QString before = hash();
     ASSERT_FALSE(before.isEmpty());
     const qlonglong trail = adminCount(QStringLiteral("SELECT count(*) FROM aenderungsprotokoll"));
-    // An earlier set-up gave the summary rows a second trigger for the rights.
-    ASSERT_TRUE(admin->ExecSQL(QStringLiteral("CREATE OR REPLACE TRIGGER hf_rights BEFORE INSERT OR UPDATE OR DELETE ON zusammenfassung "
-                                              "FOR EACH ROW EXECUTE FUNCTION hf_guard_rights('0', '0', '1')")));
     ASSERT_TRUE(server::RunSetup(*admin).ok);
     EXPECT_EQ(hash(), before);
     EXPECT_EQ(adminCount(QStringLiteral("SELECT count(*) FROM aenderungsprotokoll")), trail);
