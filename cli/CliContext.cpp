@@ -2,6 +2,7 @@
 #include "CliContext.h"
 #include "TerminalText.h"
 
+#include "accounting/clsCurUser.h"
 #include "services/SecretStore.h"
 #include "services/Crypt.h"
 #include "services/Identity.h"
@@ -157,6 +158,20 @@ clsDatabase& CliContext::store(bool create) {
     const QString password = qEnvironmentVariable("HORAFLUX_PASSWORD");
     if (create && !server && !password.isEmpty() && QFileInfo(m_location).size() == 0)
         db->SetPasswordForNextCycle(password);
+    // The running account's profile (read when the store becomes current) and its access
+    // come in the layout check's message.
+    db->ReadAlongNextRead([this](const clsDatabase& opened) {
+        QStringList reads;
+        if (opened.dialect() != Dialect::PostgreSQL)
+            return reads;
+        const std::shared_ptr<clsDatabase> before = CurrentDatabase();
+        const QString user = ProfileUserForNewDatabase(CurrentProgram(), bool(before), before ? before->GetDatabasePath() : QString(),
+                                                       opened.GetDatabasePath(), CurrentUserName());
+        reads << clsCurUser::InitReads(opened, user);
+        if (m_access != Access::NoDatabase)
+            reads << server::AccessSql(GetWinBenutzer());
+        return reads;
+    });
     openKeepingSettings(*db);
     if (!db->isConnected()) {
         // The store repeats its "cannot be opened" with the reason at the end of a failed

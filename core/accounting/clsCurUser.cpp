@@ -40,6 +40,10 @@ QString ProfileRowSql(const QString& user) {
 
 } // namespace
 
+QStringList clsCurUser::InitReads(const clsDatabase& db, const QString& user) {
+    return db.ProfileWithStartReads(ProfileRowSql(user), user);
+}
+
 bool clsCurUser::connected() const { return m_db && m_db->isConnected(); }
 
 bool clsCurUser::Init(clsDatabase& db, const QString& user) {

@@ -18,6 +18,8 @@ public:
 
     // Loads the profile from the view Anwender; false when the user has no row there.
     bool Init(clsDatabase& db, const QString& user);
+    // The reads Init sends, to send them along with an earlier message.
+    static QStringList InitReads(const clsDatabase& db, const QString& user);
     // Loads the profile from a row of a query on Anwender that the caller holds.
     void InitFromRecord(clsDatabase& db, const ResultSet& row);
     // Gives the user a Regeln row when there is none yet.

@@ -429,21 +429,26 @@ bool SessionInPerPersonMode(clsDatabase& db, Session& out) {
     return true;
 }
 
+// The mode's test as in ModeOf. Per-person mode gives its people both tables; a role
+// that may not read them fails here and its caller asks the long way.
+QString AccessSql(const QString& account) {
+    return QStringLiteral(
+               "SELECT c.relrowsecurity AS rls, c.relforcerowsecurity AS forced, "
+               "(SELECT count(*) FROM pg_class m WHERE m.relnamespace = c.relnamespace AND m.relname = 'serverrollen') AS mapping, "
+               "(SELECT Rechte FROM AnwenderRechte WHERE Anwender='%1' LIMIT 1) AS rechte, "
+               "(SELECT Value FROM Parameter WHERE Parameter='NewProfiles' LIMIT 1) AS neu "
+               "FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+               "AND c.relname = 'status'")
+        .arg(clsDatabase::quote(account));
+}
+
 Access AccessOf(clsDatabase& db, const QString& account) {
     Access out;
     if (!db.isConnected() || db.dialect() != Dialect::PostgreSQL) {
         out.mode = ModeOf(db);
         return out;
     }
-    // The mode's test as in ModeOf. Per-person mode gives its people both tables; a role
-    // that may not read them fails here and its caller asks the long way.
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral(
-        "SELECT c.relrowsecurity AS rls, c.relforcerowsecurity AS forced, "
-        "(SELECT count(*) FROM pg_class m WHERE m.relnamespace = c.relnamespace AND m.relname = 'serverrollen') AS mapping, "
-        "(SELECT Rechte FROM AnwenderRechte WHERE Anwender='%1' LIMIT 1) AS rechte, "
-        "(SELECT Value FROM Parameter WHERE Parameter='NewProfiles' LIMIT 1) AS neu "
-        "FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-        "AND c.relname = 'status'").arg(clsDatabase::quote(account)));
+    ResultSetPtr rs = db.QuerySQL(AccessSql(account));
     if (!rs || rs->isEOF())
         return out;
     const bool on = rs->Fields(QStringLiteral("rls")).toBool() && rs->Fields(QStringLiteral("forced")).toBool()

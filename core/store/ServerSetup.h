@@ -68,6 +68,8 @@ struct Access {
     std::optional<int> level;
 };
 Access AccessOf(clsDatabase& db, const QString& account);
+// The one statement AccessOf sends on PostgreSQL (to read it along with another message).
+QString AccessSql(const QString& account);
 
 // Gives the login role `role` (made when missing, without password) the profile. Run by
 // the administrator set-up role or by a level-3 person; the server checks which.

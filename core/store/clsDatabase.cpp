@@ -338,6 +338,7 @@ bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     if (!isConnected())
         return false;
     d->startWithProfile.reset();
+    d->readAhead.clear();
     FuncTrace t("ExecSQL", QStringLiteral("sql->") + sql.left(50));
     DbError err;
     qint64 rows = 0;
@@ -397,11 +398,68 @@ QString clsDatabase::CheckDatabase() {
     return d->engine->checkIntegrity().description;
 }
 
+void clsDatabase::ReadAlongNextRead(std::function<QStringList(const clsDatabase&)> reads) {
+    d->readAlong = std::move(reads);
+    d->readAhead.clear();
+}
+
+bool clsDatabase::takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out) {
+    Private& d = *this->d;
+    if (d.readAhead.empty())
+        return false;
+    if (d.readAheadAge.elapsed() >= 1000) {
+        d.readAhead.clear();
+        return false;
+    }
+    for (const QString& sql : sqls)
+        if (!d.readAhead.contains(sql) || sqls.count(sql) > 1)
+            return false;
+    for (const QString& sql : sqls) {
+        auto node = d.readAhead.extract(sql);
+        out.push_back(std::move(node.mapped()));
+        out.back()->MoveFirst();
+        LogSQL(QStringLiteral("Aff.: ") + QString::number(out.back()->RecordCount()) + QStringLiteral(" Ahead: ") + sql);
+    }
+    return true;
+}
+
+// The reads registered by ReadAlongNextRead go with these in one message; false (and they
+// are dropped) when there are none or the message failed, and the caller sends its own.
+bool clsDatabase::sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& out) {
+    Private& d = *this->d;
+    if (!d.readAlong)
+        return false;
+    const QStringList along = std::exchange(d.readAlong, {})(*this);
+    if (along.isEmpty() || dialect() == Dialect::File || d.txDepth > 0)
+        return false;
+    const QStringList all = sqls + along;
+    if (d.observer)
+        for (const QString& sql : all)
+            d.observer(sql);
+    std::vector<ResultSetPtr> results;
+    if (d.engine->queryBatch(all, results) || results.size() != std::size_t(all.size()))
+        return false;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        ResultSetPtr& rs = results[std::size_t(i)];
+        rs->MoveFirst();
+        if (i < sqls.size()) {
+            LogSQL(QStringLiteral("Aff.: ") + QString::number(rs->RecordCount()) + QStringLiteral(" Qry.: ") + all[i]);
+            out.push_back(std::move(rs));
+        } else {
+            d.readAhead.insert_or_assign(all[i], std::move(rs));
+        }
+    }
+    d.readAheadAge.start();
+    return true;
+}
+
 ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (!isConnected())
         return nullptr;
     d->startWithProfile.reset();
     FuncTrace t("QuerySQL", QStringLiteral("sql->") + sql.left(50));
+    if (std::vector<ResultSetPtr> ahead; takeAhead({sql}, ahead) || sendAlong({sql}, ahead))
+        return std::move(ahead.front());
     DbError err;
     ResultSetPtr rs;
     for (int attempt = 0;; ++attempt) {
@@ -434,6 +492,9 @@ std::vector<ResultSetPtr> clsDatabase::QueryBatch(const QStringList& sqls) {
         return results;
     d->startWithProfile.reset();
     FuncTrace t("QueryBatch", QStringLiteral("sql->") + sqls.value(0).left(50));
+    if (takeAhead(sqls, results) || sendAlong(sqls, results))
+        return results;
+    results.clear();
     DbError err;
     for (int attempt = 0;; ++attempt) {
         if (d->observer)
@@ -493,6 +554,7 @@ QString clsDatabase::sqlPause24() const { return sqltext::Pause24(activeDialect(
 bool clsDatabase::BeginTransaction(bool writesOnly) {
     if (!isConnected())
         return false;
+    d->readAhead.clear();
     if (d->txDepth == 0) {
         if (const DbError err = writesOnly ? d->engine->beginForWrites() : d->engine->begin()) {
             LogFunc(1, QStringLiteral("BeginTransaction"), ErrorText(err));

@@ -73,6 +73,11 @@ public:
     // Reads that do not depend on each other, sent to a server in one message; in order,
     // each positioned on its first row. Empty when any of them failed.
     std::vector<ResultSetPtr> QueryBatch(const QStringList& sqls);
+    // Reads a caller will make soon after the opening, sent to a server in the same message
+    // as the next read (the layout check). Asked for at that read, when the dialect is
+    // known; each result serves the first read of the same text within a second and before
+    // any write. Where that message fails, the next read goes alone and they are dropped.
+    void ReadAlongNextRead(std::function<QStringList(const clsDatabase&)> reads);
     // A setting of the server session (SET name = value), sent with the next statement
     // and again after a reconnection; nothing on a file.
     void SetSessionSetting(const QString& name, const QString& value);
@@ -356,6 +361,8 @@ public:
     // A profile row (the query text of the profile) and the user's start in one message to
     // a server; a GetUserStart of that user right after it costs no second statement.
     ResultSetPtr QueryProfileWithStart(const QString& profileSql, const QString& user);
+    // The statements QueryProfileWithStart sends, to read them along with another message.
+    QStringList ProfileWithStartReads(const QString& profileSql, const QString& user) const;
     bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
     bool deleteUser(const QString& user);
     // ---- profile administration: each call one transaction --------------------------
@@ -457,6 +464,9 @@ private:
     bool layoutIsCurrent(std::optional<QString>* holidayStamp = nullptr);
     QString userStartSql(const QString& user) const;
     UserStart userStartOf(ResultSet* rs) const;
+    // ReadAlongNextRead: serve reads from what came along earlier, or send them along now.
+    bool takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out);
+    bool sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& out);
     void recordLayout();
     bool CreateNewDatabase(const QString& password = {});
     void holidayTables(bool emptyThem, const Catalog& catalog);

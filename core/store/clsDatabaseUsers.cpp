@@ -381,10 +381,14 @@ clsDatabase::UserStart clsDatabase::GetUserStart(const QString& user) {
     return userStartOf(rs.get());
 }
 
+QStringList clsDatabase::ProfileWithStartReads(const QString& profileSql, const QString& user) const {
+    return {profileSql, userStartSql(user)};
+}
+
 ResultSetPtr clsDatabase::QueryProfileWithStart(const QString& profileSql, const QString& user) {
     if (dialect() == Dialect::File)   // no round trip to save
         return QuerySQL(profileSql);
-    std::vector<ResultSetPtr> rs = QueryBatch({profileSql, userStartSql(user)});
+    std::vector<ResultSetPtr> rs = QueryBatch(ProfileWithStartReads(profileSql, user));
     if (rs.size() != 2)
         return nullptr;
     Private::StartRead read{user, userStartOf(rs[1].get()), {}};

@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include <QElapsedTimer>
+#include <map>
 #include <array>
 #include <optional>
 
@@ -41,6 +42,10 @@ struct clsDatabase::Private {
     std::optional<StartRead> startWithProfile;
     const Engine* closedMonthsOn = nullptr;   // the connection seen keeping closed months
     QString closedMonthsAt;                   // and its location
+    // ReadAlongNextRead: the reads still to send, and the results kept for their first use.
+    std::function<QStringList(const clsDatabase&)> readAlong;
+    std::map<QString, ResultSetPtr> readAhead;
+    QElapsedTimer readAheadAge;
 
     bool connected() const { return engine && engine->isOpen(); }
 };

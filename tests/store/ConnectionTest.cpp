@@ -116,6 +116,41 @@ TEST_P(ConnectionTest, ConnectStringInAnyCaseIsNoFile) {
     }
 }
 
+// Reads sent along with an earlier message: each serves its first use only, a write in
+// between sends it again, and one that fails costs the read it rode with nothing.
+TEST_P(ConnectionTest, ReadsAlongServeTheirFirstUseBeforeAnyWrite) {
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("INSERT INTO Parameter (Parameter, Value) VALUES ('ahead', 'one')")));
+    const QString later = QStringLiteral("SELECT Value FROM Parameter WHERE Parameter='ahead'");
+    QStringList sent;
+    db().SetStatementObserver([&sent](const QString& sql) { sent << sql; });
+    auto valueOf = [this](const QString& sql) {
+        ResultSetPtr rs = db().QuerySQL(sql);
+        return rs && !rs->isEOF() ? clsDatabase::deQuote(rs->Fields(0)) : QStringLiteral("<none>");
+    };
+    const QString count = QStringLiteral("SELECT count(*) FROM Parameter");
+
+    db().ReadAlongNextRead([&later](const clsDatabase&) { return QStringList{later}; });
+    ASSERT_TRUE(db().QuerySQL(count));
+    sent.clear();
+    EXPECT_EQ(valueOf(later), QStringLiteral("one"));
+    // On a server it came with the count; the file has no round trip to save.
+    EXPECT_EQ(sent.size(), backend() == Backend::PostgreSQL ? 0 : 1);
+    sent.clear();
+    EXPECT_EQ(valueOf(later), QStringLiteral("one"));
+    EXPECT_EQ(sent.size(), 1) << "served twice";
+
+    db().ReadAlongNextRead([&later](const clsDatabase&) { return QStringList{later}; });
+    ASSERT_TRUE(db().QuerySQL(count));
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("UPDATE Parameter SET Value='two' WHERE Parameter='ahead'")));
+    EXPECT_EQ(valueOf(later), QStringLiteral("two"));
+
+    db().ForgetLastError();
+    db().ReadAlongNextRead([](const clsDatabase&) { return QStringList{QStringLiteral("SELECT x FROM NoSuchTable")}; });
+    EXPECT_EQ(valueOf(later), QStringLiteral("two"));
+    EXPECT_TRUE(db().LastErrorText().isEmpty()) << db().LastErrorText().toStdString();
+    db().SetStatementObserver({});
+}
+
 HF_INSTANTIATE_STORE_TESTS(ConnectionTest);
 
 // ---- the file database: passwords, completion, the plain file ----------------------------------
