@@ -3,6 +3,7 @@
 
 #include "clsCurUser.h"
 #include "SummaryMath.h"
+#include "SummarySource.h"
 #include "clsSummary.h"
 #include "store/ClosedMonths.h"
 #include "store/clsDatabase.h"
@@ -37,7 +38,10 @@ QString MonthFiguresJson(clsDatabase& db, const clsCurUser& profile, int month, 
 
 bool FreezeClosedMonth(clsDatabase& db, const QString& user, int month, int year, SummaryRules& rules,
                        SummaryResults& results) {
-    const std::optional<QString> text = months::FiguresOf(db, user, month, year);
+    const SummaryPrefetch* pre = db.summaryPrefetch();
+    const int index = MonthIndex(month, year);
+    const std::optional<QString> text = pre && pre->covers(user, index) ? pre->closedFigures(index)
+                                                                         : months::FiguresOf(db, user, month, year);
     if (!text)
         return false;
     const QJsonObject f = QJsonDocument::fromJson(text->toUtf8()).object();

@@ -4,6 +4,7 @@
 #include "holidays/modHolidays.h"
 #include "services/Clock.h"
 #include "services/Trace.h"
+#include "store/ClosedMonths.h"
 #include "store/clsDatabase.h"
 
 #include <cmath>
@@ -198,6 +199,11 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_base.restUeberstunden = b.restUeberstunden;
     p->m_base.krank = b.krank;
     p->m_rules = b.rules;
+    // One read for every closed month of the walk, instead of one per month computed.
+    if (months::Kept(db))
+        if (const auto closed = months::ClosedMonthsOf(db, user))
+            for (const months::ClosedMonth& c : *closed)
+                p->m_closed[MonthIndex(c.month, c.year)] = c.figures;
     if (ResultSetPtr& rs = stored) {
         for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
             int m = 0, y = 0;

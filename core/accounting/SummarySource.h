@@ -62,6 +62,11 @@ public:
     bool hasEntries() const { return m_base.hasEntries; }
     QDate firstEntry() const { return m_base.firstEntry; }
     double restUeberstunden() const { return m_base.restUeberstunden; }
+    // The figures a closed month was closed with (JSON); nullopt for an open month.
+    std::optional<QString> closedFigures(int monthIndex) const {
+        const auto it = m_closed.find(monthIndex);
+        return it == m_closed.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
 
 private:
     QString m_user;
@@ -71,6 +76,7 @@ private:
     std::map<int, PeriodSums> m_sums;      // by month index; months without entries absent
     std::map<int, StoredSummary> m_rows;
     std::vector<int> m_pending;            // months whose rows are still to be inserted
+    std::map<int, QString> m_closed;       // closed months' figures, read once for the walk
     CurrentRules m_rules;
 };
 

@@ -28,6 +28,8 @@ server::Outcome failed(clsDatabase& db, const QString& fallback) {
 bool hasTable(clsDatabase& db) {
     if (db.ClosedMonthsSeen())
         return true;
+    if (db.ClosedMonthsAbsent())
+        return false;
     QString sql;
     if (db.dialect() == Dialect::File)
         sql = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Monatsabschluss'");
@@ -45,6 +47,8 @@ bool hasTable(clsDatabase& db) {
 int monthIndex(const QDate& d) { return d.year() * 12 + d.month(); }
 
 } // namespace
+
+bool Kept(clsDatabase& db) { return db.isConnected() && hasTable(db); }
 
 std::optional<QString> ClosedMonthIn(clsDatabase& db, const QString& user, const QDateTime& from, const QDateTime& to) {
     if (!from.isValid())
@@ -117,10 +121,15 @@ QString Unavailable(clsDatabase& db) {
 bool EnsureTable(clsDatabase& db) {
     if (db.dialect() != Dialect::File)
         return true;
-    return db.ExecSQL(QStringLiteral(
+    if (db.ClosedMonthsSeen())
+        return true;
+    const bool made = db.ExecSQL(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS Monatsabschluss (Anwender VARCHAR(50) NOT NULL, Jahr INTEGER NOT NULL, "
         "Monat INTEGER NOT NULL CHECK (Monat BETWEEN 1 AND 12), Zeit datetime NOT NULL DEFAULT (datetime('now','localtime')), "
         "Rolle VARCHAR(64), Werte TEXT, PRIMARY KEY (Anwender, Jahr, Monat))"));
+    if (made)
+        db.SetClosedMonthsSeen();
+    return made;
 }
 
 std::optional<QList<ClosedMonth>> ClosedMonthsOf(clsDatabase& db, const QString& user) {

@@ -56,6 +56,8 @@ int RunningLevel(clsDatabase& db);
 // tells it; call it under the write's lock.
 bool RefusesWrite(clsDatabase& db, const QList<Touch>& touches);
 
+// Whether this database keeps closed months (a server without the set-up keeps none).
+bool Kept(clsDatabase& db);
 // The figures (JSON) a closed month was closed with; nullopt for an open month.
 std::optional<QString> FiguresOf(clsDatabase& db, const QString& user, int month, int year);
 

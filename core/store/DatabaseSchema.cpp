@@ -113,10 +113,16 @@ const QString kLayoutParameter = QStringLiteral("SchemaLayout");
 bool clsDatabase::layoutIsCurrent(std::optional<QString>* holidayStamp) {
     FuncTrace t("layoutIsCurrent");
     // A database without these tables fails the query: it then gets the full check.
+    // Whether closed months are kept comes along, so a balance never asks for the table.
+    QString closedMonths;
+    if (dialect() == Dialect::File)
+        closedMonths = QStringLiteral(", (SELECT count(*) FROM sqlite_master WHERE type='table' AND lower(name)='monatsabschluss') AS closedmonths");
+    else if (dialect() == Dialect::PostgreSQL)
+        closedMonths = QStringLiteral(", (SELECT count(*) FROM pg_catalog.pg_class WHERE oid = to_regclass('monatsabschluss')) AS closedmonths");
     ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT (SELECT Value FROM Parameter WHERE Parameter='") + kLayoutParameter
                                + QStringLiteral("') AS layout, (SELECT count(*) FROM Global WHERE version='")
                                + quote(VersionText()) + QStringLiteral("') AS versions, (SELECT Value FROM Parameter WHERE Parameter='")
-                               + quote(schema::HolidayImportParameter()) + QStringLiteral("') AS holidays"));
+                               + quote(schema::HolidayImportParameter()) + QStringLiteral("') AS holidays") + closedMonths);
     if (!rs || rs->isEOF() || deQuote(rs->Fields(QStringLiteral("layout"))) != schema::LayoutFingerprint())
         return false;
     if (holidayStamp) {
@@ -125,6 +131,8 @@ bool clsDatabase::layoutIsCurrent(std::optional<QString>* holidayStamp) {
         *holidayStamp = stamp.typeId() == QMetaType::QDateTime ? stamp.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                                                : deQuote(stamp);
     }
+    if (!closedMonths.isEmpty())
+        SetClosedMonthsSeen(rs->Fields(QStringLiteral("closedmonths")).toLongLong() > 0);
     if (rs->Fields(QStringLiteral("versions")).toLongLong() == 0)
         SetVersion(VersionText());
     return true;

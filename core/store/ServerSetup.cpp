@@ -403,6 +403,7 @@ Outcome RunSetup(clsDatabase& db, Names* used) {
         ok = db.ExecSQL(sql);
     }
     if (ok && tx.commit()) {
+        db.SetClosedMonthsSeen();   // the set-up made the closed-month table
         out.ok = true;
         return out;
     }

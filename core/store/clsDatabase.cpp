@@ -381,11 +381,15 @@ void clsDatabase::RefuseWrite(const QString& why) {
     LogFunc(1, QStringLiteral("RefuseWrite"), why);
 }
 bool clsDatabase::ClosedMonthsSeen() const {
-    return d->engine && d->closedMonthsOn == d->engine.get() && d->closedMonthsAt == d->location;
+    return d->engine && d->closedMonthsOn == d->engine.get() && d->closedMonthsAt == d->location && d->closedMonthsPresent;
 }
-void clsDatabase::SetClosedMonthsSeen() {
+bool clsDatabase::ClosedMonthsAbsent() const {
+    return d->engine && d->closedMonthsOn == d->engine.get() && d->closedMonthsAt == d->location && !d->closedMonthsPresent;
+}
+void clsDatabase::SetClosedMonthsSeen(bool present) {
     d->closedMonthsOn = d->engine.get();
     d->closedMonthsAt = d->location;
+    d->closedMonthsPresent = present;
 }
 QString clsDatabase::LastErrorState() const {
     const qsizetype at = d->lastErrorSource.indexOf(QLatin1String("SQLSTATE "));

@@ -67,7 +67,9 @@ public:
     // Whether this connection keeps closed months: once seen, the table stays while the
     // same database is open, so a write asks for it no more.
     bool ClosedMonthsSeen() const;
-    void SetClosedMonthsSeen();
+    // Known absent on this connection (the layout check reads it): nothing to ask.
+    bool ClosedMonthsAbsent() const;
+    void SetClosedMonthsSeen(bool present = true);
     // None when the query failed or nothing is connected.
     ResultSetPtr QuerySQL(const QString& sql, int indent = 0);
     // Reads that do not depend on each other, sent to a server in one message; in order,

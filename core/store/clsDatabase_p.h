@@ -42,6 +42,7 @@ struct clsDatabase::Private {
     std::optional<StartRead> startWithProfile;
     const Engine* closedMonthsOn = nullptr;   // the connection seen keeping closed months
     QString closedMonthsAt;                   // and its location
+    bool closedMonthsPresent = false;
     // ReadAlongNextRead: the reads still to send, and the results kept for their first use.
     std::function<QStringList(const clsDatabase&)> readAlong;
     std::map<QString, ResultSetPtr> readAhead;

@@ -498,10 +498,12 @@ TEST_P(SummaryRecalcTest, OpeningBalancesReachCachedMonths) {
 // figures nor the balance after it. Reopened, it follows the rules again.
 TEST_P(SummaryRecalcTest, ClosedMonthKeepsTheFiguresItWasClosedWith) {
     Clock::setNow(QDateTime(QDate(2005, 3, 31), QTime(20, 0)));
-    if (GetParam() == hf::test::Backend::PostgreSQL)   // set up per person, a server has the table
+    if (GetParam() == hf::test::Backend::PostgreSQL) {   // set up per person, a server has the table
         exec(QStringLiteral("CREATE TABLE monatsabschluss (anwender varchar(50) NOT NULL, jahr integer NOT NULL, "
                             "monat integer NOT NULL, zeit timestamp NOT NULL DEFAULT now(), rolle varchar(64), "
                             "werte text, PRIMARY KEY (anwender, jahr, monat))"));
+        db().SetClosedMonthsSeen();   // as the set-up tells the connection that made it
+    }
     const QString user = QStringLiteral("ute");
     rules(user, 40, 5);
     fullMonth(user, 1, 2005, 8);   // 21 days of 8 hours and a Saturday: +8

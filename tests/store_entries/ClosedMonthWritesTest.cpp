@@ -31,6 +31,7 @@ protected:
                 "CREATE TABLE Monatsabschluss (Anwender VARCHAR(50) NOT NULL, Jahr INTEGER NOT NULL, Monat INTEGER NOT NULL, "
                 "Zeit TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP, Rolle VARCHAR(64) DEFAULT CURRENT_USER, Werte TEXT, "
                 "PRIMARY KEY (Anwender, Jahr, Monat))")));
+            db().SetClosedMonthsSeen();   // as the set-up tells the connection that made it
         }
         ASSERT_TRUE(db().SetRegeln(me, 40, 5, 30, 0, 0));
         march = add(at(3, 11, 8), at(3, 11, 12));

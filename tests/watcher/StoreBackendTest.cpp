@@ -290,6 +290,7 @@ TEST_P(ActionBatch, IntervalInAClosedMonthIsSetAsideNotRetried) {
         ASSERT_TRUE(db->ExecSQL(QStringLiteral("CREATE TABLE monatsabschluss (anwender varchar(50) NOT NULL, jahr integer NOT NULL, "
                                                "monat integer NOT NULL, zeit timestamp NOT NULL DEFAULT now(), rolle varchar(64), "
                                                "werte text, PRIMARY KEY (anwender, jahr, monat))")));
+        db->SetClosedMonthsSeen();   // as the set-up tells the connection that made it
     }
     Journal journal(dir.filePath(QStringLiteral("j.json")));
     SessionRecorder recorder(*store, journal, store->user(), store->databaseKey());
