@@ -8,6 +8,7 @@
 #include "services/Trace.h"
 #include "store/AccountProfiles.h"
 #include "store/ServerSetup.h"
+#include "store/StoreResult.h"
 #include "store/clsDatabase.h"
 
 #include <QJsonArray>
@@ -138,10 +139,11 @@ void cmdAccountSync(CliContext& ctx, const QStringList& raw) {
     if (!result.ok)
         Failure(QStringLiteral("the missing profiles could not be created; nothing was changed"));
     // The profiles are stored by then: say so, and that their logins are missing.
-    if (result.loginRoles == server::kPersonsFailed)
-        Failure(QStringLiteral("%1 profiles were created, but the server refused their login roles: %2")
-                    .arg(result.created)
-                    .arg(MaskSecrets(db.LastErrorText().trimmed())));
+    if (result.loginRoles == server::kPersonsFailed) {
+        const QString made =
+            QStringLiteral("%1 profiles were created, but the server refused their login roles").arg(result.created);
+        Failure(made + QStringLiteral(": ") + store::Failure(db, made).cause());
+    }
     if (ctx.json()) {
         ctx.setJson(QJsonObject{{QStringLiteral("accounts"), int(rows.size())},
                                 {QStringLiteral("created"), result.created},

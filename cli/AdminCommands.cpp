@@ -16,7 +16,7 @@
 #include "store/ProfileImport.h"
 #include "store/Schema.h"
 #include "store/StoreLookups.h"
-#include "store/StoreRefusal.h"
+#include "store/StoreResult.h"
 #include "store/clsDatabase.h"
 #include "store/clsParameter.h"
 #include "store/modDAO.h"
@@ -62,10 +62,7 @@ bool userExists(clsDatabase& db, const QString& user) {
 }
 
 // The store's refusal (a closed month) in plain words, else what failed.
-QString refusedOr(const clsDatabase& db, const QString& failed) {
-    const QString refused = refusal::MessageOf(db);
-    return refused.isEmpty() ? failed : refused;
-}
+QString refusedOr(const clsDatabase& db, const QString& failed) { return store::Failure(db, failed).message(); }
 
 // ---- entry series -----------------------------------------------------------------------
 

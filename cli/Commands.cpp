@@ -10,7 +10,7 @@
 #include "services/Trace.h"
 #include "services/modConst.h"
 #include "store/StoreLookups.h"
-#include "store/StoreRefusal.h"
+#include "store/StoreResult.h"
 #include "store/clsDatabase.h"
 
 #include "DemoData.h"
@@ -43,16 +43,15 @@ void noEdgeBlanks(const QString& value, const QString& what) {
 }
 
 // Why a write failed, as the database said it (a full disk, a lost server), when it said.
-QString reasonOf(const clsDatabase& db) {
-    const QString why = db.LastErrorText().trimmed();
-    return why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(MaskSecrets(why));
+QString reasonOf(const Result& failed) {
+    return failed.cause().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failed.cause());
 }
 
 // A write that did not happen: the server's refusal in plain words when it was one (the
 // same text the windows show), else what failed with the database's reason.
 [[noreturn]] void failedWrite(const clsDatabase& db, const QString& what) {
-    const QString refused = refusal::MessageOf(db);
-    Failure(refused.isEmpty() ? what + reasonOf(db) + QStringLiteral("; nothing was changed") : refused);
+    const Result failed = store::Failure(db, what);
+    Failure(store::Refused(db) ? failed.message() : what + reasonOf(failed) + QStringLiteral("; nothing was changed"));
 }
 
 void cmdInit(CliContext& ctx, const QStringList& raw) {
@@ -298,7 +297,9 @@ void cmdEntryAdd(CliContext& ctx, const QStringList& raw) {
         // Only the minutes around midnight, which are never recorded, were left of it.
         Failure(QStringLiteral("nothing to store: the interval lies within 23:59 to 00:01, which is not recorded"));
     case clsDatabase::EntryResult::Refused:
-        Failure(QStringLiteral("the entry could not be stored%1; nothing was changed").arg(reasonOf(db)));
+        // A broken rule, told with the store's reason even when it reads like a refusal.
+        Failure(QStringLiteral("the entry could not be stored%1; nothing was changed")
+                    .arg(reasonOf(store::Failure(db, QStringLiteral("the entry could not be stored")))));
     case clsDatabase::EntryResult::Failed:
         failedWrite(db, QStringLiteral("the entry could not be stored"));
     }

@@ -13,6 +13,7 @@
 #include "store/AuditTrail.h"
 #include "store/ClosedMonths.h"
 #include "store/ServerSetup.h"
+#include "store/StoreResult.h"
 #include "store/clsDatabase.h"
 
 #include <QJsonArray>
@@ -68,8 +69,10 @@ void cmdServerPerson(CliContext& ctx, const QStringList& raw) {
     server::Outcome done = server::AddPerson(db, role, profile);
     if (done.ok && !password.isEmpty())
         done = server::SetPassword(db, role, password);
-    if (!done.ok || !tx.commit())
-        Failure(QStringLiteral("the login role %1 was not made: %2").arg(role, reason(done.ok ? db.LastErrorText() : done.error)));
+    if (!done.ok || !tx.commit()) {   // either way the connection's last failure says why
+        const QString failed = QStringLiteral("the login role %1 was not made").arg(role);
+        Failure(failed + QStringLiteral(": ") + store::Failure(db, failed).cause());
+    }
     if (ctx.json())
         ctx.setJson(QJsonObject{{QStringLiteral("Role"), role}, {QStringLiteral("Anwender"), profile},
                                 {QStringLiteral("Password"), !password.isEmpty()}});
@@ -137,7 +140,8 @@ void cmdMonthList(CliContext& ctx, const QStringList& raw) {
         Failure(why);
     const auto list = months::ClosedMonthsOf(db, user);
     if (!list)
-        Failure(QStringLiteral("the closed months cannot be read: %1").arg(reason(db.LastErrorText())));
+        Failure(QStringLiteral("the closed months cannot be read: %1")
+                    .arg(store::Failure(db, QStringLiteral("the closed months cannot be read")).cause()));
     QJsonArray arr;
     for (const months::ClosedMonth& c : *list) {
         const QString month = QStringLiteral("%1-%2").arg(c.year).arg(c.month, 2, 10, QLatin1Char('0'));
@@ -172,7 +176,8 @@ void cmdAudit(CliContext& ctx, const QStringList& raw) {
     if (!rows)
         Failure(db.dialect() == Dialect::PostgreSQL && server::ModeOf(db) != server::Mode::PerPerson
                     ? QStringLiteral("this server database keeps no audit trail until it is set up (hfctl server setup)")
-                    : QStringLiteral("the audit trail cannot be read: %1").arg(reason(db.LastErrorText())));
+                    : QStringLiteral("the audit trail cannot be read: %1")
+                          .arg(store::Failure(db, QStringLiteral("the audit trail cannot be read")).cause()));
     QJsonArray arr;
     for (const audit::AuditRow& r : *rows) {
         const QJsonValue before = r.before.isEmpty() ? QJsonValue() : QJsonValue(QJsonDocument::fromJson(r.before.toUtf8()).object());

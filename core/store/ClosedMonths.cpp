@@ -3,6 +3,7 @@
 
 #include "clsDatabase.h"
 #include "Rights.h"
+#include "StoreResult.h"
 #include "services/Identity.h"
 #include "services/Localize.h"
 #include "services/modConst.h"
@@ -19,8 +20,8 @@ QString whereMonth(const QString& user, int month, int year) {
 }
 
 server::Outcome failed(clsDatabase& db, const QString& fallback) {
-    const QString why = db.LastErrorText().trimmed();
-    return {false, why.isEmpty() ? fallback : why};
+    const Result why = store::Failure(db, fallback);
+    return {false, why.cause().isEmpty() ? fallback : why.cause()};
 }
 
 // Whether this database keeps closed months at all (a shared-role server database has

@@ -5,6 +5,7 @@
 #include "ServerSetup.h"
 
 #include "AccountProfiles.h"
+#include "StoreResult.h"
 #include "clsDatabase.h"
 #include "services/Trace.h"
 
@@ -384,7 +385,7 @@ Outcome RunSetup(clsDatabase& db, Names* used) {
         "SELECT current_database() AS db, current_schema() AS s, "
         "(SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename = 'status') AS horaflux"));
     if (!rs || rs->isEOF()) {
-        out.error = db.LastErrorText();
+        out.error = store::Failure(db, QStringLiteral("the set-up failed")).cause();
         return out;
     }
     if (rs->Fields(QStringLiteral("horaflux")).toInt() == 0) {
@@ -407,7 +408,7 @@ Outcome RunSetup(clsDatabase& db, Names* used) {
         out.ok = true;
         return out;
     }
-    out.error = db.LastErrorText();
+    out.error = store::Failure(db, QStringLiteral("the set-up failed")).cause();
     if (out.error.isEmpty())
         out.error = QStringLiteral("the set-up failed");
     return out;

@@ -3,6 +3,7 @@
 
 #include "accounting/clsCurUser.h"
 #include "holidays/modHolidays.h"
+#include "store/StoreResult.h"
 #include "store/WorkTimeSwitches.h"
 #include "store/clsDatabase.h"
 
@@ -40,7 +41,7 @@ ProfileCheck CheckProfile(clsDatabase& db, const clsCurUser& profile, const Rule
     const std::optional<QString> off = ReadWorkTimeRulesOff(db, profile.User());
     if (!off) {
         check.error = ProfileCheck::Error::Failed;
-        check.detail = db.LastErrorText();
+        check.detail = store::Failure(db, QString()).cause();
         return check;
     }
     check.off = RulesFromKeys(*off);
@@ -48,7 +49,7 @@ ProfileCheck CheckProfile(clsDatabase& db, const clsCurUser& profile, const Rule
     const std::optional<QList<Entry>> entries = ReadEntries(db, profile.User(), span.from, span.to);
     if (!entries) {
         check.error = ProfileCheck::Error::Failed;
-        check.detail = db.LastErrorText();
+        check.detail = store::Failure(db, QString()).cause();
         return check;
     }
     QList<Holiday> holidays;

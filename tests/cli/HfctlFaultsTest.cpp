@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <sys/stat.h>
@@ -67,6 +68,36 @@ TEST_P(HfctlFaults, EntriesBreakingTheRulesAreRefused) {
     EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
     const CliRun day = add("2004-06-07 08:00", "2004-06-07 16:00", {QStringLiteral("--kind"), QStringLiteral("U")});
     EXPECT_EQ(day.exitCode, 0) << day.err.toStdString();
+}
+
+// A write the database fails says what failed and why, changes nothing, and leaves the
+// database's words in the store's log.
+TEST_P(HfctlFaults, AFailedWriteSaysWhyAndIsLogged) {
+    ASSERT_EQ(run({QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("anna")}).exitCode, 0);
+    {
+        const auto raw = scratch().rawEngine();
+        const QStringList full =
+            backend() == Backend::File
+                ? QStringList{QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON Status BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")}
+                : QStringList{QStringLiteral("CREATE FUNCTION full_disk() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'the disk is full'; "
+                                             "END $$ LANGUAGE plpgsql"),
+                              QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON Status FOR EACH ROW EXECUTE FUNCTION full_disk()")};
+        for (const QString& sql : full)
+            ASSERT_FALSE(raw->execute(sql)) << sql.toStdString();
+    }
+    const CliRun r = hfctl({QStringLiteral("entry"), QStringLiteral("add"), QStringLiteral("anna"), QStringLiteral("2004-06-07 08:00"),
+                            QStringLiteral("2004-06-07 16:00")},
+                           location(), QStringList{QStringLiteral("QT_MESSAGE_PATTERN=%{category}: %{message}"),
+                                                   QStringLiteral("QT_LOGGING_RULES=horaflux.store.warning=true")});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    static const QRegularExpression told(QStringLiteral("the entry could not be stored \\(.*the disk is full.*\\); nothing was changed"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression logged(QStringLiteral("horaflux.store: failed: the entry could not be stored \\| cause: .*the disk is full"));
+    EXPECT_TRUE(r.err.contains(told)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(logged)) << r.err.toStdString();
+    const CliRun list = run({QStringLiteral("--json"), QStringLiteral("entry"), QStringLiteral("list"), QStringLiteral("anna"),
+                             QStringLiteral("2004-06")});
+    EXPECT_TRUE(QJsonDocument::fromJson(list.out.toUtf8()).array().isEmpty()) << list.out.toStdString();
 }
 
 // Whole numbers print as such; amounts carry no noise of the day arithmetic.

@@ -17,7 +17,7 @@
 #include "store/Rights.h"
 #include "timesheet/app/MonthClosing.h"
 #include "session/Session.h"
-#include "store/StoreRefusal.h"
+#include "store/StoreResult.h"
 #include "store/clsDatabase.h"
 
 #include <climits>
@@ -65,11 +65,7 @@ void EntryCommands::showError(int n, const char* designed) const {
 }
 
 void EntryCommands::showFailure(const clsDatabase& db, int n, const char* designed) const {
-    const QString refused = refusal::MessageOf(db);
-    if (refused.isEmpty())
-        showError(n, designed);
-    else
-        ShowMessage(refused, Msg::Critical, QStringLiteral("Error"));
+    ShowMessage(store::Failure(db, message(n, designed)).message(), Msg::Critical, QStringLiteral("Error"));
 }
 
 bool EntryCommands::ready(std::shared_ptr<clsDatabase>& db, std::shared_ptr<clsCurUser>& profile) {
