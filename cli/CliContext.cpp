@@ -11,6 +11,7 @@
 #include "services/modConst.h"
 #include "session/Session.h"
 #include "store/Rights.h"
+#include "store/RunningAccount.h"
 #include "store/ServerSetup.h"
 #include "store/clsDatabase.h"
 #include "store/modDAO.h"
@@ -229,18 +230,9 @@ void CliContext::authorize(clsDatabase& db) {
     m_firstAdministratorOnly = false;
     if (m_access == Access::NoDatabase)
         return;   // the command checks nothing here (the server still checks every statement)
-    server::Session session;
-    // On a server the mode and the account's level come in one statement.
-    const server::Access access = db.dialect() == Dialect::PostgreSQL ? server::AccessOf(db, GetWinBenutzer()) : server::Access{};
-    if (access.mode == server::Mode::PerPerson && server::SessionInPerPersonMode(db, session)) {
-        // Per-person mode: the login role's profile and level as the server counts them (it
-        // checks every statement again).
-        m_account = session.profile.isEmpty() ? session.role : session.profile;
-        m_level = session.administrator ? rights::kAdmin : session.level;
-    } else {
-        m_account = GetWinBenutzer();
-        m_level = access.level ? *access.level : db.GetUserRights(m_account);
-    }
+    const RunningAccount running = RunningAccountOf(db);
+    m_account = running.name;
+    m_level = running.level;
     if (rights::Allows(m_level, actionOf(m_access), true))
         return;
     if (m_access == Access::FirstAdministrator && db.CountAdministrators() == 0

@@ -10,8 +10,9 @@
 #include "services/modConst.h"
 #include "store/clsDatabase.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <map>
 
@@ -26,7 +27,6 @@ constexpr int kStoreFailed = 3146;
 constexpr int kRowsPerInsert = 100;
 
 const QString kImportParameter = schema::HolidayImportParameter();
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 void showInformation(int number, const QString& description) {
     ShowMessage(QStringLiteral("Information (") + QString::number(number) + QStringLiteral("): ") + description,
@@ -55,16 +55,12 @@ bool writeImportStamp(clsDatabase& db, const QString& stamp) {
                       + QStringLiteral("'"));
 }
 
-// Whether a stored stamp names the same second as the file's time stamp. Stamps of
-// older versions may be in the German date form.
-bool sameStamp(const QString& stored, const QDateTime& fileTime) {
-    if (stored.isEmpty())
-        return false;
-    QDateTime at = QDateTime::fromString(stored, kStampFormat);
-    if (!at.isValid())
-        at = QDateTime::fromString(stored, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    const QDateTime file = fileTime.addMSecs(-fileTime.time().msec());
-    return at.isValid() && at == QDateTime(file.date(), file.time());
+// The import's stamp follows the file's content, not its time: a build or an installation
+// that rewrites the same file costs no import. A stamp of an older version (a date) never
+// equals one, so such a database imports once and then keeps this form.
+QString contentStamp(const QByteArray& bytes) {
+    return QStringLiteral("sha256:")
+           + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 QString holidayValues(clsDatabase& db, const HolidayDefinition& def) {
@@ -149,9 +145,11 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optiona
     if (!db.isConnected())
         return false;
 
-    const QFileInfo info(filePath);
-    const QDateTime fileTime = info.lastModified();
-    if (info.exists() && sameStamp(storedStamp ? *storedStamp : readImportStamp(db), fileTime))
+    QFile file(filePath);
+    const bool readable = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = readable ? file.readAll() : QByteArray();
+    const QString fileStamp = contentStamp(bytes);
+    if (readable && (storedStamp ? *storedStamp : readImportStamp(db)) == fileStamp)
         return true;
     // In per-person mode on a server only an administrator writes the holidays; everybody
     // else keeps those the server holds, without a message at every opening.
@@ -160,14 +158,16 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optiona
 
     splash.show(db.HelperGetHolidayImportString());
 
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!readable) {
         showInformation(kFileNotFound, QStringLiteral("The holiday file \"") + filePath
                                            + QStringLiteral("\" cannot be read: ") + file.errorString());
         return false;
     }
-    const HolidayFileContent content = ParseHolidayFile(file, Clock::today().year());
     file.close();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const HolidayFileContent content = ParseHolidayFile(buffer, Clock::today().year());
     // Each bad line is reported once per import of the file: the stamp below is stored
     // whatever the file holds, so the next opening does not repeat the message.
     if (!content.ok()) {
@@ -186,11 +186,11 @@ bool ImportHolidays(clsDatabase& db, const QString& filePath, const std::optiona
         Transaction tx(db);
         // A file with nothing usable never empties the tables.
         written = tx.active() && (!content.hasContent() || writeTables(db, content))
-                  && writeImportStamp(db, fileTime.toString(kStampFormat)) && tx.commit();
+                  && writeImportStamp(db, fileStamp) && tx.commit();
     }
     if (!written) {
         // Another program opening the same database may have imported this file meanwhile.
-        if (sameStamp(readImportStamp(db), fileTime))
+        if (readImportStamp(db) == fileStamp)
             return true;
         showInformation(kStoreFailed, QStringLiteral("The holidays could not be written to the database; "
                                                      "the previous holidays stay in place."));

@@ -16,8 +16,8 @@ class clsDatabase;
 // the programs, else ../share/horaflux/holidays/).
 QString HolidayFilePath();
 
-// Refreshes the store's holiday tables from the definition file when the file changed
-// since the last import into that database (Parameter "HolidayImport"). The whole
+// Refreshes the store's holiday tables from the definition file when its content changed
+// since the last import into that database (Parameter "HolidayImport", a hash of the file). The whole
 // content is replaced in one transaction: a faulty file or a failing statement leaves
 // the previous tables in place, shows a message and returns false. Calendars cached by
 // GetHolidayCalendar are dropped after a successful import.

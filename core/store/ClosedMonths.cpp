@@ -3,6 +3,7 @@
 
 #include "clsDatabase.h"
 #include "Rights.h"
+#include "RunningAccount.h"
 #include "StoreResult.h"
 #include "services/Identity.h"
 #include "services/Localize.h"
@@ -85,12 +86,6 @@ std::optional<QString> ClosedMonthTouched(clsDatabase& db, const QList<Touch>& t
     return QStringLiteral("%1-%2").arg(rs->Fields(0).toInt()).arg(rs->Fields(1).toInt(), 2, 10, QLatin1Char('0'));
 }
 
-int RunningLevel(clsDatabase& db) {
-    if (server::Session session; db.dialect() == Dialect::PostgreSQL && server::SessionOf(db, session))
-        return session.administrator ? rights::kAdmin : session.level;
-    return db.GetUserRights(GetWinBenutzer());
-}
-
 bool RefusesWrite(clsDatabase& db, const QList<Touch>& touches) {
     bool failed = false;
     QString user;
@@ -98,7 +93,7 @@ bool RefusesWrite(clsDatabase& db, const QList<Touch>& touches) {
     if (failed)
         return true;   // the query's failure is the write's
     // The level is asked only when a closed month is touched: most writes touch none.
-    if (!closed || RunningLevel(db) == rights::kAdmin)
+    if (!closed || RunningAccountOf(db).level == rights::kAdmin)
         return false;
     db.RefuseWrite(QStringLiteral("Horaflux: the month %1 of %2 is closed").arg(*closed, user));
     return true;

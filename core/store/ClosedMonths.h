@@ -48,9 +48,6 @@ struct Touch {
 // touch none or it could not be read (then `failed`); `who` gets the month's user.
 std::optional<QString> ClosedMonthTouched(clsDatabase& db, const QList<Touch>& touches, bool* failed = nullptr,
                                           QString* who = nullptr);
-// The level of the account running the program on this database: the login role's on a
-// server in per-person mode, else the rights row of the desktop account.
-int RunningLevel(clsDatabase& db);
 // Whether a write touching these months is refused: a closed month below level 3, or the
 // months could not be read. A refusal is the database's last failure, told as the server
 // tells it; call it under the write's lock.

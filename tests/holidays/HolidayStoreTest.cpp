@@ -7,6 +7,7 @@
 #include "ScriptedUi.h"
 #include "StoreFixture.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,14 +36,25 @@ protected:
     int count(const QString& table) {
         return int(StoreFixture::count(QStringLiteral("SELECT count(*) FROM ") + table));
     }
-    QString stamp() {
+    std::string stamp() {
         ResultSetPtr rs = db().QuerySQL(QStringLiteral("SELECT Value FROM Parameter WHERE Parameter='HolidayImport'"));
-        return rs && !rs->isEOF() ? clsDatabase::deQuote(rs->Fields(QStringLiteral("Value"))) : QString();
+        return rs && !rs->isEOF() ? clsDatabase::deQuote(rs->Fields(QStringLiteral("Value"))).toStdString() : std::string();
     }
     void writeFile(const QByteArray& text) {
         QFile f(m_file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
+    }
+    // The same file with other bytes: a comment after an empty line, outside every section.
+    void change(const char* comment) {
+        QFile f(m_file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray("\n# ") + comment + '\n');
+    }
+    std::string contentHash() {
+        QFile f(m_file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return "sha256:" + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
     }
     void touch(int secondsLater) {
         QFile f(m_file);
@@ -71,7 +83,7 @@ TEST_P(HolidayStore, ImportFillsTheTablesAndTheLookups) {
     EXPECT_EQ(count(QStringLiteral("Laender")), laender);
     EXPECT_EQ(count(QStringLiteral("LaenderFeiertage")), countryRows);
     EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), stateRows);
-    EXPECT_EQ(stamp(), QFileInfo(m_file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    EXPECT_EQ(stamp(), contentHash());
 
     const QStringList countries = GetCountries(db());
     for (const char* c : {"Deutschland", "Österreich", "Schweiz", "United Kingdom"})
@@ -145,18 +157,67 @@ TEST_P(HolidayStore, CalendarByIdByNameAndTheCache) {
     EXPECT_TRUE(unknown.Holidays().isEmpty());
 }
 
+// A rebuild or an installation writes the same file anew: only its content counts.
 TEST_P(HolidayStore, UnchangedFileIsNotImportedAgainAChangedOneIs) {
     ASSERT_TRUE(ImportHolidays(db(), m_file));
     const int rows = count(QStringLiteral("BundeslandFeiertage"));
-    // A row removed by hand stays removed while the file is unchanged ...
+    // A row removed by hand stays removed while the file's content is unchanged ...
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM BundeslandFeiertage WHERE ID=1")));
     ASSERT_TRUE(ImportHolidays(db(), m_file));
-    EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows - 1);
-    // ... and comes back when the file's time stamp changes.
     touch(60);
     ASSERT_TRUE(ImportHolidays(db(), m_file));
+    EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows - 1);
+    // ... and comes back when the content changes.
+    const std::string before = stamp();
+    change("checked again");
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
     EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows);
-    EXPECT_EQ(stamp(), QFileInfo(m_file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    EXPECT_NE(stamp(), before);
+    EXPECT_EQ(stamp(), contentHash());
+}
+
+// Databases of older versions hold the file's time as their stamp, in either date form
+// (also as the opening hands it over): one import, then the content's stamp.
+TEST_P(HolidayStore, DateStampOfAnOlderVersionLeadsToOneImport) {
+    ASSERT_TRUE(ImportHolidays(db(), m_file));
+    const int rows = count(QStringLiteral("BundeslandFeiertage"));
+    const QString fileTime = QFileInfo(m_file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString germanTime = QFileInfo(m_file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    for (const bool handedOver : {false, true}) {
+        for (const QString& old : {fileTime, germanTime}) {
+            ASSERT_TRUE(db().ExecSQL(QStringLiteral("UPDATE Parameter SET Value='") + old
+                                     + QStringLiteral("' WHERE Parameter='HolidayImport'")));
+            ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM BundeslandFeiertage WHERE ID=1")));
+            ASSERT_TRUE(handedOver ? ImportHolidays(db(), m_file, old) : ImportHolidays(db(), m_file));
+            EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows) << old.toStdString();
+            EXPECT_EQ(stamp(), contentHash()) << old.toStdString();
+            ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM BundeslandFeiertage WHERE ID=1")));
+            ASSERT_TRUE(ImportHolidays(db(), m_file));
+            EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows - 1) << old.toStdString();
+            ASSERT_TRUE(ImportHolidays(db(), m_file));   // the next opening: nothing to do
+        }
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// Every opening compares the installed file with the stamp read along with the layout.
+TEST_P(HolidayStore, OpeningImportsOnlyANewContentOrOverAnOldStamp) {
+    auto open = [&] {
+        clsDatabase again;
+        again.SetDatabasePath(location());
+        return again.isConnected();
+    };
+    ASSERT_TRUE(open());
+    const int rows = count(QStringLiteral("BundeslandFeiertage"));
+    ASSERT_GT(rows, 0);
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM BundeslandFeiertage WHERE ID=1")));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows - 1);
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("UPDATE Parameter SET Value='2026-01-02 03:04:05' WHERE Parameter='HolidayImport'")));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(count(QStringLiteral("BundeslandFeiertage")), rows);
+    EXPECT_EQ(stamp().substr(0, 7), "sha256:");
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 // One bad line no longer costs the whole file: the valid lines are imported, each bad
@@ -232,7 +293,7 @@ TEST_P(HolidayStore, FailureInTheMiddleLeavesTheTablesAsTheyWere) {
     ASSERT_TRUE(ImportHolidays(db(), m_file));
     const int laender = count(QStringLiteral("Laender")), country = count(QStringLiteral("LaenderFeiertage"));
     const int state = count(QStringLiteral("BundeslandFeiertage"));
-    const QString before = stamp();
+    const std::string before = stamp();
 
     if (backend() == test::Backend::File) {
         ASSERT_TRUE(db().ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BundeslandFeiertage "
@@ -243,7 +304,7 @@ TEST_P(HolidayStore, FailureInTheMiddleLeavesTheTablesAsTheyWere) {
         ASSERT_TRUE(db().ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BundeslandFeiertage "
                                                 "FOR EACH ROW EXECUTE FUNCTION refuse()")));
     }
-    touch(60);
+    change("changed");
     EXPECT_FALSE(ImportHolidays(db(), m_file));
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(count(QStringLiteral("Laender")), laender);   // not emptied

@@ -2,6 +2,7 @@
 #include "EntryHelpers.h"
 #include "accounting/clsCurUser.h"
 #include "services/Identity.h"
+#include "store/RunningAccount.h"
 #include "store/clsParameter.h"
 
 namespace hf::test {
@@ -63,6 +64,23 @@ TEST_P(Users, DefaultLevelOfNewProfiles) {
     ASSERT_TRUE(db().SetUserRights(kUser, 0));
     EXPECT_EQ(db().GetUserRights(kUser), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AnwenderRechte WHERE Anwender='O''Neil'")), 1);
+}
+
+// The running account is the desktop account with its rights row, and without one the
+// level new profiles get (no level at all included), on the file and on a shared server.
+TEST_P(Users, RunningAccountFollowsItsRightsRow) {
+    const QString me = GetWinBenutzer();
+    EXPECT_EQ(RunningAccountOf(db()).name, me);
+    EXPECT_EQ(RunningAccountOf(db()).level, 3);   // the creator
+    ASSERT_TRUE(db().SetUserRights(QStringLiteral("stand-in.admin"), 3));
+    ASSERT_TRUE(db().SetUserRights(me, 1));
+    EXPECT_EQ(RunningAccountOf(db()).level, 1);
+    ASSERT_TRUE(db().ExecSQL(QStringLiteral("DELETE FROM AnwenderRechte WHERE Anwender='") + clsDatabase::quote(me) + QLatin1Char('\'')));
+    for (const auto& [value, level] : {std::pair{"-1", -1}, {"0", 0}, {"2", 2}}) {
+        setNewProfiles(QString::fromLatin1(value));
+        EXPECT_EQ(RunningAccountOf(db()).level, level) << value;
+    }
+    EXPECT_EQ(RunningAccountOf(db()).name, me);
 }
 
 // Whoever asks and however: the last level-3 account is not demoted, deleted or renamed

@@ -6,6 +6,7 @@
 #include "store/AccountProfiles.h"
 #include "store/AuditTrail.h"
 #include "store/ClosedMonths.h"
+#include "store/RunningAccount.h"
 #include "store/ServerSetup.h"
 #include "store/StoreRefusal.h"
 
@@ -270,6 +271,21 @@ TEST_F(ServerModeTest, ClosedMonthRefusesTheStoreBelowLevelThree) {
         if (r.table == QLatin1String("monatsabschluss"))
             closings << r.action + QLatin1Char(' ') + r.row + QLatin1Char(' ') + r.role;
     EXPECT_EQ(closings, (QStringList{QStringLiteral("I 2026-04 ") + people[2].role, QStringLiteral("D 2026-04 ") + people[2].role}));
+}
+
+// In per-person mode the running account is the login role's profile with its level,
+// whatever the desktop account's rights row says; the set-up's role is itself, level 3.
+TEST_F(ServerModeTest, RunningAccountIsTheLoginRolesProfile) {
+    for (const Person& p : people) {
+        auto store = openAs(personLocation(p));
+        ASSERT_TRUE(store->isConnected()) << p.role.toStdString();
+        const RunningAccount running = RunningAccountOf(*store);
+        EXPECT_EQ(running.name, p.profile);
+        EXPECT_EQ(running.level, p.level) << p.role.toStdString();
+    }
+    const RunningAccount setup = RunningAccountOf(*admin);
+    EXPECT_EQ(setup.name, QStringLiteral("postgres"));
+    EXPECT_EQ(setup.level, 3);
 }
 
 // What the server refuses reaches the person as a plain reason, through the store calls the

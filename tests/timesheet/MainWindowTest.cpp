@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -490,6 +491,81 @@ TEST_F(MainWindow, LanguageChosenInTheSettingsTurnsTheWholeWindow) {
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblWorkUntilNow"))->text(), QStringLiteral("Arbeitszeit im März bis heute"));
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("objWorkUntilNow"))->text(), QStringLiteral("4,00"));
     EXPECT_EQ(w.calendar()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("Mo."));
+}
+
+// Every heading of the month list and of the analysis reads in full at the window's own
+// size: in either language at the start, after a switch, and with the widths the window
+// remembered while it showed the other language's (shorter) headings.
+namespace {
+std::string cutHeadings(HFMain& w) {
+    QStringList cut;
+    w.show();
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (int t = 0; tabs && t < tabs->count(); ++t) {
+        if (!tabs->isTabVisible(t))
+            continue;
+        tabs->setCurrentIndex(t);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.workList()->horizontalHeader()->isVisible());
+        for (QHeaderView* h : w.findChildren<QHeaderView*>()) {
+            if (h->orientation() != Qt::Horizontal || !h->isVisible() || !h->model())
+                continue;
+            // The label's room as the style gives it: the margins, and the sort mark's place.
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i) {
+                const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+                int room = h->sectionSize(i) - 2 * margin;
+                if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+                    room -= h->height() / 2 + 2 * margin;
+                const QString entry = QStringLiteral("%1 (%2 px)").arg(text).arg(h->sectionSize(i));
+                if (!h->isSectionHidden(i) && h->fontMetrics().horizontalAdvance(text) > room && !cut.contains(entry))
+                    cut << entry;
+            }
+        }
+    }
+    if (tabs)
+        tabs->setCurrentIndex(0);
+    return cut.join(QStringLiteral(", ")).toStdString();
+}
+} // namespace
+
+TEST_F(MainWindow, EveryHeadingReadsInFullInBothLanguages) {
+    store({{me, 3}});
+    for (const int first : {7, 9}) {
+        const int other = first == 7 ? 9 : 7;
+        ChooseLanguage(first);
+        {
+            HFMain w;
+            ASSERT_TRUE(w.Startup({}));
+            EXPECT_EQ(cutHeadings(w), "") << "started in " << first;
+            ChooseLanguage(other);
+            EXPECT_EQ(cutHeadings(w), "") << "switched to " << other;
+            ChooseLanguage(first);
+            w.close();   // remembers the widths of the first language
+        }
+        ChooseLanguage(other);
+        HFMain again;
+        ASSERT_TRUE(again.Startup({}));
+        EXPECT_EQ(cutHeadings(again), "") << "reopened in " << other;
+    }
+}
+
+// The calendar marks the selected day also after the week's first day moved with the
+// language (Monday in German, Sunday in English).
+TEST_F(MainWindow, CalendarMarksTheSelectedDayAfterALanguageSwitch) {
+    store({{me, 3}});
+    ChooseLanguage(7);
+    HFMain w;
+    ASSERT_TRUE(w.Startup({}));
+    auto* view = w.calendar()->findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    for (const int language : {9, 7, 9}) {
+        ChooseLanguage(language);
+        EXPECT_EQ(w.calendar()->selectedDate(), QDate(2024, 3, 12)) << language;
+        EXPECT_EQ(view->currentIndex().data().toInt(), 12) << language;
+        ASSERT_EQ(view->selectionModel()->selectedIndexes().size(), 1) << language;
+        EXPECT_EQ(view->selectionModel()->selectedIndexes().first().data().toInt(), 12) << language;
+    }
 }
 
 // The calendar's arrows turn the list's month with the page: March to April and back.

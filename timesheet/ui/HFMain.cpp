@@ -500,12 +500,17 @@ void HFMain::SaveState() {
 }
 
 void HFMain::LoadState() {
-    for (int i = 0; i < m_model->columnCount(); ++i) {
+    const QList<WorkListColumn> cols = WorkListColumns(m_model->columnCount() == 11);
+    QList<int> widths;
+    bool remembered = false;
+    for (int i = 0; i < m_model->columnCount() && i < cols.size(); ++i) {
         bool ok = false;
         const int w = ReadKey(QString::fromLatin1(Key::HFMainColumn) + QString::number(i + 1)).toInt(&ok);
-        if (ok && w >= 0)
-            m_list->setColumnWidth(i, w);
+        remembered = remembered || (ok && w >= 0);
+        widths << (ok && w >= 0 ? w : cols[i].widthTwips / 15);
     }
+    // Remembered widths are the user's: only a heading's need widens them.
+    fitWorkListColumns(widths, !remembered);
 }
 
 void HFMain::ChangeLanguage() {
@@ -515,6 +520,10 @@ void HFMain::ChangeLanguage() {
     const QList<WorkListColumn> cols = WorkListColumns(m_model->columnCount() == 11);
     for (int i = 0; i < cols.size() && i < m_model->columnCount(); ++i)
         m_model->setHeaderData(i, Qt::Horizontal, msg(cols[i].message, cols[i].designHeader));
+    QList<int> widths;
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        widths << m_list->columnWidth(i);
+    fitWorkListColumns(widths, false);
     ReScan();
     ReScanDay(true);
     SetProfilLabel();

@@ -148,6 +148,7 @@ private:
     void showRightsTip();
     void onCalendar();
     void fitCalendarHeader();
+    void fitWorkListColumns(const QList<int>& widths, bool mayShrinkDescription);
     void onRowClicked(const QModelIndex& index);
     void onContextMenu(const QPoint& pos);
     void fillAnalysis(int month, int year);

@@ -86,26 +86,35 @@ void HFMain::BuildWorkListColumns() {
     for (const WorkListColumn& c : cols)
         headers << msg(c.message, c.designHeader);
     m_model->setHeaders(headers);
-    // The design widths, widened where the font needs it for a full date, time or figure.
+    LoadState();
+}
+
+// Every column gets the room its heading and a full date, time or figure need, whatever
+// width it came with (the design's, the remembered or the current one). The description
+// gives back what that took beyond the window's width, down to a readable width; with
+// `mayShrinkDescription` it also gives back what the other columns had beyond it.
+void HFMain::fitWorkListColumns(const QList<int>& widths, bool mayShrinkDescription) {
     const QFontMetrics fm = m_list->fontMetrics();
     const QFontMetrics headerFm = m_list->horizontalHeader()->fontMetrics();
-    for (int i = 0; i < cols.size(); ++i) {
+    auto heading = [&](int i) { return m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    const int columns = std::min<int>(m_model->columnCount(), widths.size());
+    int total = 0, widened = 0;
+    for (int i = 0; i < columns; ++i) {
         const char* sample = i == 0 ? "0000/00/00" : (i == 4 || i == 5) ? "00:00:00" : i >= 6 ? "000,00 h" : "";
-        const int needed = std::max(fm.horizontalAdvance(QString::fromLatin1(sample)), headerFm.horizontalAdvance(headers[i]) + 14);
-        m_list->setColumnWidth(i, std::max(cols[i].widthTwips / 15, needed + 12));
+        const int needed = std::max(fm.horizontalAdvance(QString::fromLatin1(sample)), headerFm.horizontalAdvance(heading(i)) + 14) + 12;
+        const int width = std::max(widths[i], needed);
+        widened += width - widths[i];
+        total += width;
+        m_list->setColumnWidth(i, width);
     }
-    // Every column fits the window's width: the description gives up what the longer
-    // headings of a language take, down to a readable width.
     constexpr int kDescription = 2;
-    int total = 0;
-    for (int i = 0; i < cols.size(); ++i)
-        total += m_list->columnWidth(i);
+    if (columns <= kDescription)
+        return;
     const int available = width() - 8 - 2 * m_list->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int readable = std::max(fm.averageCharWidth() * 18, headerFm.horizontalAdvance(headers[kDescription]) + 26);
-    if (cols.size() > kDescription && total > available)
-        m_list->setColumnWidth(kDescription,
-                               std::max(readable, m_list->columnWidth(kDescription) - (total - available)));
-    LoadState();
+    const int readable = std::max(fm.averageCharWidth() * 18, headerFm.horizontalAdvance(heading(kDescription)) + 26);
+    const int giveBack = std::min(total - available, mayShrinkDescription ? total : widened);
+    if (giveBack > 0)
+        m_list->setColumnWidth(kDescription, std::max(readable, m_list->columnWidth(kDescription) - giveBack));
 }
 
 void HFMain::ResetWorkList() {
@@ -313,6 +322,10 @@ void HFMain::fitCalendarHeader() {
     for (int day = 1; day <= 7; ++day)
         widest = std::max(widest, fm.horizontalAdvance(locale().dayName(day, QLocale::ShortFormat)));
     m_calendar->setMinimumWidth(7 * (widest + 4));
+    // A new locale may move the week's first day: the calendar's view then keeps marking
+    // the old cell, now another day, until the same date is selected again.
+    const QSignalBlocker quiet(m_calendar);
+    m_calendar->setSelectedDate(m_calendar->selectedDate());
 }
 
 
