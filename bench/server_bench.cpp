@@ -3,7 +3,7 @@
 // overtime balance, computed afresh (no stored summaries), on a PostgreSQL test server.
 //
 //   eval "$(bash scripts/pg-test-server.sh)"
-//   build/bench/server_bench [--users N] [--years N] [--runs N]
+//   build/bench/server_bench [--users N] [--years N] [--runs N] [--keep]
 //
 // It makes two databases on that server with the same data, sets up per-person mode in
 // one with the superuser over the server's socket, gives the first profile a login role
@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     int users = 20, years = 3, runs = 7;
-    const QStringList args = app.arguments();
+    bool keep = false;   // leaves the databases for a look at the server's side
+    QStringList args = app.arguments();
+    if (args.removeAll(QStringLiteral("--keep")) > 0)
+        keep = true;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--users"))
             users = std::clamp(args[i + 1].toInt(), 1, 500);
@@ -176,6 +179,10 @@ int main(int argc, char** argv) {
     row("balance at year's end", before.balance, after.balance);
     row("the same, months stored", before.stored, after.stored);
 
+    if (keep) {
+        out << QStringLiteral("kept: databases %1 (shared role) and %2 (person %3, password bench)\n").arg(names[0], name, role);
+        return 0;
+    }
     auto e = MakeOdbcEngine();
     const QString server = server::WithConnectPart(admin, "DATABASE", QStringLiteral("postgres"));
     if (!e->open(server.mid(server.indexOf(QLatin1String("ODBC;")) + 5), {}, false)) {

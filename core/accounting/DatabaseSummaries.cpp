@@ -27,7 +27,14 @@ std::shared_ptr<clsSummary> clsDatabase::GetSummary(const clsCurUser& user, int 
         return cached;
     }
     std::shared_ptr<clsSummary> s = m_summaryCache->Add(key);
+    // A month on its own reads its year's sums, its row, the opening balances and the closed
+    // months in one message instead of one statement each; a walk already lends its own.
+    std::optional<PrefetchScope> scope;
+    if (!m_summaryPrefetch && isConnected() && year > 0 && month >= 1 && month <= 12)
+        scope.emplace(*this, SummaryPrefetch::Fetch(*this, user.User(), MonthIndex(1, year), MonthIndex(month, year)));
     s->Init(*this, user, month, year);
+    if (scope && !scope->flush())   // believed stored but not: calculated afresh next time
+        m_summaryCache->Remove(key);
     return s;
 }
 

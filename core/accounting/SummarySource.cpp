@@ -181,13 +181,29 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_user = user;
     p->m_from = fromMonthIndex;
     p->m_to = toMonthIndex;
-    // The months' sums, today's and the stored months in one round trip to a server.
+    // The months' sums, today's and the stored months in one round trip to a server; the
+    // opening balances and the closed months, read below, ride along in the same message.
+    const bool closedKept = months::Kept(db);
+    if (!opening || closedKept)
+        db.ReadAlongNextRead([user, closedKept, start = !opening](const clsDatabase& d) {
+            QStringList reads;
+            if (start)
+                reads << d.ProfileWithStartReads({}, user).constLast();
+            if (closedKept)
+                reads << months::ClosedMonthsRead(user);
+            return reads;
+        });
     QList<clsDatabase::MonthSums> range;
     clsDatabase::MonthSums untilToday;
     ResultSetPtr stored;
+    // Only the years of the range: one month's fetch need not carry the user's whole history.
     db.GetSumsRangeAndUntil(user, MonthOfIndex(fromMonthIndex), YearOfIndex(fromMonthIndex), MonthOfIndex(toMonthIndex),
                             YearOfIndex(toMonthIndex), Clock::today(), range, untilToday,
-                            QStringLiteral("SELECT * FROM Zusammenfassung WHERE ") + userFilter(user), stored);
+                            QStringLiteral("SELECT * FROM Zusammenfassung WHERE %1 AND Jahr BETWEEN %2 AND %3")
+                                .arg(userFilter(user))
+                                .arg(YearOfIndex(fromMonthIndex))
+                                .arg(YearOfIndex(toMonthIndex)),
+                            stored);
     for (const clsDatabase::MonthSums& m : range)
         if (m.entries > 0)
             p->m_sums[MonthIndex(m.month, m.year)] = toPeriod(m);
@@ -200,7 +216,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
     p->m_base.krank = b.krank;
     p->m_rules = b.rules;
     // One read for every closed month of the walk, instead of one per month computed.
-    if (months::Kept(db))
+    if (closedKept)
         if (const auto closed = months::ClosedMonthsOf(db, user))
             for (const months::ClosedMonth& c : *closed)
                 p->m_closed[MonthIndex(c.month, c.year)] = c.figures;

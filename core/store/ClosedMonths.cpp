@@ -128,12 +128,16 @@ bool EnsureTable(clsDatabase& db) {
     return made;
 }
 
+QString ClosedMonthsRead(const QString& user) {
+    return QStringLiteral("SELECT Anwender, Jahr, Monat, Zeit, Rolle, Werte FROM Monatsabschluss "
+                          "WHERE Anwender='%1' ORDER BY Jahr, Monat")
+        .arg(clsDatabase::quote(user));
+}
+
 std::optional<QList<ClosedMonth>> ClosedMonthsOf(clsDatabase& db, const QString& user) {
     if (!EnsureTable(db))
         return std::nullopt;
-    ResultSetPtr rs = db.QuerySQL(QStringLiteral("SELECT Anwender, Jahr, Monat, Zeit, Rolle, Werte FROM Monatsabschluss "
-                                                 "WHERE Anwender='%1' ORDER BY Jahr, Monat")
-                                      .arg(clsDatabase::quote(user)));
+    ResultSetPtr rs = db.QuerySQL(ClosedMonthsRead(user));
     if (!rs)
         return std::nullopt;
     QList<ClosedMonth> out;

@@ -27,6 +27,8 @@ struct ClosedMonth {
 
 // The closed months of the user, oldest first; nullopt when the query failed.
 std::optional<QList<ClosedMonth>> ClosedMonthsOf(clsDatabase& db, const QString& user);
+// The statement ClosedMonthsOf sends, to read it along with another message.
+QString ClosedMonthsRead(const QString& user);
 // Whether the month is closed; false also when nothing can be read.
 bool IsClosed(clsDatabase& db, const QString& user, int month, int year);
 // Closing a closed month again is refused, as is reopening an open one.

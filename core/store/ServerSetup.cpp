@@ -167,31 +167,43 @@ QStringList functions(const Names& n) {
                                   "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
                        .arg(s, refuse));
     // Whether the level allows the command; the arguments are the lowest level for an
-    // insert, an update and a delete of one's own rows (4: level 3 only).
-    out << definer(s, QStringLiteral("hf_guard_rights()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
-                   QStringLiteral(" DECLARE need integer; l integer := %1.hf_level(); BEGIN "
+    // insert, an update and a delete of one's own rows (4: level 3 only). The level is the
+    // session's, not the row's: asked once a statement, and only when it changed rows.
+    out << definer(s, QStringLiteral("hf_check_rights()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
+                   QStringLiteral(" DECLARE need integer; l integer; BEGIN "
+                                  "IF NOT EXISTS (SELECT 1 FROM hf_changed) THEN RETURN NULL; END IF; "
+                                  "l := %1.hf_level(); "
                                   "need := TG_ARGV[CASE TG_OP WHEN 'INSERT' THEN 0 WHEN 'UPDATE' THEN 1 ELSE 2 END]::integer; "
                                   "IF l < 3 AND l < need AND NOT %1.hf_is_admin() THEN RAISE EXCEPTION 'Horaflux: % of % needs rights level %', "
                                   "lower(TG_OP), TG_TABLE_NAME, least(need, 3) USING ERRCODE = '42501'; END IF; "
-                                  "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
+                                  "RETURN NULL; END ")
                        .arg(s));
-    // The month's figures of a closed month stay as they were closed. The closed month is
-    // looked up first: most writes touch none, and then no level is needed.
+    // The month's figures of a closed month stay as they were closed: one look at the
+    // closed months for all rows a statement wrote (and, for an update, the rows it left).
+    out << definer(s, QStringLiteral("hf_check_summary_closed()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
+                   QStringLiteral(" DECLARE m text; u text; BEGIN "
+                                  "SELECT c.anwender, c.jahr || '-' || lpad(c.monat::text, 2, '0') INTO u, m FROM hf_changed n "
+                                  "JOIN %1.monatsabschluss c ON c.anwender = n.anwender AND c.jahr = n.jahr AND c.monat = n.monat "
+                                  "ORDER BY c.jahr, c.monat LIMIT 1; "
+                                  "IF m IS NULL AND TG_OP = 'UPDATE' THEN "
+                                  "SELECT c.anwender, c.jahr || '-' || lpad(c.monat::text, 2, '0') INTO u, m FROM hf_before n "
+                                  "JOIN %1.monatsabschluss c ON c.anwender = n.anwender AND c.jahr = n.jahr AND c.monat = n.monat "
+                                  "ORDER BY c.jahr, c.monat LIMIT 1; END IF; "
+                                  "IF m IS NOT NULL AND NOT %1.hf_is_admin() THEN %2 END IF; "
+                                  "RETURN NULL; END ")
+                       .arg(s, refuse));
     // A month's rules are the profile's (level 3 writes those): below level 3 a new month
     // takes them from the rules, a stored month keeps its own unless it takes the rules.
-    out << definer(s, QStringLiteral("hf_guard_summary()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
-                   QStringLiteral(" DECLARE m text; u text; r %1.regeln%ROWTYPE; BEGIN "
-                                  "IF TG_OP <> 'INSERT' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = OLD.anwender "
-                                  "AND c.jahr = OLD.jahr AND c.monat = OLD.monat) THEN u := OLD.anwender; m := OLD.jahr || '-' || lpad(OLD.monat::text, 2, '0'); END IF; "
-                                  "IF m IS NULL AND TG_OP <> 'DELETE' AND EXISTS (SELECT 1 FROM %1.monatsabschluss c WHERE c.anwender = NEW.anwender "
-                                  "AND c.jahr = NEW.jahr AND c.monat = NEW.monat) THEN u := NEW.anwender; m := NEW.jahr || '-' || lpad(NEW.monat::text, 2, '0'); END IF; "
-                                  "IF m IS NOT NULL AND NOT %1.hf_is_admin() THEN %2 END IF; "
-                                  "IF TG_OP <> 'DELETE' AND NOT %1.hf_is_admin() THEN "
+    // The level is asked only for a row that would change: the programs write the rules.
+    out << definer(s, QStringLiteral("hf_summary_rules()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
+                   QStringLiteral(" DECLARE r %1.regeln%ROWTYPE; f %1.zusammenfassung%ROWTYPE; BEGIN "
                                   "SELECT * INTO r FROM %1.regeln WHERE anwender = NEW.anwender; "
-                                  "IF TG_OP = 'INSERT' THEN NEW.wochenstunden := coalesce(r.wochenstunden, NEW.wochenstunden); NEW.wochentage := coalesce(r.wochentage, NEW.wochentage); NEW.fahrtzeitanrechung := coalesce(r.fahrtzeitanrechung, NEW.fahrtzeitanrechung); NEW.jahresurlaub := coalesce(r.jahresurlaub, NEW.jahresurlaub); NEW.bundesland := coalesce(r.bundesland, NEW.bundesland); NEW.maxueberstunden := coalesce(r.maxueberstunden, NEW.maxueberstunden); NEW.keyueberstunden := coalesce(r.keyueberstunden, NEW.keyueberstunden); "
-                                  "ELSE NEW.wochenstunden := CASE WHEN NEW.wochenstunden IS NOT DISTINCT FROM r.wochenstunden THEN NEW.wochenstunden ELSE OLD.wochenstunden END; NEW.wochentage := CASE WHEN NEW.wochentage IS NOT DISTINCT FROM r.wochentage THEN NEW.wochentage ELSE OLD.wochentage END; NEW.fahrtzeitanrechung := CASE WHEN NEW.fahrtzeitanrechung IS NOT DISTINCT FROM r.fahrtzeitanrechung THEN NEW.fahrtzeitanrechung ELSE OLD.fahrtzeitanrechung END; NEW.jahresurlaub := CASE WHEN NEW.jahresurlaub IS NOT DISTINCT FROM r.jahresurlaub THEN NEW.jahresurlaub ELSE OLD.jahresurlaub END; NEW.bundesland := CASE WHEN NEW.bundesland IS NOT DISTINCT FROM r.bundesland THEN NEW.bundesland ELSE OLD.bundesland END; NEW.maxueberstunden := CASE WHEN NEW.maxueberstunden IS NOT DISTINCT FROM r.maxueberstunden THEN NEW.maxueberstunden ELSE OLD.maxueberstunden END; NEW.keyueberstunden := CASE WHEN NEW.keyueberstunden IS NOT DISTINCT FROM r.keyueberstunden THEN NEW.keyueberstunden ELSE OLD.keyueberstunden END; END IF; END IF; "
-                                  "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END ")
-                       .arg(s, refuse));
+                                  "f := NEW; "
+                                  "IF TG_OP = 'INSERT' THEN f.wochenstunden := coalesce(r.wochenstunden, f.wochenstunden); f.wochentage := coalesce(r.wochentage, f.wochentage); f.fahrtzeitanrechung := coalesce(r.fahrtzeitanrechung, f.fahrtzeitanrechung); f.jahresurlaub := coalesce(r.jahresurlaub, f.jahresurlaub); f.bundesland := coalesce(r.bundesland, f.bundesland); f.maxueberstunden := coalesce(r.maxueberstunden, f.maxueberstunden); f.keyueberstunden := coalesce(r.keyueberstunden, f.keyueberstunden); "
+                                  "ELSE f.wochenstunden := CASE WHEN f.wochenstunden IS NOT DISTINCT FROM r.wochenstunden THEN f.wochenstunden ELSE OLD.wochenstunden END; f.wochentage := CASE WHEN f.wochentage IS NOT DISTINCT FROM r.wochentage THEN f.wochentage ELSE OLD.wochentage END; f.fahrtzeitanrechung := CASE WHEN f.fahrtzeitanrechung IS NOT DISTINCT FROM r.fahrtzeitanrechung THEN f.fahrtzeitanrechung ELSE OLD.fahrtzeitanrechung END; f.jahresurlaub := CASE WHEN f.jahresurlaub IS NOT DISTINCT FROM r.jahresurlaub THEN f.jahresurlaub ELSE OLD.jahresurlaub END; f.bundesland := CASE WHEN f.bundesland IS NOT DISTINCT FROM r.bundesland THEN f.bundesland ELSE OLD.bundesland END; f.maxueberstunden := CASE WHEN f.maxueberstunden IS NOT DISTINCT FROM r.maxueberstunden THEN f.maxueberstunden ELSE OLD.maxueberstunden END; f.keyueberstunden := CASE WHEN f.keyueberstunden IS NOT DISTINCT FROM r.keyueberstunden THEN f.keyueberstunden ELSE OLD.keyueberstunden END; END IF; "
+                                  "IF f IS DISTINCT FROM NEW AND NOT %1.hf_is_admin() THEN RETURN f; END IF; "
+                                  "RETURN NEW; END ")
+                       .arg(s));
     // A login role for a profile; made by level 3 (Profiles, account sync) or the set-up.
     // Roles that could bypass the policies are never taken over.
     out << definer(s, QStringLiteral("hf_add_person(p_role text, p_profile text)"), QStringLiteral("void"), "plpgsql", "VOLATILE",
@@ -328,16 +340,31 @@ QStringList SetupStatements(const Names& n) {
         out << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(s, f);
         out << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3").arg(s, f, people);
     }
-    for (const QString& f : {QStringLiteral("hf_closed_month(varchar, timestamp, timestamp)"), QStringLiteral("hf_guard_rights()"), QStringLiteral("hf_audit()"), QStringLiteral("hf_guard_status()"), QStringLiteral("hf_guard_summary()")})
+    for (const QString& f : {QStringLiteral("hf_closed_month(varchar, timestamp, timestamp)"), QStringLiteral("hf_check_rights()"), QStringLiteral("hf_audit()"), QStringLiteral("hf_guard_status()"), QStringLiteral("hf_check_summary_closed()"), QStringLiteral("hf_summary_rules()")})
         out << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(s, f);
 
+    // Checks of a whole statement see its rows through a transition table, which PostgreSQL
+    // allows for one event per trigger.
+    struct Event {
+        const char* name;
+        const char* command;
+        const char* rows;
+    };
+    const Event events[] = {{"insert", "INSERT", "NEW TABLE AS hf_changed"},
+                            {"update", "UPDATE", "OLD TABLE AS hf_before NEW TABLE AS hf_changed"},
+                            {"delete", "DELETE", "OLD TABLE AS hf_changed"}};
+    auto statementTriggers = [&](const QString& table, const char* name, const QString& call) {
+        for (const Event& e : events)
+            out << QStringLiteral("CREATE OR REPLACE TRIGGER %1_%2 AFTER %3 ON %4.%5 REFERENCING %6 FOR EACH STATEMENT "
+                                  "EXECUTE FUNCTION %4.%7")
+                       .arg(QLatin1String(name), QLatin1String(e.name), QLatin1String(e.command), s, table,
+                            QLatin1String(e.rows), call);
+    };
     auto rightsTrigger = [&](const QString& table, const Levels& own) {
-        out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_rights BEFORE INSERT OR UPDATE OR DELETE ON %1.%2 "
-                              "FOR EACH ROW EXECUTE FUNCTION %1.hf_guard_rights('%3', '%4', '%5')")
-                   .arg(s, table)
-                   .arg(own.insert)
-                   .arg(own.update)
-                   .arg(own.remove);
+        // The row triggers of earlier set-ups asked the level for every row.
+        out << QStringLiteral("DROP TRIGGER IF EXISTS hf_rights ON %1.%2").arg(s, table);
+        statementTriggers(table, "hf_rights",
+                          QStringLiteral("hf_check_rights('%1', '%2', '%3')").arg(own.insert).arg(own.update).arg(own.remove));
     };
     for (const PerUserTable& t : kPerUserTables)
         rightsTrigger(QString::fromLatin1(t.name), t.own);
@@ -350,9 +377,13 @@ QStringList SetupStatements(const Names& n) {
     out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_closed BEFORE INSERT OR UPDATE OR DELETE ON %1.status "
                           "FOR EACH ROW EXECUTE FUNCTION %1.hf_guard_status()")
                .arg(s);
-    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_closed BEFORE INSERT OR UPDATE OR DELETE ON %1.zusammenfassung "
-                          "FOR EACH ROW EXECUTE FUNCTION %1.hf_guard_summary()")
+    out << QStringLiteral("DROP TRIGGER IF EXISTS hf_closed ON %1.zusammenfassung").arg(s);
+    statementTriggers(QStringLiteral("zusammenfassung"), "hf_closed", QStringLiteral("hf_check_summary_closed()"));
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_rules BEFORE INSERT OR UPDATE ON %1.zusammenfassung "
+                          "FOR EACH ROW EXECUTE FUNCTION %1.hf_summary_rules()")
                .arg(s);
+    out << QStringLiteral("DROP FUNCTION IF EXISTS %1.hf_guard_rights()").arg(s);
+    out << QStringLiteral("DROP FUNCTION IF EXISTS %1.hf_guard_summary()").arg(s);
     return out;
 }
 

@@ -158,6 +158,7 @@ TEST_F(ServerModeTest, ForbiddenStatementsAreRefusedByTheServer) {
         {1, QStringLiteral("DELETE FROM status WHERE id=%1").arg(bertMarch), Expect::Error},
         {1, QStringLiteral("DELETE FROM monatsabschluss WHERE anwender='bert'"), Expect::Error},
         {1, QStringLiteral("UPDATE zusammenfassung SET ueberstunden=99 WHERE anwender='bert' AND monat=3 AND jahr=2026"), Expect::Error},
+        {1, QStringLiteral("DELETE FROM zusammenfassung WHERE anwender='bert' AND jahr=2026"), Expect::Error},
         {0, QStringLiteral("INSERT INTO monatsabschluss (anwender, jahr, monat) VALUES ('anna', 2026, 5)"), Expect::Error},
         // the policies themselves
         {0, QStringLiteral("ALTER TABLE status DISABLE ROW LEVEL SECURITY"), Expect::Error},
@@ -203,6 +204,9 @@ TEST_F(ServerModeTest, AllowedStatementsWorkAndAreAudited) {
                                               "VALUES ('anna', '2026-04-12 08:00', '2026-04-12 12:00', 'P2')")));
     EXPECT_FALSE(anna->execute(QStringLiteral("UPDATE status SET bemerkung='late' WHERE id=%1").arg(annaApril), &rows));
     EXPECT_EQ(rows, 1);
+    // A statement that changes nothing is refused nothing, whatever its level needs.
+    EXPECT_FALSE(anna->execute(QStringLiteral("DELETE FROM status WHERE anwender='anna' AND angemeldet < '1901-01-01'"), &rows));
+    EXPECT_EQ(rows, 0);
     EXPECT_FALSE(bert->execute(QStringLiteral("DELETE FROM status WHERE id=%1").arg(bertApril), &rows));
     EXPECT_EQ(rows, 1);
     EXPECT_FALSE(chef->execute(QStringLiteral("UPDATE anwenderrechte SET rechte=0 WHERE anwender='anna'"), &rows));
