@@ -2,7 +2,8 @@
 // Accounting queries: every figure is summed by the database in one grouped query. Periods
 // are written as ranges of Angemeldet, so the (Anwender, Angemeldet) index serves them;
 // they select exactly the entries that Month()/Year()/Day() equality would.
-#include "clsDatabase.h"
+#include "DatabaseAccountingQueries.h"
+#include "clsDatabase_p.h"
 #include "StoreValues_p.h"
 
 #include "StoreEvents.h"
@@ -57,42 +58,47 @@ QDate untilDay(const QDate& day) {
 
 int monthIndex(int month, int year) { return year * 12 + (month - 1); }
 
+using MonthSums = clsDatabase::MonthSums;
+using ProjectHours = clsDatabase::ProjectHours;
+constexpr auto quote = &clsDatabase::quote;
+constexpr auto deQuote = &clsDatabase::deQuote;
+
 } // namespace
 
-QString clsDatabase::sqlPauseDays() const {
-    switch (dialect()) {
+QString DatabaseAccountingQueries::sqlPauseDays() const {
+    switch (m_db.dialect()) {
     case Dialect::SqlServer:
-        return QLatin1Char('(') + cast(QStringLiteral("[Pause]"), 7) + QStringLiteral("+2)");
+        return QLatin1Char('(') + m_db.cast(QStringLiteral("[Pause]"), 7) + QStringLiteral("+2)");
     case Dialect::PostgreSQL:
         return QStringLiteral("cdbl(Pause)");
     case Dialect::File:
         break;
     }
-    return cast(QStringLiteral("[Pause]"), 7);
+    return m_db.cast(QStringLiteral("[Pause]"), 7);
 }
 
-QList<clsDatabase::MonthSums> clsDatabase::sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
+QList<MonthSums> DatabaseAccountingQueries::sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
                                                         const char* label) {
     FuncTrace trace(label);
-    if (!isConnected() || !from.isValid() || !to.isValid() || to <= from)
+    if (!m_db.isConnected() || !from.isValid() || !to.isValid() || to <= from)
         return {};
-    ResultSetPtr rs = QuerySQL(sumsSql(user, from, to));
+    ResultSetPtr rs = m_db.QuerySQL(sumsSql(user, from, to));
     if (!rs)
         trace.error(QStringLiteral("Information: recStatus is nothing"));
     return sumsOf(rs.get(), from, to);
 }
 
-QString clsDatabase::sumsSql(const QString& user, const QDateTime& from, const QDateTime& to) const {
+QString DatabaseAccountingQueries::sumsSql(const QString& user, const QDateTime& from, const QDateTime& to) const {
     const QString where = QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
-                          + QStringLiteral("' AND Angemeldet >= ") + formatDate(from)
-                          + QStringLiteral(" AND Angemeldet < ") + formatDate(to);
+                          + QStringLiteral("' AND Angemeldet >= ") + m_db.formatDate(from)
+                          + QStringLiteral(" AND Angemeldet < ") + m_db.formatDate(to);
     // On the file every date function is a call into this program per row: the file
     // groups by one month number and reads each date once (four calls a row, not six).
-    if (dialect() == Dialect::PostgreSQL) {
+    if (m_db.dialect() == Dialect::PostgreSQL) {
         // One month key and the arithmetic in double precision: Year, Month and cdbl go
         // through EXTRACT, which computes in numeric since PostgreSQL 14, three times a row.
-        const QString pause = QStringLiteral("date_part('epoch', Pause - ") + formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
-                              + QLatin1Char(')');
+        const QString pause = QStringLiteral("date_part('epoch', Pause - ")
+                              + m_db.formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0))) + QLatin1Char(')');
         return QStringLiteral("SELECT date_part('year', date_trunc('month', Angemeldet))::integer AS Jahr, "
                               "date_part('month', date_trunc('month', Angemeldet))::integer AS Monat, Spezial, "
                               "sum(date_part('epoch', Abgemeldet - Angemeldet) - ")
@@ -100,16 +106,17 @@ QString clsDatabase::sumsSql(const QString& user, const QDateTime& from, const Q
                + QStringLiteral(") / 86400.0 AS PauseSumme, count(*) AS Anzahl") + where
                + QStringLiteral(" GROUP BY date_trunc('month', Angemeldet), Spezial");
     }
-    const bool file = dialect() == Dialect::File;
+    const bool file = m_db.dialect() == Dialect::File;
     return file ? QStringLiteral("SELECT MonthIndex(Angemeldet) AS Periode, Spezial, sum(cdbl(Abgemeldet)-cdbl(Angemeldet)) "
                                  "AS Brutto, sum(cdbl(Pause)) AS PauseSumme, count(*) AS Anzahl")
                       + where + QStringLiteral(" GROUP BY MonthIndex(Angemeldet), Spezial")
-                : QStringLiteral("SELECT Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, Spezial, ") + sqlWorktime()
+                : QStringLiteral("SELECT Year(Angemeldet) AS Jahr, Month(Angemeldet) AS Monat, Spezial, ")
+                      + m_db.sqlWorktime()
                       + QStringLiteral(", sum(") + sqlPauseDays() + QStringLiteral(") AS PauseSumme, count(*) AS Anzahl")
                       + where + QStringLiteral(" GROUP BY Year(Angemeldet), Month(Angemeldet), Spezial");
 }
 
-QList<clsDatabase::MonthSums> clsDatabase::sumsOf(ResultSet* rs, const QDateTime& from, const QDateTime& to) const {
+QList<MonthSums> DatabaseAccountingQueries::sumsOf(ResultSet* rs, const QDateTime& from, const QDateTime& to) const {
     QList<MonthSums> result;
     const int first = monthIndex(from.date().month(), from.date().year());
     const int last = monthIndex(to.addSecs(-1).date().month(), to.addSecs(-1).date().year());
@@ -121,7 +128,7 @@ QList<clsDatabase::MonthSums> clsDatabase::sumsOf(ResultSet* rs, const QDateTime
     }
     if (!rs)
         return result;
-    const bool file = dialect() == Dialect::File;
+    const bool file = m_db.dialect() == Dialect::File;
     const int periode = rs->columnIndex(QStringLiteral("Periode"));
     const int jahr = rs->columnIndex(QStringLiteral("Jahr"));
     const int monat = rs->columnIndex(QStringLiteral("Monat"));
@@ -143,14 +150,14 @@ QList<clsDatabase::MonthSums> clsDatabase::sumsOf(ResultSet* rs, const QDateTime
     return result;
 }
 
-QList<clsDatabase::MonthSums> clsDatabase::GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
+QList<MonthSums> DatabaseAccountingQueries::GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear,
                                                                 int toMonth, int toYear) {
     return sumsBetween(user, monthStart(fromMonth, fromYear), nextMonthStart(toMonth, toYear), "GetMonthlySumsRange");
 }
 
-bool clsDatabase::GetSumsRangeAndUntil(const QString& user, int fromMonth, int fromYear, int toMonth, int toYear,
-                                       const QDate& day, QList<MonthSums>& range, MonthSums& until,
-                                       const QString& alsoRead, ResultSetPtr& also) {
+bool DatabaseAccountingQueries::GetSumsRangeAndUntil(const QString& user, int fromMonth, int fromYear, int toMonth,
+                                                     int toYear, const QDate& day, QList<MonthSums>& range, MonthSums& until,
+                                                     const QString& alsoRead, ResultSetPtr& also) {
     FuncTrace trace("GetSumsRangeAndUntil");
     const QDate d = untilDay(day);
     const QDateTime from = monthStart(fromMonth, fromYear), to = nextMonthStart(toMonth, toYear);
@@ -160,12 +167,12 @@ bool clsDatabase::GetSumsRangeAndUntil(const QString& user, int fromMonth, int f
     until = MonthSums{};
     until.month = d.month();
     until.year = d.year();
-    if (!isConnected() || !from.isValid() || !to.isValid() || to <= from)
+    if (!m_db.isConnected() || !from.isValid() || !to.isValid() || to <= from)
         return false;
     QStringList sqls{sumsSql(user, from, to), sumsSql(user, todayFrom, todayTo)};
     if (!alsoRead.isEmpty())
         sqls << alsoRead;
-    std::vector<ResultSetPtr> rs = QueryBatch(sqls);
+    std::vector<ResultSetPtr> rs = m_db.QueryBatch(sqls);
     if (rs.size() != std::size_t(sqls.size())) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return false;
@@ -179,7 +186,7 @@ bool clsDatabase::GetSumsRangeAndUntil(const QString& user, int fromMonth, int f
     return true;
 }
 
-clsDatabase::MonthSums clsDatabase::GetMonthSums(const QString& user, int month, int year) {
+MonthSums DatabaseAccountingQueries::GetMonthSums(const QString& user, int month, int year) {
     const QList<MonthSums> sums =
         sumsBetween(user, monthStart(month, year), nextMonthStart(month, year), "GetMonthSums");
     MonthSums s = sums.value(0);
@@ -188,7 +195,7 @@ clsDatabase::MonthSums clsDatabase::GetMonthSums(const QString& user, int month,
     return s;
 }
 
-clsDatabase::MonthSums clsDatabase::GetMonthSumsUntil(const QString& user, const QDate& day) {
+MonthSums DatabaseAccountingQueries::GetMonthSumsUntil(const QString& user, const QDate& day) {
     const QDate d = untilDay(day);
     const QList<MonthSums> sums =
         sumsBetween(user, monthStart(d.month(), d.year()), dayStart(d.addDays(1)), "GetMonthSumsUntil");
@@ -198,70 +205,76 @@ clsDatabase::MonthSums clsDatabase::GetMonthSumsUntil(const QString& user, const
     return s;
 }
 
-double clsDatabase::GetWorkInMonth(const QString& user, int month, int year, double drivePercent, double* workNetto) {
+double DatabaseAccountingQueries::GetWorkInMonth(const QString& user, int month, int year, double drivePercent,
+                                                 double* workNetto) {
     const MonthSums s = GetMonthSums(user, month, year);
     if (workNetto)
         *workNetto = s.work;
     return s.credited(drivePercent);
 }
 
-double clsDatabase::GetWorkInMonthUntil(const QString& user, const QDate& day, double drivePercent) {
+double DatabaseAccountingQueries::GetWorkInMonthUntil(const QString& user, const QDate& day, double drivePercent) {
     return GetMonthSumsUntil(user, day).credited(drivePercent);
 }
 
-double clsDatabase::GetSpareTimeInMonth(const QString& user, int month, int year) {
+double DatabaseAccountingQueries::GetSpareTimeInMonth(const QString& user, int month, int year) {
     return GetMonthSums(user, month, year).spare();
 }
 
-double clsDatabase::GetSpareTimeInMonthUntil(const QString& user, const QDate& day) {
+double DatabaseAccountingQueries::GetSpareTimeInMonthUntil(const QString& user, const QDate& day) {
     return GetMonthSumsUntil(user, day).spare();
 }
 
-double clsDatabase::GetTakenOverHoursInMonth(const QString& user, int month, int year) {
+double DatabaseAccountingQueries::GetTakenOverHoursInMonth(const QString& user, int month, int year) {
     return GetMonthSums(user, month, year).overtimeOff;
 }
 
-double clsDatabase::GetTakenOverHoursInMonthUntil(const QString& user, const QDate& day) {
+double DatabaseAccountingQueries::GetTakenOverHoursInMonthUntil(const QString& user, const QDate& day) {
     return GetMonthSumsUntil(user, day).overtimeOff;
 }
 
-double clsDatabase::GetDriveTimeInMonth(const QString& user, int month, int year) {
+double DatabaseAccountingQueries::GetDriveTimeInMonth(const QString& user, int month, int year) {
     return GetMonthSums(user, month, year).drive;
 }
 
-double clsDatabase::GetPauseInMonth(const QString& user, int month, int year) {
+double DatabaseAccountingQueries::GetPauseInMonth(const QString& user, int month, int year) {
     return GetMonthSums(user, month, year).pause;
 }
 
-double clsDatabase::GetHolidayInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+double DatabaseAccountingQueries::GetHolidayInMonth(const QString& user, int month, int year, double hoursInWeek,
+                                                    int daysInWeek) {
     return GetMonthSums(user, month, year).vacation / hoursPerDay(hoursInWeek, daysInWeek);
 }
 
-double clsDatabase::GetSickInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+double DatabaseAccountingQueries::GetSickInMonth(const QString& user, int month, int year, double hoursInWeek,
+                                                 int daysInWeek) {
     return GetMonthSums(user, month, year).sick / hoursPerDay(hoursInWeek, daysInWeek);
 }
 
-double clsDatabase::GetHolidayUntilNow(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+double DatabaseAccountingQueries::GetHolidayUntilNow(const QString& user, int month, int year, double hoursInWeek,
+                                                     int daysInWeek) {
     double hours = 0;
     for (const MonthSums& s : sumsBetween(user, monthStart(1, year), nextMonthStart(month, year), "GetHolidayUntilNow"))
         hours += s.vacation;
     return hours / hoursPerDay(hoursInWeek, daysInWeek);
 }
 
-double clsDatabase::GetSickInYear(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+double DatabaseAccountingQueries::GetSickInYear(const QString& user, int month, int year, double hoursInWeek,
+                                                int daysInWeek) {
     double hours = 0;
     for (const MonthSums& s : sumsBetween(user, monthStart(1, year), nextMonthStart(month, year), "GetSickInYear"))
         hours += s.sick;
     return hours / hoursPerDay(hoursInWeek, daysInWeek);
 }
 
-bool clsDatabase::CanBeSaved(const QString& user, int month, int year) {
+bool DatabaseAccountingQueries::CanBeSaved(const QString& user, int month, int year) {
     FuncTrace trace("CanBeSaved");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT COUNT(*) as Anzahl FROM Status WHERE Anwender='") + quote(user)
-                               + QStringLiteral("' AND Angemeldet >= ") + formatDate(monthStart(month, year))
-                               + QStringLiteral(" AND Angemeldet < ") + formatDate(nextMonthStart(month, year)));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT COUNT(*) as Anzahl FROM Status WHERE Anwender='") + quote(user)
+                                    + QStringLiteral("' AND Angemeldet >= ") + m_db.formatDate(monthStart(month, year))
+                                    + QStringLiteral(" AND Angemeldet < ")
+                                    + m_db.formatDate(nextMonthStart(month, year)));
     if (!rs || rs->isEOF()) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return false;
@@ -269,14 +282,15 @@ bool clsDatabase::CanBeSaved(const QString& user, int month, int year) {
     return rs->Fields(QStringLiteral("Anzahl")).toLongLong() > 0;
 }
 
-double clsDatabase::GetTimeInDay(const QString& user, const QDate& day) {
+double DatabaseAccountingQueries::GetTimeInDay(const QString& user, const QDate& day) {
     FuncTrace trace("GetTimeInDay");
-    if (!isConnected() || !day.isValid())
+    if (!m_db.isConnected() || !day.isValid())
         return 0;
     // Both bounds exclusive: an entry starting at midnight sharp is no entry of the day.
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ") + sqlWorktime() + QStringLiteral(" FROM Status WHERE Anwender='")
-                               + quote(user) + QStringLiteral("' AND Angemeldet > ") + formatDate(dayStart(day))
-                               + QStringLiteral(" AND Angemeldet < ") + formatDate(dayStart(day.addDays(1))));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT ") + m_db.sqlWorktime()
+                                    + QStringLiteral(" FROM Status WHERE Anwender='")
+                                    + quote(user) + QStringLiteral("' AND Angemeldet > ") + m_db.formatDate(dayStart(day))
+                                    + QStringLiteral(" AND Angemeldet < ") + m_db.formatDate(dayStart(day.addDays(1))));
     if (!rs || rs->isEOF()) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return 0;
@@ -284,15 +298,15 @@ double clsDatabase::GetTimeInDay(const QString& user, const QDate& day) {
     return 24.0 * toDouble(rs->Fields(QStringLiteral("Summe")));
 }
 
-double clsDatabase::GetWorkInDay(const QString& user, const QDate& day) {
+double DatabaseAccountingQueries::GetWorkInDay(const QString& user, const QDate& day) {
     FuncTrace trace("GetWorkInDay");
-    if (!isConnected() || !day.isValid())
+    if (!m_db.isConnected() || !day.isValid())
         return 0;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Spezial, ") + sqlWorktime()
-                               + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
-                               + QStringLiteral("' AND Angemeldet > ") + formatDate(dayStart(day))
-                               + QStringLiteral(" AND Angemeldet < ") + formatDate(dayStart(day.addDays(1)))
-                               + QStringLiteral(" AND (Spezial IS NULL OR Spezial = 'F') GROUP BY Spezial"));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT Spezial, ") + m_db.sqlWorktime()
+                                    + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
+                                    + QStringLiteral("' AND Angemeldet > ") + m_db.formatDate(dayStart(day))
+                                    + QStringLiteral(" AND Angemeldet < ") + m_db.formatDate(dayStart(day.addDays(1)))
+                                    + QStringLiteral(" AND (Spezial IS NULL OR Spezial = 'F') GROUP BY Spezial"));
     if (!rs) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return 0;
@@ -307,17 +321,17 @@ double clsDatabase::GetWorkInDay(const QString& user, const QDate& day) {
     return work;
 }
 
-QList<clsDatabase::ProjectHours> clsDatabase::GetWorkInMonthByProject(const QString& user, int month, int year) {
+QList<ProjectHours> DatabaseAccountingQueries::GetWorkInMonthByProject(const QString& user, int month, int year) {
     FuncTrace trace("GetWorkInMonthByProject");
     QList<ProjectHours> list;
-    if (!isConnected())
+    if (!m_db.isConnected())
         return list;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Projekt, Spezial, ") + sqlWorktime()
-                               + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
-                               + QStringLiteral("' AND Angemeldet >= ") + formatDate(monthStart(month, year))
-                               + QStringLiteral(" AND Angemeldet < ") + formatDate(nextMonthStart(month, year))
-                               + QStringLiteral(" AND (Spezial IS NULL OR Spezial = 'F') GROUP BY Projekt, Spezial"
-                                                " ORDER BY Projekt"));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT Projekt, Spezial, ") + m_db.sqlWorktime()
+                                    + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
+                                    + QStringLiteral("' AND Angemeldet >= ") + m_db.formatDate(monthStart(month, year))
+                                    + QStringLiteral(" AND Angemeldet < ") + m_db.formatDate(nextMonthStart(month, year))
+                                    + QStringLiteral(" AND (Spezial IS NULL OR Spezial = 'F') GROUP BY Projekt, Spezial"
+                                                     " ORDER BY Projekt"));
     if (!rs) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return list;
@@ -350,20 +364,112 @@ QList<clsDatabase::ProjectHours> clsDatabase::GetWorkInMonthByProject(const QStr
 // The month's summary holds the percentage; without a cached one, read it where the
 // summary would: the stored month, else the user's rules. Saves calculating a whole month
 // for one day's total.
-double clsDatabase::DriveTimeSettingOf(const QString& user, int month, int year) {
+double DatabaseAccountingQueries::DriveTimeSettingOf(const QString& user, int month, int year) {
     FuncTrace trace("DriveTimeSettingOf");
     if (const auto& held = GetStoreEvents().heldDriveTime)
-        if (const std::optional<double> setting = held(*this, user, month, year))
+        if (const std::optional<double> setting = held(m_db, user, month, year))
             return *setting;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Fahrtzeitanrechung FROM Zusammenfassung WHERE Anwender='")
-                               + quote(user) + QStringLiteral("' AND Monat = ") + QString::number(month)
-                               + QStringLiteral(" AND Jahr = ") + QString::number(year));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT Fahrtzeitanrechung FROM Zusammenfassung WHERE Anwender='")
+                                    + quote(user) + QStringLiteral("' AND Monat = ") + QString::number(month)
+                                    + QStringLiteral(" AND Jahr = ") + QString::number(year));
     if (rs && !rs->isEOF() && !isNull(rs->Fields(QStringLiteral("Fahrtzeitanrechung"))))
         return rs->Fields(QStringLiteral("Fahrtzeitanrechung")).toDouble();
     double hours = 40, drive = 0;
     int days = 5, vacation = 30, state = 0;
-    GetRegeln(user, hours, days, vacation, drive, state);
+    m_db.GetRegeln(user, hours, days, vacation, drive, state);
     return drive;
+}
+
+// ---- the facade's accounting queries ----------------------------------------------------
+
+DatabaseAccountingQueries& clsDatabase::Private::accounting(clsDatabase& db) {
+    if (!accountingPart)
+        accountingPart = std::make_unique<DatabaseAccountingQueries>(db);
+    return *accountingPart;
+}
+
+double clsDatabase::GetTimeInDay(const QString& user, const QDate& day) {
+    return d->accounting(*this).GetTimeInDay(user, day);
+}
+
+double clsDatabase::GetWorkInDay(const QString& user, const QDate& day) {
+    return d->accounting(*this).GetWorkInDay(user, day);
+}
+
+QList<ProjectHours> clsDatabase::GetWorkInMonthByProject(const QString& user, int month, int year) {
+    return d->accounting(*this).GetWorkInMonthByProject(user, month, year);
+}
+
+MonthSums clsDatabase::GetMonthSums(const QString& user, int month, int year) {
+    return d->accounting(*this).GetMonthSums(user, month, year);
+}
+
+MonthSums clsDatabase::GetMonthSumsUntil(const QString& user, const QDate& day) {
+    return d->accounting(*this).GetMonthSumsUntil(user, day);
+}
+
+QList<MonthSums> clsDatabase::GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear, int toMonth,
+                                                  int toYear) {
+    return d->accounting(*this).GetMonthlySumsRange(user, fromMonth, fromYear, toMonth, toYear);
+}
+
+bool clsDatabase::GetSumsRangeAndUntil(const QString& user, int fromMonth, int fromYear, int toMonth, int toYear,
+                                       const QDate& day, QList<MonthSums>& range, MonthSums& until,
+                                       const QString& alsoRead, ResultSetPtr& also) {
+    return d->accounting(*this).GetSumsRangeAndUntil(user, fromMonth, fromYear, toMonth, toYear, day, range, until,
+                                                     alsoRead, also);
+}
+
+double clsDatabase::GetWorkInMonth(const QString& user, int month, int year, double drivePercent, double* workNetto) {
+    return d->accounting(*this).GetWorkInMonth(user, month, year, drivePercent, workNetto);
+}
+
+double clsDatabase::GetWorkInMonthUntil(const QString& user, const QDate& day, double drivePercent) {
+    return d->accounting(*this).GetWorkInMonthUntil(user, day, drivePercent);
+}
+
+double clsDatabase::GetSpareTimeInMonth(const QString& user, int month, int year) {
+    return d->accounting(*this).GetSpareTimeInMonth(user, month, year);
+}
+
+double clsDatabase::GetSpareTimeInMonthUntil(const QString& user, const QDate& day) {
+    return d->accounting(*this).GetSpareTimeInMonthUntil(user, day);
+}
+
+double clsDatabase::GetTakenOverHoursInMonth(const QString& user, int month, int year) {
+    return d->accounting(*this).GetTakenOverHoursInMonth(user, month, year);
+}
+
+double clsDatabase::GetTakenOverHoursInMonthUntil(const QString& user, const QDate& day) {
+    return d->accounting(*this).GetTakenOverHoursInMonthUntil(user, day);
+}
+
+double clsDatabase::GetDriveTimeInMonth(const QString& user, int month, int year) {
+    return d->accounting(*this).GetDriveTimeInMonth(user, month, year);
+}
+
+double clsDatabase::GetPauseInMonth(const QString& user, int month, int year) {
+    return d->accounting(*this).GetPauseInMonth(user, month, year);
+}
+
+double clsDatabase::GetHolidayInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    return d->accounting(*this).GetHolidayInMonth(user, month, year, hoursInWeek, daysInWeek);
+}
+
+double clsDatabase::GetHolidayUntilNow(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    return d->accounting(*this).GetHolidayUntilNow(user, month, year, hoursInWeek, daysInWeek);
+}
+
+double clsDatabase::GetSickInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    return d->accounting(*this).GetSickInMonth(user, month, year, hoursInWeek, daysInWeek);
+}
+
+double clsDatabase::GetSickInYear(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
+    return d->accounting(*this).GetSickInYear(user, month, year, hoursInWeek, daysInWeek);
+}
+
+bool clsDatabase::CanBeSaved(const QString& user, int month, int year) {
+    return d->accounting(*this).CanBeSaved(user, month, year);
 }
 
 } // namespace hf
