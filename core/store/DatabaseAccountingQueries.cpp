@@ -60,6 +60,7 @@ int monthIndex(int month, int year) { return year * 12 + (month - 1); }
 
 using MonthSums = clsDatabase::MonthSums;
 using ProjectHours = clsDatabase::ProjectHours;
+// The facade's text helpers, called as its own members would.
 constexpr auto quote = &clsDatabase::quote;
 constexpr auto deQuote = &clsDatabase::deQuote;
 

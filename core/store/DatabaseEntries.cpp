@@ -56,6 +56,7 @@ struct Row {
     int pause = 0;
 };
 
+// The facade's text helpers, called as its own members would.
 constexpr auto quote = &clsDatabase::quote;
 constexpr auto deQuote = &clsDatabase::deQuote;
 
@@ -69,6 +70,11 @@ QString textOrNull(const QString& text) {
     return t.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+void tell(clsDatabase& db, const MonthChange& change) {
+    if (const auto& told = GetStoreEvents().monthChanged)
+        told(db, change);
+}
+
 void addMonth(QList<std::pair<int, int>>& months, const QDateTime& d) {
     const std::pair<int, int> m{d.date().month(), d.date().year()};
     if (!months.contains(m))
@@ -76,10 +82,6 @@ void addMonth(QList<std::pair<int, int>>& months, const QDateTime& d) {
 }
 
 } // namespace
-
-QDateTime clsDatabase::NoDate() {
-    return QDateTime(QDate(1111, 11, 11), QTime(0, 0));
-}
 
 QString DatabaseEntries::pauseLiteral(int seconds) const {
     return m_db.formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(qMax(0, seconds))));
@@ -650,19 +652,13 @@ QStringList DatabaseEntries::GetProjectList() {
     return distinctTrimmed(m_db.QuerySQL(QStringLiteral("SELECT Project from SimpleProjects")), QStringLiteral("Project"));
 }
 
-void clsDatabase::TellMonthChange(const MonthChange& change) {
-    if (const auto& told = GetStoreEvents().monthChanged)
-        told(*this, change);
-}
-
 void DatabaseEntries::RecalcSummaries(const QString& user, int month, int year) {
     MonthChange c;
     c.kind = MonthChange::Kind::Entries;
     c.user = user;
     c.month = month;
     c.year = year;
-    if (const auto& told = GetStoreEvents().monthChanged)
-        told(m_db, c);
+    tell(m_db, c);
 }
 
 void DatabaseEntries::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
@@ -672,8 +668,7 @@ void DatabaseEntries::ForgetSummary(const QString& user, int month, int year, bo
     c.month = month;
     c.year = year;
     c.laterToo = laterToo;
-    if (const auto& told = GetStoreEvents().monthChanged)
-        told(m_db, c);
+    tell(m_db, c);
 }
 
 // ---- the facade's entry members ---------------------------------------------------------
@@ -683,6 +678,12 @@ DatabaseEntries& clsDatabase::Private::entries(clsDatabase& db) {
         entryPart = std::make_unique<DatabaseEntries>(db);
     return *entryPart;
 }
+
+QDateTime clsDatabase::NoDate() {
+    return QDateTime(QDate(1111, 11, 11), QTime(0, 0));
+}
+
+void clsDatabase::TellMonthChange(const MonthChange& change) { tell(*this, change); }
 
 void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
     d->entries(*this).ForgetSummary(user, month, year, laterToo);
