@@ -192,8 +192,8 @@ public:
     static bool IsNoDate(const QDateTime& d) { return d == NoDate(); }
 
 private:
-    // The cached summaries after a user's months changed; told to the layer that keeps
-    // them (StoreEvents.h).
+    // Tells the layer that keeps the summaries (StoreEvents.h) to forget the user's month,
+    // with laterToo every later one too.
     void ForgetSummary(const QString& user, int month, int year, bool laterToo);
 
 public:
