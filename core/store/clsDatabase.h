@@ -192,32 +192,9 @@ public:
     static bool IsNoDate(const QDateTime& d) { return d == NoDate(); }
 
 private:
-    // The monthly summaries after a change of entries: recalculate the month and forget
-    // the cached later months; forget a month whose entries are all gone. Told to the
-    // layer that keeps them (StoreEvents.h).
-    void RecalcSummaries(const QString& user, int month, int year);
+    // Tells the layer that keeps the summaries (StoreEvents.h) to forget the user's month,
+    // with laterToo every later one too.
     void ForgetSummary(const QString& user, int month, int year, bool laterToo);
-    // Serialises writers of entries on back ends whose transactions do not already do so.
-    bool LockEntries();
-    enum class Clearing { Cleared, AlreadyStored, Failed };
-    Clearing ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId,
-                        const slices::EntryFields* retry);
-    QString startNotIndexed() const;
-    bool InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
-                     const QString& project, const QString& remark, const QString& kind, int pauseSeconds);
-    QString pauseLiteral(int seconds) const;
-    bool AskOverwrite();
-    // The user's entries (excludedId aside) that storing the pieces would delete, cut or
-    // trim; with `retry` (one per piece) an entry identical to its piece in interval and
-    // fields is left out. nullopt when the query failed.
-    std::optional<QList<slices::Existing>> EntriesReplaced(const QString& user, const QList<slices::Interval>& pieces,
-                                                           int excludedId, const QList<slices::EntryFields>* retry);
-    // Runs `write` in one transaction under the entries' lock. Unless it replaces, what it would
-    // replace is looked at under that same lock; entries the user has not agreed to lose make
-    // it end the transaction, ask, and look again, so no writer cuts an entry nobody saw.
-    EntryResult WriteUnderLock(const QString& user, const QList<slices::Interval>& pieces, int excludedId,
-                               OnOverlap onOverlap, const QList<slices::EntryFields>* retry,
-                               const std::function<bool()>& write);
 
 public:
 
@@ -278,17 +255,6 @@ public:
     double GetSickInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
     double GetSickInYear(const QString& user, int month, int year, double hoursInWeek, int daysInWeek);
     bool CanBeSaved(const QString& user, int month, int year);
-
-private:
-    // Entries starting in [from, to): one query grouped by month and kind.
-    QList<MonthSums> sumsBetween(const QString& user, const QDateTime& from, const QDateTime& to,
-                                 const char* label);
-    QString sumsSql(const QString& user, const QDateTime& from, const QDateTime& to) const;
-    // The months of [from, to) from a result of sumsSql; zeros where it is null.
-    QList<MonthSums> sumsOf(ResultSet* rs, const QDateTime& from, const QDateTime& to) const;
-    QString sqlPauseDays() const;
-    // Drive-time percentage in force for a month: the stored month's, else the user's rules.
-    double DriveTimeSettingOf(const QString& user, int month, int year);
 
 public:
 

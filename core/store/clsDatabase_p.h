@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "clsDatabase.h"
+#include "DatabaseAccountingQueries.h"
+#include "DatabaseEntries.h"
 #include "SqlText.h"
 
 #include <QElapsedTimer>
@@ -47,6 +49,11 @@ struct clsDatabase::Private {
     std::function<QStringList(const clsDatabase&)> readAlong;
     std::map<QString, ResultSetPtr> readAhead;
     QElapsedTimer readAheadAge;
+    // The parts the facade forwards to, each made on first use.
+    std::unique_ptr<DatabaseEntries> entryPart;
+    std::unique_ptr<DatabaseAccountingQueries> accountingPart;
+    DatabaseEntries& entries(clsDatabase& db);
+    DatabaseAccountingQueries& accounting(clsDatabase& db);
 
     bool connected() const { return engine && engine->isOpen(); }
 };

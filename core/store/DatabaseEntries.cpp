@@ -2,7 +2,8 @@
 // Longer than most: every entry write (overlap check, midnight split, closed-month guard)
 // runs under one lock and transaction, and its steps read best side by side.
 // Time entries: adding, changing, splitting, deleting and reading a user's intervals.
-#include "clsDatabase.h"
+#include "DatabaseEntries.h"
+#include "clsDatabase_p.h"
 #include "ClosedMonths.h"
 #include "StoreValues_p.h"
 #include "TimeSlices.h"
@@ -55,6 +56,10 @@ struct Row {
     int pause = 0;
 };
 
+// The facade's text helpers, called as its own members would.
+constexpr auto quote = &clsDatabase::quote;
+constexpr auto deQuote = &clsDatabase::deQuote;
+
 // Column values of an entry's texts: no project is "NN", an empty remark or kind NULL.
 QString projectLiteral(const QString& project) {
     const QString p = clsDatabase::quote(project);
@@ -65,6 +70,11 @@ QString textOrNull(const QString& text) {
     return t.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+void tell(clsDatabase& db, const MonthChange& change) {
+    if (const auto& told = GetStoreEvents().monthChanged)
+        told(db, change);
+}
+
 void addMonth(QList<std::pair<int, int>>& months, const QDateTime& d) {
     const std::pair<int, int> m{d.date().month(), d.date().year()};
     if (!months.contains(m))
@@ -73,43 +83,41 @@ void addMonth(QList<std::pair<int, int>>& months, const QDateTime& d) {
 
 } // namespace
 
-QDateTime clsDatabase::NoDate() {
-    return QDateTime(QDate(1111, 11, 11), QTime(0, 0));
+QString DatabaseEntries::pauseLiteral(int seconds) const {
+    return m_db.formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(qMax(0, seconds))));
 }
 
-QString clsDatabase::pauseLiteral(int seconds) const {
-    return formatDate(QDateTime(QDate(1899, 12, 30), QTime(0, 0).addSecs(qMax(0, seconds))));
-}
-
-bool clsDatabase::InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
-                              const QString& project, const QString& remark, const QString& kind,
-                              int pauseSeconds) {
-    return ExecSQL(QStringLiteral("insert into status (anwender,angemeldet,abgemeldet,projekt,bemerkung,spezial,pause"
-                                  ") values ('")
-                   + quote(user) + QStringLiteral("', ") + formatDate(start) + QStringLiteral(", ") + formatDate(end)
-                   + QStringLiteral(", ") + projectLiteral(project) + QStringLiteral(", ") + textOrNull(remark)
-                   + QStringLiteral(", ") + textOrNull(kind) + QStringLiteral(", ")
-                   + pauseLiteral(pauseSeconds) + QLatin1Char(')'));
+bool DatabaseEntries::InsertEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                  const QString& project, const QString& remark, const QString& kind,
+                                  int pauseSeconds) {
+    return m_db.ExecSQL(QStringLiteral("insert into status (anwender,angemeldet,abgemeldet,projekt,bemerkung,spezial,pause"
+                                       ") values ('")
+                        + quote(user) + QStringLiteral("', ") + m_db.formatDate(start) + QStringLiteral(", ")
+                        + m_db.formatDate(end)
+                        + QStringLiteral(", ") + projectLiteral(project) + QStringLiteral(", ") + textOrNull(remark)
+                        + QStringLiteral(", ") + textOrNull(kind) + QStringLiteral(", ")
+                        + pauseLiteral(pauseSeconds) + QLatin1Char(')'));
 }
 
 // The start column in a condition that must not choose the start index: the end index
 // bounds that half of an overlap query, and the file engine's planner would otherwise take
 // the start index for a range open to the past.
-QString clsDatabase::startNotIndexed() const {
-    return dialect() == Dialect::File ? QStringLiteral("+Angemeldet") : QStringLiteral("Angemeldet");
+QString DatabaseEntries::startNotIndexed() const {
+    return m_db.dialect() == Dialect::File ? QStringLiteral("+Angemeldet") : QStringLiteral("Angemeldet");
 }
 
-bool clsDatabase::LockEntries() {
-    switch (dialect()) {
+bool DatabaseEntries::LockEntries() {
+    switch (m_db.dialect()) {
     case Dialect::PostgreSQL:
         // Conflicts with itself, not with readers: two writers of entries take turns.
-        return ExecSQL(QStringLiteral("LOCK TABLE Status IN SHARE ROW EXCLUSIVE MODE"));
+        return m_db.ExecSQL(QStringLiteral("LOCK TABLE Status IN SHARE ROW EXCLUSIVE MODE"));
     case Dialect::SqlServer:
-        return QuerySQL(QStringLiteral("SELECT count(*) AS n FROM Status WITH (TABLOCKX, HOLDLOCK) WHERE 1=0")) != nullptr;
+        return m_db.QuerySQL(QStringLiteral("SELECT count(*) AS n FROM Status WITH (TABLOCKX, HOLDLOCK) WHERE 1=0"))
+               != nullptr;
     case Dialect::File:
         // A write as the first statement takes the file's write lock before anything is
         // read, so a second writer waits instead of failing on a lock upgrade.
-        return ExecSQL(QStringLiteral("DELETE FROM Status WHERE 1=0"));
+        return m_db.ExecSQL(QStringLiteral("DELETE FROM Status WHERE 1=0"));
     }
     return false;
 }
@@ -117,18 +125,19 @@ bool clsDatabase::LockEntries() {
 // Removes, cuts or trims the user's entries under [start, end], excludedId aside. Runs
 // inside the caller's transaction. With `retry`, an entry that already is exactly this one
 // is left alone and reported, so storing it again changes nothing.
-clsDatabase::Clearing clsDatabase::ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end,
-                                              int excludedId, const sl::EntryFields* retry) {
+DatabaseEntries::Clearing DatabaseEntries::ClearUnder(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                      int excludedId, const sl::EntryFields* retry) {
     FuncTrace trace("ClearUnder");
     // Entries starting inside the interval, and entries starting before it that reach
     // into it: each half is one bounded range of an index, whatever length entries have.
     const QString head = QStringLiteral("SELECT ID, Angemeldet, Abgemeldet, Projekt, Bemerkung, Spezial, Pause "
                                         "FROM Status WHERE Anwender='")
                          + quote(user) + QStringLiteral("' AND ID <> ") + QString::number(excludedId);
-    const QString s = formatDate(start), e = formatDate(end);
-    ResultSetPtr rs = QuerySQL(head + QStringLiteral(" AND Angemeldet >= ") + s + QStringLiteral(" AND Angemeldet <= ") + e
-                               + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet >= ") + s
-                               + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s);
+    const QString s = m_db.formatDate(start), e = m_db.formatDate(end);
+    ResultSetPtr rs = m_db.QuerySQL(head + QStringLiteral(" AND Angemeldet >= ") + s
+                                    + QStringLiteral(" AND Angemeldet <= ") + e
+                                    + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet >= ") + s
+                                    + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s);
     if (!rs)
         return Clearing::Failed;
     QList<Row> rows;
@@ -189,26 +198,27 @@ clsDatabase::Clearing clsDatabase::ClearUnder(const QString& user, const QDateTi
         case sl::Fate::TrimStart: {
             const bool atEnd = o.fate == sl::Fate::TrimEnd;
             QString sql = QStringLiteral("UPDATE Status SET ")
-                          + (atEnd ? QStringLiteral("Abgemeldet=") + formatDate(o.kept.end)
-                                   : QStringLiteral("Angemeldet=") + formatDate(o.kept.start));
+                          + (atEnd ? QStringLiteral("Abgemeldet=") + m_db.formatDate(o.kept.end)
+                                   : QStringLiteral("Angemeldet=") + m_db.formatDate(o.kept.start));
             // A trimmed entry must not keep a pause longer than what is left of it.
             const int capped = sl::CapPause(r.pause, o.kept.start.secsTo(o.kept.end));
             if (capped != r.pause)
                 sql += QStringLiteral(", Pause=") + pauseLiteral(capped);
-            if (!ExecSQL(sql + QStringLiteral(" WHERE ID=") + QString::number(o.id)))
+            if (!m_db.ExecSQL(sql + QStringLiteral(" WHERE ID=") + QString::number(o.id)))
                 return Clearing::Failed;
             break;
         }
         }
     }
     if (!gone.isEmpty()
-        && !ExecSQL(QStringLiteral("DELETE FROM Status WHERE ID IN (") + gone.join(QLatin1Char(',')) + QLatin1Char(')')))
+        && !m_db.ExecSQL(QStringLiteral("DELETE FROM Status WHERE ID IN (") + gone.join(QLatin1Char(','))
+                         + QLatin1Char(')')))
         return Clearing::Failed;
     return Clearing::Cleared;
 }
 
-clsDatabase::EntryCheck clsDatabase::CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end,
-                                                const QString& kind) {
+clsDatabase::EntryCheck DatabaseEntries::CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                    const QString& kind) {
     EntryCheck check;
     if (!entryrules::InRange(start, end)) {
         check.rule = EntryRule::OutOfRange;
@@ -218,37 +228,30 @@ clsDatabase::EntryCheck clsDatabase::CheckEntry(const QString& user, const QDate
         return check;
     double hours = 40, drive = 0;
     int days = 5, vacation = 30, state = 0;
-    GetRegeln(user, hours, days, vacation, drive, state);
+    m_db.GetRegeln(user, hours, days, vacation, drive, state);
     check.workdayHours = entryrules::WorkdayHours(hours, days);
     if (entryrules::AbsenceTooLong(kind, start, end, check.workdayHours))
         check.rule = EntryRule::AbsenceTooLong;
     return check;
 }
 
-bool clsDatabase::AskOverwrite() {
+bool DatabaseEntries::AskOverwrite() {
     const int answer = ShowMessage(message(8) + QLatin1Char('\n') + message(9), int(Msg::YesNo) + int(Msg::Question), message(12));
     return answer == Msg::Yes;
 }
 
-clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
-                                                  const QString& project, const QString& remark, QString& pause,
-                                                  const QString& kind, bool bolRecalc, bool bolCollision) {
-    return AddNewEntry(user, start, end, project, remark, pause, kind, bolRecalc,
-                       bolCollision ? OnOverlap::Ask : OnOverlap::Replace);
-}
-
-clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
-                                                  const QString& project, const QString& remark, QString& pause,
-                                                  const QString& kind, bool bolRecalc, OnOverlap onOverlap) {
+clsDatabase::EntryResult DatabaseEntries::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                      const QString& project, const QString& remark, QString& pause,
+                                                      const QString& kind, bool bolRecalc, OnOverlap onOverlap) {
     if (!start.isValid() || !end.isValid() || end <= start)
         return EntryResult::Ignored;
     FuncTrace trace("AddNewEntry", traceText(user, start, end));
-    if (!isConnected()) {
+    if (!m_db.isConnected()) {
         trace.error(QStringLiteral("Information: not connected"));
         return EntryResult::Failed;
     }
     // The shared "no date" would read back as an entry without a start.
-    if (IsNoDate(start)) {
+    if (clsDatabase::IsNoDate(start)) {
         trace.error(QStringLiteral("Information: the no-date instant cannot start an entry"));
         return EntryResult::Failed;
     }
@@ -278,7 +281,7 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     QList<std::pair<int, int>> months;
     const EntryResult result = WriteUnderLock(user, pieces, 0, onOverlap, &fields, [&] {
         months.clear();
-        if (months::RefusesWrite(*this, {{user, pieces.first().start.date(), pieces.last().end.addMSecs(-1).date()}}))
+        if (months::RefusesWrite(m_db, {{user, pieces.first().start.date(), pieces.last().end.addMSecs(-1).date()}}))
             return false;
         for (qsizetype i = 0; i < plan.pieces.size(); ++i) {
             const sl::PlannedPiece& piece = plan.pieces[i];
@@ -309,16 +312,16 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
     return EntryResult::Stored;
 }
 
-clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, const QDateTime& start,
-                                                  const QDateTime& end, const QString& project,
-                                                  const QString& remark, QString& pause, const QString& kind,
-                                                  bool bolCollision) {
+clsDatabase::EntryResult DatabaseEntries::ModifyEntry(int id, const QString& user, const QDateTime& start,
+                                                      const QDateTime& end, const QString& project,
+                                                      const QString& remark, QString& pause, const QString& kind,
+                                                      bool bolCollision) {
     if (!start.isValid() || !end.isValid() || end <= start)
         return EntryResult::Ignored;
     FuncTrace trace("ModifyEntry", kTraceFull ? QStringLiteral("intID->") + QString::number(id) + QStringLiteral(", ")
                                                        + traceText(user, start, end)
                                                  : QString());
-    if (!isConnected() || IsNoDate(start))
+    if (!m_db.isConnected() || clsDatabase::IsNoDate(start))
         return EntryResult::Failed;
     const std::optional<int> pauseSecs = sl::ParsePause(pause);
     if (!pauseSecs) {
@@ -330,7 +333,8 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
         trace.error(QStringLiteral("Information: entry refused by the entry rules"));
         return EntryResult::Refused;
     }
-    ResultSetPtr old = QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM Status WHERE ID=") + QString::number(id));
+    ResultSetPtr old =
+        m_db.QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM Status WHERE ID=") + QString::number(id));
     if (!old || old->isEOF()) {
         trace.error(QStringLiteral("Information: no entry ") + QString::number(id));
         return EntryResult::Failed;
@@ -351,30 +355,30 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     const EntryResult result = WriteUnderLock(user, {{start, end}}, id, bolCollision ? OnOverlap::Ask : OnOverlap::Replace,
                                               nullptr, [&] {
         // The entry leaves its old month and lands in the new one: neither may be closed.
-        if (months::RefusesWrite(*this, {{user, start.date(), end.addMSecs(-1).date()},
+        if (months::RefusesWrite(m_db, {{user, start.date(), end.addMSecs(-1).date()},
                                          {oldUser, oldStart.date(), oldStart.date()}}))
             return false;
         if (ClearUnder(user, start, end, id, nullptr) == Clearing::Failed
-            || !ExecSQL(QStringLiteral("UPDATE STATUS SET Anwender='") + quote(user) + QStringLiteral("', Angemeldet=")
-                        + formatDate(start) + QStringLiteral(", Abgemeldet=") + formatDate(end)
-                        + QStringLiteral(", Projekt=") + projectLiteral(project) + QStringLiteral(", Bemerkung=")
-                        + textOrNull(remark) + QStringLiteral(", Spezial=") + textOrNull(kind)
-                        + QStringLiteral(", Pause=") + pauseLiteral(capped)
-                        + QStringLiteral(" WHERE ID=") + QString::number(id)))
+            || !m_db.ExecSQL(QStringLiteral("UPDATE STATUS SET Anwender='") + quote(user) + QStringLiteral("', Angemeldet=")
+                             + m_db.formatDate(start) + QStringLiteral(", Abgemeldet=") + m_db.formatDate(end)
+                             + QStringLiteral(", Projekt=") + projectLiteral(project) + QStringLiteral(", Bemerkung=")
+                             + textOrNull(remark) + QStringLiteral(", Spezial=") + textOrNull(kind)
+                             + QStringLiteral(", Pause=") + pauseLiteral(capped)
+                             + QStringLiteral(" WHERE ID=") + QString::number(id)))
             return false;
         // Deleted by another writer since it was read: nothing was changed.
-        if (RowsAffected() != 1)
+        if (m_db.RowsAffected() != 1)
             return false;
         // An entry moved out of its month may leave that month empty: its stored
         // summary goes with its last entry.
         oldMonthEmpty = false;
         if (leftOldMonth && oldStart.isValid()) {
             const int m = oldStart.date().month(), y = oldStart.date().year();
-            if (!CanBeSaved(oldUser, m, y)) {
+            if (!m_db.CanBeSaved(oldUser, m, y)) {
                 oldMonthEmpty = true;
-                if (!ExecSQL(QStringLiteral("DELETE FROM ZUSAMMENFASSUNG WHERE Anwender = '") + quote(oldUser)
-                             + QStringLiteral("' AND Monat = ") + QString::number(m) + QStringLiteral(" AND Jahr = ")
-                             + QString::number(y)))
+                if (!m_db.ExecSQL(QStringLiteral("DELETE FROM ZUSAMMENFASSUNG WHERE Anwender = '") + quote(oldUser)
+                                  + QStringLiteral("' AND Monat = ") + QString::number(m) + QStringLiteral(" AND Jahr = ")
+                                  + QString::number(y)))
                     return false;
             }
         }
@@ -397,18 +401,19 @@ clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, c
     return EntryResult::Stored;
 }
 
-bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
+bool DatabaseEntries::SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
     FuncTrace trace("SplitEntry");
-    if (!isConnected() || !start.isValid() || !end.isValid() || end <= start)
+    if (!m_db.isConnected() || !start.isValid() || !end.isValid() || end <= start)
         return false;
     {
-        Transaction tx(*this);
+        Transaction tx(m_db);
         if (!tx.active() || !LockEntries())
             return false;
-        ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Status WHERE Anwender='") + quote(user)
-                                   + QStringLiteral("' AND ") + startNotIndexed() + QStringLiteral(" < ") + formatDate(start)
-                                   + QStringLiteral(" AND Abgemeldet > ") + formatDate(end) + QStringLiteral(" AND ID <> ")
-                                   + QString::number(excludedId) + QStringLiteral(" ORDER BY Angemeldet, ID"));
+        ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM Status WHERE Anwender='") + quote(user)
+                                        + QStringLiteral("' AND ") + startNotIndexed() + QStringLiteral(" < ")
+                                        + m_db.formatDate(start) + QStringLiteral(" AND Abgemeldet > ")
+                                        + m_db.formatDate(end) + QStringLiteral(" AND ID <> ")
+                                        + QString::number(excludedId) + QStringLiteral(" ORDER BY Angemeldet, ID"));
         if (!rs)
             return false;
         if (rs->isEOF())
@@ -422,7 +427,7 @@ bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const 
         const int pause = pauseSeconds(rs->Fields(QStringLiteral("Pause")));
         rs.reset();
         const auto [before, after] = sl::SplitPause(pause, a.secsTo(start), end.secsTo(b));
-        if (!ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id))
+        if (!m_db.ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id))
             || !InsertEntry(user, a, start, project, remark, kind, before)
             || !InsertEntry(user, end, b, project, remark, kind, after) || !tx.commit())
             return false;
@@ -431,12 +436,13 @@ bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const 
     return true;
 }
 
-bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
+bool DatabaseEntries::DeleteItem(int id, const QString& user, bool bolRecalc) {
     FuncTrace trace("DeleteItem", QStringLiteral("intID->") + QString::number(id) + QStringLiteral(", bolRecalc->")
                                       + (bolRecalc ? QStringLiteral("True") : QStringLiteral("False")));
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM STATUS WHERE ID=") + QString::number(id));
+    ResultSetPtr rs =
+        m_db.QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM STATUS WHERE ID=") + QString::number(id));
     if (!rs)
         return false;
     if (rs->isEOF())
@@ -450,16 +456,16 @@ bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
     const int m = day.month(), y = day.year();
     bool emptied = false;
     {
-        Transaction tx(*this);
-        if (!tx.active() || !LockEntries() || months::RefusesWrite(*this, {{owner, day, day}})
-            || !ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id)))
+        Transaction tx(m_db);
+        if (!tx.active() || !LockEntries() || months::RefusesWrite(m_db, {{owner, day, day}})
+            || !m_db.ExecSQL(QStringLiteral("DELETE FROM STATUS WHERE ID=") + QString::number(id)))
             return false;
         if (day.isValid()) {
-            emptied = !CanBeSaved(owner, m, y);
+            emptied = !m_db.CanBeSaved(owner, m, y);
             if (emptied
-                && !ExecSQL(QStringLiteral("DELETE FROM ZUSAMMENFASSUNG WHERE Anwender = '") + quote(owner)
-                            + QStringLiteral("' AND Monat = ") + QString::number(m) + QStringLiteral(" AND Jahr = ")
-                            + QString::number(y)))
+                && !m_db.ExecSQL(QStringLiteral("DELETE FROM ZUSAMMENFASSUNG WHERE Anwender = '") + quote(owner)
+                                 + QStringLiteral("' AND Monat = ") + QString::number(m) + QStringLiteral(" AND Jahr = ")
+                                 + QString::number(y)))
                 return false;
         }
         if (!tx.commit())
@@ -474,10 +480,10 @@ bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
     return true;
 }
 
-bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId,
-                                     const sl::EntryFields* retry) {
+bool DatabaseEntries::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId,
+                                         const sl::EntryFields* retry) {
     FuncTrace trace("CollisionDectection", traceText(user, start, end));
-    if (!isConnected() || !start.isValid() || !end.isValid() || end <= start)
+    if (!m_db.isConnected() || !start.isValid() || !end.isValid() || end <= start)
         return false;
     QList<sl::EntryFields> same;
     if (retry)
@@ -491,22 +497,22 @@ bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start
     return !replaced->isEmpty();
 }
 
-std::optional<QList<sl::Existing>> clsDatabase::EntriesReplaced(const QString& user, const QList<sl::Interval>& pieces,
-                                                                int excludedId, const QList<sl::EntryFields>* retry) {
+std::optional<QList<sl::Existing>> DatabaseEntries::EntriesReplaced(const QString& user, const QList<sl::Interval>& pieces,
+                                                                    int excludedId, const QList<sl::EntryFields>* retry) {
     if (pieces.isEmpty())
         return QList<sl::Existing>();
     // One query over the whole span (the pieces lie in order), as two bounded index ranges
     // instead of the user's whole history: entries starting inside the span, and entries
     // reaching into it from before.
-    const QString s = formatDate(pieces.first().start), e = formatDate(pieces.last().end);
+    const QString s = m_db.formatDate(pieces.first().start), e = m_db.formatDate(pieces.last().end);
     const QString columns = QStringLiteral("ID, Angemeldet, Abgemeldet, Projekt, Bemerkung, Spezial, Pause");
     const QString head = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Status WHERE Anwender='") + quote(user)
                          + QStringLiteral("' AND ID <> ") + QString::number(excludedId);
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + head
-                               + QStringLiteral(" AND Angemeldet >= ") + s + QStringLiteral(" AND Angemeldet < ") + e
-                               + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet > ") + s
-                               + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s
-                               + QStringLiteral(") nearby ORDER BY Angemeldet, ID"));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + head
+                                    + QStringLiteral(" AND Angemeldet >= ") + s + QStringLiteral(" AND Angemeldet < ") + e
+                                    + QStringLiteral(" UNION ALL ") + head + QStringLiteral(" AND Abgemeldet > ") + s
+                                    + QStringLiteral(" AND ") + startNotIndexed() + QStringLiteral(" < ") + s
+                                    + QStringLiteral(") nearby ORDER BY Angemeldet, ID"));
     if (!rs)
         return std::nullopt;
     QList<sl::Existing> replaced;
@@ -532,18 +538,18 @@ std::optional<QList<sl::Existing>> clsDatabase::EntriesReplaced(const QString& u
     return replaced;
 }
 
-clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const QList<sl::Interval>& pieces,
-                                                     int excludedId, OnOverlap onOverlap,
-                                                     const QList<sl::EntryFields>* retry,
-                                                     const std::function<bool()>& write) {
+clsDatabase::EntryResult DatabaseEntries::WriteUnderLock(const QString& user, const QList<sl::Interval>& pieces,
+                                                         int excludedId, OnOverlap onOverlap,
+                                                         const QList<sl::EntryFields>* retry,
+                                                         const std::function<bool()>& write) {
     // Inside a caller's transaction the lock cannot be let go before the question: ask
     // holding it, and leave the caller's transaction intact when the user says no.
-    const bool nested = inTransaction();
+    const bool nested = m_db.inTransaction();
     QList<sl::Existing> agreed;   // what the user has said may go
     for (;;) {
         QList<sl::Existing> unseen;
         {
-            Transaction tx(*this);
+            Transaction tx(m_db);
             if (!tx.active() || !LockEntries())
                 return EntryResult::Failed;
             if (onOverlap != OnOverlap::Replace) {
@@ -579,40 +585,40 @@ clsDatabase::EntryResult clsDatabase::WriteUnderLock(const QString& user, const 
     }
 }
 
-ResultSetPtr clsDatabase::GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to) {
+ResultSetPtr DatabaseEntries::GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to) {
     FuncTrace trace("GetWorkList");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return nullptr;
     // An entry ends after it starts: the start's upper bound changes no row and bounds
     // the index range.
-    return QuerySQL(QStringLiteral("SELECT * FROM STATUS WHERE Anwender='") + quote(user) + QStringLiteral("' AND")
-                    + QStringLiteral(" Angemeldet >= ") + formatDate(from) + QStringLiteral(" AND Abgemeldet < ")
-                    + formatDate(to) + QStringLiteral(" AND Angemeldet < ") + formatDate(to)
-                    + QStringLiteral(" ORDER BY Angemeldet"));
+    return m_db.QuerySQL(QStringLiteral("SELECT * FROM STATUS WHERE Anwender='") + quote(user) + QStringLiteral("' AND")
+                         + QStringLiteral(" Angemeldet >= ") + m_db.formatDate(from) + QStringLiteral(" AND Abgemeldet < ")
+                         + m_db.formatDate(to) + QStringLiteral(" AND Angemeldet < ") + m_db.formatDate(to)
+                         + QStringLiteral(" ORDER BY Angemeldet"));
 }
 
-QDateTime clsDatabase::GetFirstEntry(const QString& user) {
+QDateTime DatabaseEntries::GetFirstEntry(const QString& user) {
     FuncTrace trace("GetFirstEntry");
-    if (!isConnected())
-        return NoDate();
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT min(Angemeldet) as ErsterEintrag FROM Status WHERE Anwender='")
-                               + quote(user) + QLatin1Char('\''));
+    if (!m_db.isConnected())
+        return clsDatabase::NoDate();
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT min(Angemeldet) as ErsterEintrag FROM Status WHERE Anwender='")
+                                    + quote(user) + QLatin1Char('\''));
     if (!rs || rs->isEOF())
-        return NoDate();
+        return clsDatabase::NoDate();
     const QDateTime first = toDateTime(rs->Fields(QStringLiteral("ErsterEintrag")));
-    return first.isValid() ? first : NoDate();
+    return first.isValid() ? first : clsDatabase::NoDate();
 }
 
-QString clsDatabase::GetLastProjectID(const QString& user, const QDateTime& before) {
+QString DatabaseEntries::GetLastProjectID(const QString& user, const QDateTime& before) {
     FuncTrace trace("GetLastProjectID");
     const QString none = QStringLiteral("NN");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return none;
     const QString u = quote(user);
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Projekt FROM Status WHERE Anwender='") + u
-                               + QStringLiteral("' AND Angemeldet = (SELECT max(Angemeldet) FROM Status WHERE Anwender='")
-                               + u + QStringLiteral("' AND Angemeldet < ") + formatDate(before)
-                               + QStringLiteral(") ORDER BY ID"));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT Projekt FROM Status WHERE Anwender='") + u
+                                    + QStringLiteral("' AND Angemeldet = (SELECT max(Angemeldet) FROM Status WHERE Anwender='")
+                                    + u + QStringLiteral("' AND Angemeldet < ") + m_db.formatDate(before)
+                                    + QStringLiteral(") ORDER BY ID"));
     if (!rs || rs->isEOF())
         return none;
     return deQuote(rs->Fields(QStringLiteral("Projekt")));
@@ -632,42 +638,107 @@ QStringList distinctTrimmed(ResultSetPtr rs, const QString& column) {
 }
 } // namespace
 
-QStringList clsDatabase::GetProjects() {
+QStringList DatabaseEntries::GetProjects() {
     FuncTrace trace("GetProjects");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return {};
-    return distinctTrimmed(QuerySQL(QStringLiteral("SELECT DISTINCT Projekt from STATUS")), QStringLiteral("Projekt"));
+    return distinctTrimmed(m_db.QuerySQL(QStringLiteral("SELECT DISTINCT Projekt from STATUS")), QStringLiteral("Projekt"));
 }
 
-QStringList clsDatabase::GetProjectList() {
+QStringList DatabaseEntries::GetProjectList() {
     FuncTrace trace("GetProjectList");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return {};
-    return distinctTrimmed(QuerySQL(QStringLiteral("SELECT Project from SimpleProjects")), QStringLiteral("Project"));
+    return distinctTrimmed(m_db.QuerySQL(QStringLiteral("SELECT Project from SimpleProjects")), QStringLiteral("Project"));
 }
 
-void clsDatabase::TellMonthChange(const MonthChange& change) {
-    if (const auto& told = GetStoreEvents().monthChanged)
-        told(*this, change);
-}
-
-void clsDatabase::RecalcSummaries(const QString& user, int month, int year) {
+void DatabaseEntries::RecalcSummaries(const QString& user, int month, int year) {
     MonthChange c;
     c.kind = MonthChange::Kind::Entries;
     c.user = user;
     c.month = month;
     c.year = year;
-    TellMonthChange(c);
+    tell(m_db, c);
 }
 
-void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
+void DatabaseEntries::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
     MonthChange c;
     c.kind = MonthChange::Kind::Forget;
     c.user = user;
     c.month = month;
     c.year = year;
     c.laterToo = laterToo;
-    TellMonthChange(c);
+    tell(m_db, c);
 }
+
+// ---- the facade's entry members ---------------------------------------------------------
+
+DatabaseEntries& clsDatabase::Private::entries(clsDatabase& db) {
+    if (!entryPart)
+        entryPart = std::make_unique<DatabaseEntries>(db);
+    return *entryPart;
+}
+
+QDateTime clsDatabase::NoDate() {
+    return QDateTime(QDate(1111, 11, 11), QTime(0, 0));
+}
+
+void clsDatabase::TellMonthChange(const MonthChange& change) { tell(*this, change); }
+
+void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
+    d->entries(*this).ForgetSummary(user, month, year, laterToo);
+}
+
+clsDatabase::EntryCheck clsDatabase::CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                const QString& kind) {
+    return d->entries(*this).CheckEntry(user, start, end, kind);
+}
+
+clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                  const QString& project, const QString& remark, QString& pause,
+                                                  const QString& kind, bool bolRecalc, bool bolCollision) {
+    return AddNewEntry(user, start, end, project, remark, pause, kind, bolRecalc,
+                       bolCollision ? OnOverlap::Ask : OnOverlap::Replace);
+}
+
+clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
+                                                  const QString& project, const QString& remark, QString& pause,
+                                                  const QString& kind, bool bolRecalc, OnOverlap onOverlap) {
+    return d->entries(*this).AddNewEntry(user, start, end, project, remark, pause, kind, bolRecalc, onOverlap);
+}
+
+clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, const QDateTime& start,
+                                                  const QDateTime& end, const QString& project,
+                                                  const QString& remark, QString& pause, const QString& kind,
+                                                  bool bolCollision) {
+    return d->entries(*this).ModifyEntry(id, user, start, end, project, remark, pause, kind, bolCollision);
+}
+
+bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
+    return d->entries(*this).SplitEntry(user, start, end, excludedId);
+}
+
+bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
+    return d->entries(*this).DeleteItem(id, user, bolRecalc);
+}
+
+bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId,
+                                     const sl::EntryFields* retry) {
+    return d->entries(*this).CollisionDetection(user, start, end, excludedId, retry);
+}
+
+ResultSetPtr clsDatabase::GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to) {
+    return d->entries(*this).GetWorkList(user, from, to);
+}
+
+QDateTime clsDatabase::GetFirstEntry(const QString& user) { return d->entries(*this).GetFirstEntry(user); }
+
+QString clsDatabase::GetLastProjectID(const QString& user, const QDateTime& before) {
+    return d->entries(*this).GetLastProjectID(user, before);
+}
+
+QStringList clsDatabase::GetProjects() { return d->entries(*this).GetProjects(); }
+
+QStringList clsDatabase::GetProjectList() { return d->entries(*this).GetProjectList(); }
 
 } // namespace hf
