@@ -17,6 +17,7 @@
 #include "timesheet/worklist/WorkListRows.h"
 #include "services/LocalTimeZone.h"
 #include "BenchTiming.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     hf::PinLocalTimeZone();  // as the programs do
     QCoreApplication app(argc, argv);
+    hf::WireStoreEvents();
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--runs")));
     const int runs = std::max(1, at >= 0 ? args.value(at + 1).toInt() : 7);

@@ -13,6 +13,7 @@
 #include "store/clsDatabase.h"
 #include "services/LocalTimeZone.h"
 #include "BenchTiming.h"
+#include "session/Session.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     hf::PinLocalTimeZone();  // as the programs do
     QGuiApplication app(argc, argv);
+    hf::WireStoreEvents();
     QTextStream out(stdout);
     const int runs = 7;
     Clock::setNow(QDateTime(QDate(2025, 4, 15), QTime(12, 0)));

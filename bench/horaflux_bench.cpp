@@ -17,6 +17,7 @@
 #include "store/clsDatabase.h"
 #include "store/engines/Engine.h"
 #include "services/LocalTimeZone.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -426,6 +427,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     hf::PinLocalTimeZone();  // as the programs do
     QCoreApplication app(argc, argv);
+    hf::WireStoreEvents();
     QTextStream out(stdout);
     QString location = home.filePath(QStringLiteral("Horaflux.mdb"));
     int years = 10, runs = 7, seed = 7, accounts = 1000;

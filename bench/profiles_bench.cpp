@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     hf::PinLocalTimeZone();  // as the programs do
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     QStandardPaths::setTestModeEnabled(true);   // never the real settings
     SetProgram(Program::Profiles);
     QTextStream out(stdout);

@@ -20,6 +20,7 @@
 #include "store/ServerSetup.h"
 #include "store/clsDatabase.h"
 #include "store/engines/Engine.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     hf::PinLocalTimeZone();   // as the programs do
     QCoreApplication app(argc, argv);
+    hf::WireStoreEvents();
     QTextStream out(stdout);
     int users = 20, years = 3, runs = 7;
     bool keep = false;   // leaves the databases for a look at the server's side

@@ -92,6 +92,7 @@ int child(const QString& mode, const QString& db, const QString& profile) {
 int main(int argc, char** argv) {
     hf::PinLocalTimeZone();  // as the programs do
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     SetProgram(Program::TimeSheet);
     const QStringList args = app.arguments();
     const QString db = arg(args, "--db");

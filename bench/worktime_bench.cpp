@@ -17,6 +17,7 @@
 #include "services/LocalTimeZone.h"
 #include "store/clsDatabase.h"
 #include "worktime/WorkTimeSource.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     PinLocalTimeZone();
     QCoreApplication app(argc, argv);
+    hf::WireStoreEvents();
     QTextStream out(stdout);
     QString location = home.filePath(QStringLiteral("Horaflux.mdb"));
     int years = 10, runs = 7, seed = 7;

@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
     hf::PinLocalTimeZone();
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     QApplication::setApplicationName(QStringLiteral("Profiles"));
     QApplication::setDesktopFileName(QStringLiteral("org.horaflux.Profiles"));
     hf::SetProgram(hf::Program::Profiles);

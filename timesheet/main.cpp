@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
     hf::PinLocalTimeZone();
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     QApplication::setApplicationName(QStringLiteral("Horaflux"));
     QApplication::setDesktopFileName(QStringLiteral("org.horaflux.Horaflux"));
     hf::SetProgram(hf::Program::TimeSheet);

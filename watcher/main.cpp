@@ -20,6 +20,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     QApplication::setApplicationName(QStringLiteral("HFWatcher"));
     QApplication::setDesktopFileName(QStringLiteral("org.horaflux.HFWatcher"));
     QApplication::setQuitOnLastWindowClosed(false);

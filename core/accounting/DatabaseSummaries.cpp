@@ -3,6 +3,7 @@
 // changes, and the overtime balance over months.
 #include "MonthFollower.h"
 #include "store/clsDatabase.h"
+#include "accounting/SummaryCache.h"
 #include "accounting/SummarySource.h"
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
@@ -12,89 +13,21 @@
 
 namespace hf {
 
-std::shared_ptr<clsSummary> clsDatabase::GetSummary(const clsCurUser& user, int month, int year) {
-    FuncTrace trace("clsDatabase.GetSummary");
-    if (!m_summaryCache)
-        m_summaryCache = std::make_shared<colSummary>();
-    const QString key = colSummary::Key(user.User(), month, year);
-    if (std::shared_ptr<clsSummary> cached = m_summaryCache->Item(key)) {
-        // Figures "up to today" belong to the day they were made on: a month that was or
-        // now is today's month is recalculated once the day has moved on.
-        const QDate today = Clock::today(), made = cached->calculatedOn();
-        const auto isMonth = [month, year](const QDate& d) { return d.month() == month && d.year() == year; };
-        if (made.isValid() && made != today && (isMonth(today) || isMonth(made)) && isConnected())
-            cached->Calculate();
-        return cached;
-    }
-    std::shared_ptr<clsSummary> s = m_summaryCache->Add(key);
-    // A month on its own reads its year's sums, its row, the opening balances and the closed
-    // months in one message instead of one statement each; a walk already lends its own.
-    std::optional<PrefetchScope> scope;
-    if (!m_summaryPrefetch && isConnected() && year > 0 && month >= 1 && month <= 12)
-        scope.emplace(*this, SummaryPrefetch::Fetch(*this, user.User(), MonthIndex(1, year), MonthIndex(month, year)));
-    s->Init(*this, user, month, year);
-    if (scope && !scope->flush())   // believed stored but not: calculated afresh next time
-        m_summaryCache->Remove(key);
-    return s;
-}
+namespace {
 
-void clsDatabase::ClearSummary() {
-    FuncTrace trace("clsDatabase.ClearSummary");
-    m_summaryCache.reset();
-}
-
-void clsDatabase::ClearSummaryFrom(const QString& user, int month, int year) {
-    FuncTrace trace("clsDatabase.ClearSummaryFrom");
-    if (m_summaryCache)
-        m_summaryCache->RemoveAfter(user, month, year);
-}
-
-bool clsDatabase::isSummaryCached(const QString& user, int month, int year) const {
-    return m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
-}
-
-void clsDatabase::RemoveSummary(const QString& user, int month, int year) {
-    FuncTrace trace("clsDatabase.RemoveSummary");
-    if (m_summaryCache)
-        m_summaryCache->Remove(colSummary::Key(user, month, year));
-}
-
-void clsDatabase::RecalculateSummaryOf(const QString& user, int month, int year) {
-    FuncTrace trace("clsDatabase.RecalculateSummaryOf");
-    if (!isConnected())
-        return;
-    clsCurUser profile;
-    profile.Init(*this, user);
-    const bool cached = m_summaryCache && m_summaryCache->Item(colSummary::Key(user, month, year));
-    const std::shared_ptr<clsSummary> s = GetSummary(profile, month, year);
-    if (cached)   // a new one has just been calculated
-        s->Calculate();
-    ClearSummaryFrom(user, month, year);
-}
-
-double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
-    FuncTrace trace("clsDatabase.GetUeberstundenBis");
-    return overtimeBalance(user, month, year, cut, false);
-}
-
-double clsDatabase::GetUeberstundenBisHeute(const clsCurUser& user, bool cut) {
-    FuncTrace trace("clsDatabase.GetUeberstundenBisHeute");
-    const QDate today = Clock::today();
-    return overtimeBalance(user, today.month(), today.year(), cut, true);
-}
-
-double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday) {
-    if (!isConnected())
+double overtimeBalance(clsDatabase& db, const clsCurUser& user, int month, int year, bool cut, bool untilToday) {
+    if (!db.isConnected())
         return 0;
     // Figures lent for this user's months carry the opening balances already.
     const int last = MonthIndex(month, year);
     OpeningBalances opening;
-    if (m_summaryPrefetch && m_summaryPrefetch->covers(user.User(), last)) {
-        opening.hasEntries = m_summaryPrefetch->hasEntries();
-        opening.firstEntry = m_summaryPrefetch->firstEntry();
-        opening.restUeberstunden = m_summaryPrefetch->restUeberstunden();
+    SummaryCache& cache = SummaryCache::Of(db);
+    if (const SummaryPrefetch* lent = cache.prefetch(); lent && lent->covers(user.User(), last)) {
+        opening.hasEntries = lent->hasEntries();
+        opening.firstEntry = lent->firstEntry();
+        opening.restUeberstunden = lent->restUeberstunden();
     } else {
-        opening = ReadOpeningBalances(*this, user.User());
+        opening = ReadOpeningBalances(db, user.User());
     }
     if (!opening.hasEntries)
         return opening.restUeberstunden;
@@ -108,31 +41,104 @@ double clsDatabase::overtimeBalance(const clsCurUser& user, int month, int year,
     // of the first of them (its year-to-date sums need the earlier months).
     int firstMissing = -1;
     for (int i = first; i <= last && firstMissing < 0; ++i)
-        if (!isSummaryCached(user.User(), MonthOfIndex(i), YearOfIndex(i)))
+        if (!db.isSummaryCached(user.User(), MonthOfIndex(i), YearOfIndex(i)))
             firstMissing = i;
     std::unique_ptr<SummaryPrefetch> fetched;
-    if (firstMissing >= 0 && !m_summaryPrefetch)
-        fetched = SummaryPrefetch::Fetch(*this, user.User(), std::max(first, MonthIndex(1, YearOfIndex(firstMissing))),
+    if (firstMissing >= 0 && !cache.prefetch())
+        fetched = SummaryPrefetch::Fetch(db, user.User(), std::max(first, MonthIndex(1, YearOfIndex(firstMissing))),
                                          last, &opening);
-    PrefetchScope scope(*this, std::move(fetched));
+    PrefetchScope scope(db, std::move(fetched));
     // Months calculated for the first time are stored together; a balance whose months
     // are all stored writes nothing and ends no transaction on a server.
-    Transaction tx(*this, Transaction::Writes);
+    Transaction tx(db, Transaction::Writes);
 
     const QDate today = Clock::today();
     const int current = MonthIndex(today.month(), today.year());
     std::vector<MonthOvertime> months;
     months.reserve(std::size_t(last - first + 1));
     for (int i = first; i <= last; ++i) {
-        const std::shared_ptr<clsSummary> s = GetSummary(user, MonthOfIndex(i), YearOfIndex(i));
+        const std::shared_ptr<clsSummary> s = db.GetSummary(user, MonthOfIndex(i), YearOfIndex(i));
         s->SaveSummary();   // a December made earlier only for its vacation rest is stored now
         const double over = untilToday && i == current ? s->OverHoursCurrent() : s->OverHours();
         months.push_back({over, s->OvertimeKey(), s->MaximumOvertime()});
     }
     const bool flushed = scope.flush();
-    if ((!tx.commit() || !flushed) && m_summaryCache)   // months believed stored may not be: load them afresh
-        m_summaryCache->RemoveAfter(user.User(), MonthOfIndex(first - 1), YearOfIndex(first - 1));
+    if (!tx.commit() || !flushed)   // months believed stored may not be: load them afresh
+        db.ClearSummaryFrom(user.User(), MonthOfIndex(first - 1), YearOfIndex(first - 1));
     return OvertimeBalance(opening.restUeberstunden, months, cut);
+}
+
+} // namespace
+
+std::shared_ptr<clsSummary> clsDatabase::GetSummary(const clsCurUser& user, int month, int year) {
+    FuncTrace trace("clsDatabase.GetSummary");
+    colSummary& months = SummaryCache::Of(*this).months();
+    const QString key = colSummary::Key(user.User(), month, year);
+    if (std::shared_ptr<clsSummary> cached = months.Item(key)) {
+        // Figures "up to today" belong to the day they were made on: a month that was or
+        // now is today's month is recalculated once the day has moved on.
+        const QDate today = Clock::today(), made = cached->calculatedOn();
+        const auto isMonth = [month, year](const QDate& d) { return d.month() == month && d.year() == year; };
+        if (made.isValid() && made != today && (isMonth(today) || isMonth(made)) && isConnected())
+            cached->Calculate();
+        return cached;
+    }
+    std::shared_ptr<clsSummary> s = months.Add(key);
+    // A month on its own reads its year's sums, its row, the opening balances and the closed
+    // months in one message instead of one statement each; a walk already lends its own.
+    std::optional<PrefetchScope> scope;
+    if (!SummaryCache::PrefetchOf(*this) && isConnected() && year > 0 && month >= 1 && month <= 12)
+        scope.emplace(*this, SummaryPrefetch::Fetch(*this, user.User(), MonthIndex(1, year), MonthIndex(month, year)));
+    s->Init(*this, user, month, year);
+    if (scope && !scope->flush())   // believed stored but not: calculated afresh next time
+        SummaryCache::Of(*this).months().Remove(key);
+    return s;
+}
+
+void clsDatabase::ClearSummary() {
+    FuncTrace trace("clsDatabase.ClearSummary");
+    if (SummaryCache* cache = SummaryCache::Find(*this))
+        cache->clearMonths();
+}
+
+void clsDatabase::ClearSummaryFrom(const QString& user, int month, int year) {
+    FuncTrace trace("clsDatabase.ClearSummaryFrom");
+    if (SummaryCache* cache = SummaryCache::Find(*this))
+        cache->months().RemoveAfter(user, month, year);
+}
+
+bool clsDatabase::isSummaryCached(const QString& user, int month, int year) const {
+    return CachedSummary(user, month, year) != nullptr;
+}
+
+void clsDatabase::RemoveSummary(const QString& user, int month, int year) {
+    FuncTrace trace("clsDatabase.RemoveSummary");
+    if (SummaryCache* cache = SummaryCache::Find(*this))
+        cache->months().Remove(colSummary::Key(user, month, year));
+}
+
+void clsDatabase::RecalculateSummaryOf(const QString& user, int month, int year) {
+    FuncTrace trace("clsDatabase.RecalculateSummaryOf");
+    if (!isConnected())
+        return;
+    clsCurUser profile;
+    profile.Init(*this, user);
+    const bool cached = isSummaryCached(user, month, year);
+    const std::shared_ptr<clsSummary> s = GetSummary(profile, month, year);
+    if (cached)   // a new one has just been calculated
+        s->Calculate();
+    ClearSummaryFrom(user, month, year);
+}
+
+double clsDatabase::GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut) {
+    FuncTrace trace("clsDatabase.GetUeberstundenBis");
+    return overtimeBalance(*this, user, month, year, cut, false);
+}
+
+double clsDatabase::GetUeberstundenBisHeute(const clsCurUser& user, bool cut) {
+    FuncTrace trace("clsDatabase.GetUeberstundenBisHeute");
+    const QDate today = Clock::today();
+    return overtimeBalance(*this, user, today.month(), today.year(), cut, true);
 }
 
 namespace {
@@ -191,7 +197,8 @@ void clsDatabase::SetRulesOfCurrentSummary(const QString& user, double hours, in
 }
 
 std::shared_ptr<clsSummary> clsDatabase::CachedSummary(const QString& user, int month, int year) const {
-    return m_summaryCache ? m_summaryCache->Item(colSummary::Key(user, month, year)) : nullptr;
+    const SummaryCache* cache = SummaryCache::Find(*this);
+    return cache ? cache->months().Item(colSummary::Key(user, month, year)) : nullptr;
 }
 
 void FollowMonthChange(clsDatabase& db, const MonthChange& c) {

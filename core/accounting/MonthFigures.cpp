@@ -2,6 +2,7 @@
 #include "MonthFigures.h"
 
 #include "clsCurUser.h"
+#include "SummaryCache.h"
 #include "SummaryMath.h"
 #include "SummarySource.h"
 #include "clsSummary.h"
@@ -38,7 +39,7 @@ QString MonthFiguresJson(clsDatabase& db, const clsCurUser& profile, int month, 
 
 bool FreezeClosedMonth(clsDatabase& db, const QString& user, int month, int year, SummaryRules& rules,
                        SummaryResults& results) {
-    const SummaryPrefetch* pre = db.summaryPrefetch();
+    const SummaryPrefetch* pre = SummaryCache::PrefetchOf(db);
     const int index = MonthIndex(month, year);
     const std::optional<QString> text = pre && pre->covers(user, index) ? pre->closedFigures(index)
                                                                          : months::FiguresOf(db, user, month, year);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SummarySource.h"
 #include "FieldValues_p.h"
+#include "SummaryCache.h"
 #include "holidays/modHolidays.h"
 #include "services/Clock.h"
 #include "services/Trace.h"
@@ -276,23 +277,23 @@ bool SummaryPrefetch::flush(clsDatabase& db) {
 PrefetchScope::PrefetchScope(clsDatabase& db, std::unique_ptr<SummaryPrefetch> fetched)
     : m_db(db), m_owner(fetched != nullptr) {
     if (m_owner)
-        m_db.setSummaryPrefetch(std::move(fetched));
+        SummaryCache::Of(m_db).setPrefetch(std::move(fetched));
 }
 
 bool PrefetchScope::flush() {
-    SummaryPrefetch* p = m_owner ? m_db.summaryPrefetch() : nullptr;
+    SummaryPrefetch* p = m_owner ? SummaryCache::PrefetchOf(m_db) : nullptr;
     return !p || p->flush(m_db);
 }
 
 PrefetchScope::~PrefetchScope() {
     if (m_owner) {
         flush();
-        m_db.setSummaryPrefetch(nullptr);
+        SummaryCache::Of(m_db).setPrefetch(nullptr);
     }
 }
 
 HistoryScope::HistoryScope(clsDatabase& db, const QString& user, int toMonthIndex) : m_db(db), m_user(user) {
-    if (!db.isConnected() || db.summaryPrefetch())
+    if (!db.isConnected() || SummaryCache::PrefetchOf(db))
         return;
     const OpeningBalances opening = ReadOpeningBalances(db, user);
     if (!opening.hasEntries)

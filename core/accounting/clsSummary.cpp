@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clsSummary.h"
 #include "MonthFigures.h"
+#include "SummaryCache.h"
 #include "SummarySource.h"
 #include "services/Clock.h"
 #include "services/Localize.h"
@@ -71,7 +72,7 @@ bool clsSummary::LoadSummary() {
     if (!connected())
         return false;
     const int index = MonthIndex(m_month, m_year);
-    SummaryPrefetch* pre = m_db->summaryPrefetch();
+    SummaryPrefetch* pre = SummaryCache::PrefetchOf(*m_db);
     if (pre && !pre->covers(User(), index))
         pre = nullptr;
     const std::optional<StoredSummary> row = pre ? pre->stored(index) : ReadStoredSummary(*m_db, User(), m_month, m_year);
@@ -107,7 +108,7 @@ bool clsSummary::LoadSummary() {
 
 void clsSummary::SaveSummary() {
     FuncTrace trace("clsSummary.SaveSummary");
-    if (!m_changed || !connected() || m_db->inCarryOver())   // stays marked: stored when calculated for itself
+    if (!m_changed || !connected() || SummaryCache::InCarryOver(*m_db))   // stays marked: stored when calculated for itself
         return;
     if (m_entriesInMonth < 0)
         m_entriesInMonth = FetchSummaryInputs(*m_db, User(), m_month, m_year).month.entries;
@@ -118,7 +119,7 @@ void clsSummary::SaveSummary() {
     // A row that already holds these values needs no write.
     if (!(m_stored && SameRules(m_storedRules, m_rules) && same(m_storedOverHours, m_res.overHours))) {
         const int index = MonthIndex(m_month, m_year);
-        SummaryPrefetch* pre = m_db->summaryPrefetch();
+        SummaryPrefetch* pre = SummaryCache::PrefetchOf(*m_db);
         if (pre && !pre->covers(User(), index))
             pre = nullptr;
         // In a walk over months, new rows are written together at its end.
@@ -162,7 +163,7 @@ void clsSummary::Calculate() {
     announce();
 
     const int index = MonthIndex(m_month, m_year);
-    SummaryPrefetch* pre = m_db->summaryPrefetch();
+    SummaryPrefetch* pre = SummaryCache::PrefetchOf(*m_db);
     if (pre && !pre->covers(User(), index))
         pre = nullptr;
     SummaryInputs in;
@@ -182,13 +183,13 @@ void clsSummary::Calculate() {
         // The rest of vacation comes through every December since the first entry: fetch
         // those years at once rather than a handful of queries per December.
         std::unique_ptr<SummaryPrefetch> years;
-        if (!pre && connected() && !m_db->summaryPrefetch() && !m_db->isSummaryCached(User(), 12, m_year - 1))
+        if (!pre && connected() && !SummaryCache::PrefetchOf(*m_db) && !m_db->isSummaryCached(User(), 12, m_year - 1))
             years = SummaryPrefetch::Fetch(*m_db, User(), MonthIndex(1, in.firstEntry.year()), MonthIndex(12, m_year - 1));
         PrefetchScope scope(*m_db, std::move(years));
         struct CarryOver {
-            clsDatabase& db;
-            explicit CarryOver(clsDatabase& d) : db(d) { db.enterCarryOver(); }
-            ~CarryOver() { db.leaveCarryOver(); }
+            SummaryCache& cache;
+            explicit CarryOver(clsDatabase& d) : cache(SummaryCache::Of(d)) { cache.enterCarryOver(); }
+            ~CarryOver() { cache.leaveCarryOver(); }
         } carryOver(*m_db);
         // Each December carries the one before it. Made from the oldest missing one
         // upwards, every December finds its predecessor in the cache: a loop rather than a

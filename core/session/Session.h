@@ -13,6 +13,10 @@ namespace hf {
 class clsDatabase;
 class clsCurUser;
 
+// Ties the store to the holidays and the accounting (what it reports of an opening and of
+// changed months). Every program calls it first thing, before any store is opened.
+void WireStoreEvents();
+
 std::shared_ptr<clsDatabase> CurrentDatabase();
 std::shared_ptr<clsCurUser> CurrentUser();
 // User name of the current profile (kept even before the profile class exists).

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreEvents.h"
+#include "services/Trace.h"
 
 namespace hf {
 
@@ -11,6 +12,13 @@ StoreEvents& events() {
 } // namespace
 
 void SetStoreEvents(StoreEvents e) { events() = std::move(e); }
-const StoreEvents& GetStoreEvents() { return events(); }
+const StoreEvents& GetStoreEvents() {
+    const StoreEvents& e = events();
+    // A program that forgot the wiring would keep stale months and holidays without a sign.
+    if (!e.opened && !e.monthChanged && !e.heldDriveTime)
+        LogFunc(2, QStringLiteral("GetStoreEvents"),
+                QStringLiteral("the store's events are not wired: holidays and calculated months do not follow it"));
+    return e;
+}
 
 } // namespace hf

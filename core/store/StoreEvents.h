@@ -2,8 +2,9 @@
 #pragma once
 // What the store tells the layers above it, which it does not know: that a database was
 // opened (the holiday tables are brought up to date then) and that a user's months changed
-// (the calculated months follow). The session layer installs the receivers once per process;
-// without them the store only stores.
+// (the calculated months follow). Every program installs the receivers before its first
+// opening (WireStoreEvents, session/Session.h); a store used without them only stores, and
+// says so in the log each time it would have told them.
 #include <QString>
 #include <functional>
 #include <optional>

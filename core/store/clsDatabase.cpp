@@ -615,8 +615,8 @@ bool clsDatabase::inTransaction() const { return d->txDepth > 0; }
 // Summaries belong to the database they were computed from: a store opening another one
 // must neither show nor write back the months of the first.
 void clsDatabase::DropSummaryCache() {
-    m_summaryCache.reset();
-    m_summaryPrefetch.reset();
+    if (m_summaryState)
+        m_summaryState->forget();
 }
 
 // Recorded so the creator can still make the first administrator of a database that has

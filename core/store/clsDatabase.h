@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "DerivedState.h"
 #include "TimeSlices.h"
 #include "engines/Engine.h"
 #include "services/Localize.h"
@@ -13,10 +14,8 @@
 
 namespace hf {
 
-class colSummary;
 class clsSummary;
 class clsCurUser;
-class SummaryPrefetch;
 struct MonthChange;
 
 // The time store: one object per program, one connection, all SQL of the system.
@@ -399,24 +398,16 @@ public:
     // Overtime balance at the end of month/year; `cut` applies that month's cap too.
     double GetUeberstundenBis(const clsCurUser& user, int month, int year, bool cut);
     double GetUeberstundenBisHeute(const clsCurUser& user, bool cut);
-    // Figures of the months a balance is walking, fetched at once; null outside a walk.
-    SummaryPrefetch* summaryPrefetch() const { return m_summaryPrefetch.get(); }
-    void setSummaryPrefetch(std::shared_ptr<SummaryPrefetch> p) { m_summaryPrefetch = std::move(p); }
     bool isSummaryCached(const QString& user, int month, int year) const;
     // The cached summary of the month; null when none is cached.
     std::shared_ptr<clsSummary> CachedSummary(const QString& user, int month, int year) const;
-    // While a month fetches earlier Decembers for their vacation rest, those Decembers are
-    // calculated but not stored: a month is frozen when it is calculated for itself, never
-    // as a side effect, or its rules would differ from the unstored months around it.
-    void enterCarryOver() { ++m_carryOverDepth; }
-    void leaveCarryOver() { --m_carryOverDepth; }
-    bool inCarryOver() const { return m_carryOverDepth > 0; }
+    // Where the accounting keeps the calculated months of this database (made by it on
+    // first use); the store only makes it forget them.
+    DerivedState* summaryState() const { return m_summaryState.get(); }
+    void setSummaryState(std::unique_ptr<DerivedState> state) { m_summaryState = std::move(state); }
 
 private:
-    double overtimeBalance(const clsCurUser& user, int month, int year, bool cut, bool untilToday);
-    std::shared_ptr<colSummary> m_summaryCache;          // made on first use
-    std::shared_ptr<SummaryPrefetch> m_summaryPrefetch;
-    int m_carryOverDepth = 0;
+    std::unique_ptr<DerivedState> m_summaryState;
 
 public:
 
@@ -443,7 +434,7 @@ private:
     void ensureIndexes(const QString& name);
     void ensureView(const Catalog& catalog);
     void ensurePostgresFunctions();
-    // Forgets every cached summary (at each opening and at the end).
+    // The calculated months forget this database's (at each opening and at the end).
     void DropSummaryCache();
     // A new database: its creator administers it; new profiles get edit rights only.
     void GrantCreatorRights();

@@ -3,6 +3,7 @@
 //   deletemid LOCATION USER   delete the profile inside an open transaction, print
 //                             "ready" and wait (to be killed)
 #include "store/clsDatabase.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@ using namespace hf;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    hf::WireStoreEvents();
     QStandardPaths::setTestModeEnabled(true);
     const QStringList args = app.arguments();
     if (args.size() < 4 || args[1] != QLatin1String("deletemid"))

@@ -7,6 +7,7 @@
 //                                 at a time, print "ready", wait for stdin to close;
 //                                 exit 0 when every write succeeded
 #include "store/clsDatabase.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,6 +37,7 @@ void waitForStdinClose() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    hf::WireStoreEvents();
     QStandardPaths::setTestModeEnabled(true);   // the settings of the test that started us
     const QStringList args = app.arguments();
     if (args.size() < 3)

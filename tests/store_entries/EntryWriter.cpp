@@ -11,6 +11,7 @@
 #include "store/clsDatabase.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -28,6 +29,7 @@ public:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    hf::WireStoreEvents();
     const QStringList args = app.arguments();
     if (args.size() != 5 && args.size() != 6)
         return 100;

@@ -4,6 +4,10 @@
 #include "accounting/clsCurUser.h"
 #include "accounting/clsSummary.h"
 #include "services/Clock.h"
+#include "session/Session.h"
+#include "store/StoreEvents.h"
+
+#include <QScopeGuard>
 
 namespace hf::test {
 namespace {
@@ -74,6 +78,31 @@ TEST_P(SummaryWiring, RulesChangeReachesTheCurrentMonthOnly) {
     EXPECT_DOUBLE_EQ(summary(4, 2004)->DriveTimeSetting(), 50.0);
     db().ClearSummary();
     EXPECT_DOUBLE_EQ(summary(3, 2004)->HoursInWeek(), 40.0);
+}
+
+// A process that opens a store without its events wired would keep stale months and
+// holidays in silence: the opening says so in the log, and only then.
+QStringList g_warnings;
+void collectWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && context.category && QLatin1String(context.category) == QLatin1String("horaflux.store"))
+        g_warnings << text;
+}
+
+TEST_P(SummaryWiring, OpeningUnwiredIsToldInTheLog) {
+    const auto rewire = qScopeGuard([] { WireStoreEvents(); });
+    for (const bool wired : {false, true}) {
+        if (wired)
+            WireStoreEvents();
+        else
+            SetStoreEvents({});
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+        db().SetDatabasePath(location());
+        qInstallMessageHandler(previous);
+        ASSERT_TRUE(db().isConnected());
+        EXPECT_EQ(g_warnings.filter(QStringLiteral("not wired")).isEmpty(), wired)
+            << (wired ? "wired" : "unwired") << ": " << g_warnings.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 HF_INSTANTIATE_STORE_TESTS(SummaryWiring);

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "services/ui/QtUserInterface.h"
 #include "services/LocalTimeZone.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     hf::test::g_qtHandler = qInstallMessageHandler(hf::test::QuietProgramLog);
     hf::PinLocalTimeZone();
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     hf::InstallWidgetHooks();
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();

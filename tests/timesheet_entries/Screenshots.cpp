@@ -9,6 +9,7 @@
 #include "services/ui/QtUserInterface.h"
 #include "timesheet/entries/frmItem.h"
 #include "ShotKit.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +45,7 @@ EditorContext context(int level, bool decimal) {
 int main(int argc, char** argv) {
     shots::Sandbox home;
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     InstallWidgetHooks();
     SetProgram(Program::TimeSheet);
     const QString out = shots::OutputFolder(app.arguments(), QStringLiteral("editor-shots"));

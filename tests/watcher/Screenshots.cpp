@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include "ui/frmOptions.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     const bool screen = argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen");
     shots::Sandbox home(!screen);
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     hf::InstallWidgetHooks();   // Qt's own texts in the chosen language, as in the programs
     if (screen)
         return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;

@@ -56,6 +56,7 @@ void fill(clsDatabase& db, const QString& own) {
 int main(int argc, char** argv) {
     shots::Sandbox home;
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     SetProgram(Program::Profiles);
     const QString out = shots::OutputFolder(app.arguments(), QStringLiteral("profiles-shots"));
     QtUserInterface ui;

@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     const bool screen = argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--screen");
     shots::Sandbox home(!screen);
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     if (screen)
         return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     InstallWidgetHooks();

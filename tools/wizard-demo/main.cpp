@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    hf::WireStoreEvents();
     QApplication::setApplicationName(QStringLiteral("Horaflux"));
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Runs the Horaflux set-up wizard on its own."));
