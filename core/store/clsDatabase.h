@@ -402,16 +402,6 @@ public:
     bool RemoveChange(const QString& user);
 
 private:
-    QList<UserRecord> userRecords(const QString& sql, const char* label);
-    // Whether taking level 3 from these users would leave no administrator.
-    enum class AdministratorLoss { None, Last, Unknown };
-    AdministratorLoss administratorLoss(const QStringList& users);
-    // Every row of the user's data and rights, inside the caller's transaction.
-    bool removeUserRows(const QString& user);
-    bool writeRules(const QString& user, const QStringList& columns, const QStringList& values);
-    static bool AccountNames(QStringList& names);
-    // The current month's summary takes these rules, and the cap and key of Regeln.
-    void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
     void TellMonthChange(const MonthChange& change);
 
 public:
@@ -455,33 +445,18 @@ private:
 public:
 
 private:
-    struct Catalog;
-    Catalog readCatalog();
-    void InitTables();
-    // Whether the database carries this layout's fingerprint (and this program's version
-    // row): an unchanged database is then opened without reading its catalog.
-    // holidayStamp: the holiday import stamp, read in the same query.
-    QString rawKeyOfSavedPassword() const;
-    void saveRawKey(const QString& location, const QString& password);
-    bool layoutIsCurrent(std::optional<QString>* holidayStamp = nullptr);
-    QString userStartSql(const QString& user) const;
-    UserStart userStartOf(ResultSet* rs) const;
     // ReadAlongNextRead: serve reads from what came along earlier, or send them along now.
     bool takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out);
     bool sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& out);
-    void recordLayout();
-    bool CreateNewDatabase(const QString& password = {});
-    void holidayTables(bool emptyThem, const Catalog& catalog);
-    void createTable(const QString& name);
-    bool addMissingColumns(const QString& name, const QStringList& existing);
-    void ensureIndexes(const QString& name);
-    void ensureView(const Catalog& catalog);
-    void ensurePostgresFunctions();
     // Forgets every cached summary (at each opening and at the end).
     void DropSummaryCache();
-    // A new database: its creator administers it; new profiles get edit rights only.
-    void GrantCreatorRights();
     QString msg(int n) const;
+
+    // The parts behind the facade share its connection's state.
+    friend class DatabaseOpening;
+    friend class DatabaseProtection;
+    friend class DatabaseSchema;
+    friend class DatabaseUsers;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -2,6 +2,10 @@
 #pragma once
 #include "clsDatabase.h"
 #include "SqlText.h"
+#include "DatabaseOpening.h"
+#include "DatabaseProtection.h"
+#include "DatabaseSchema.h"
+#include "DatabaseUsers.h"
 
 #include <QElapsedTimer>
 #include <map>
@@ -11,18 +15,13 @@
 namespace hf {
 
 struct clsDatabase::Private {
+    explicit Private(clsDatabase& db) : opening(db, *this), protection(db, *this), schema(db), users(db) {}
+
     std::unique_ptr<Engine> engine;
     QString location;
     int kind = 0;                          // 0 none yet, 1 file, 2 server
     std::optional<Dialect> dialect;        // follows the connection, or ForceDialect
-    // The passwords an opening tries, each from its own source.
-    struct Candidates {
-        QString local;    // derived from the computer's name
-        QString domain;   // derived from the domain controller's name
-        QString saved;    // from the desktop's keyring (or the settings)
-        QString given;    // typed in for this one opening
-    } candidates;
-    QString current;
+    QString current;                       // the key the open file answers to
     std::optional<QString> pending;        // new password for the next exclusive opening
     clsLocalize strings;
     qint64 rowsAffected = 0;
@@ -49,6 +48,12 @@ struct clsDatabase::Private {
     QElapsedTimer readAheadAge;
 
     bool connected() const { return engine && engine->isOpen(); }
+
+    // The parts behind the facade.
+    DatabaseOpening opening;
+    DatabaseProtection protection;
+    DatabaseSchema schema;
+    DatabaseUsers users;
 };
 
 // Error line of the log-and-go-on handlers.
