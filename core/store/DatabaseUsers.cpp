@@ -386,11 +386,6 @@ void DatabaseUsers::GetVorgaben(const QString& user, double& restUrlaub, double&
 
 DatabaseUsers::UserStart DatabaseUsers::GetUserStart(const QString& user) {
     FuncTrace trace("GetUserStart");
-    if (m_db.d->startWithProfile && m_db.d->startWithProfile->user == user && m_db.d->startWithProfile->age.elapsed() < 1000) {
-        const UserStart start = m_db.d->startWithProfile->start;
-        m_db.d->startWithProfile.reset();
-        return start;
-    }
     if (!m_db.isConnected())
         return userStartOf(nullptr);
     ResultSetPtr rs = m_db.QuerySQL(userStartSql(user));
@@ -404,12 +399,11 @@ QStringList DatabaseUsers::ProfileWithStartReads(const QString& profileSql, cons
 ResultSetPtr DatabaseUsers::QueryProfileWithStart(const QString& profileSql, const QString& user) {
     if (m_db.dialect() == Dialect::File)   // no round trip to save
         return m_db.QuerySQL(profileSql);
-    std::vector<ResultSetPtr> rs = m_db.QueryBatch(ProfileWithStartReads(profileSql, user));
+    const QStringList reads = ProfileWithStartReads(profileSql, user);
+    std::vector<ResultSetPtr> rs = m_db.QueryBatch(reads);
     if (rs.size() != 2)
         return nullptr;
-    clsDatabase::Private::StartRead read{user, userStartOf(rs[1].get()), {}};
-    read.age.start();
-    m_db.d->startWithProfile = std::move(read);
+    m_db.keepAhead(reads[1], std::move(rs[1]));   // for the GetUserStart that usually follows
     return std::move(rs[0]);
 }
 

@@ -65,7 +65,6 @@ void clsDatabase::CloseDatabase() {
 bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     if (!isConnected())
         return false;
-    d->startWithProfile.reset();
     d->readAhead.clear();
     FuncTrace t("ExecSQL", QStringLiteral("sql->") + sql.left(50));
     DbError err;
@@ -137,18 +136,15 @@ void clsDatabase::ReadAlongNextRead(std::function<QStringList(const clsDatabase&
 
 bool clsDatabase::takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out) {
     Private& d = *this->d;
+    std::erase_if(d.readAhead, [](const auto& kept) { return kept.second.age.elapsed() >= 1000; });
     if (d.readAhead.empty())
         return false;
-    if (d.readAheadAge.elapsed() >= 1000) {
-        d.readAhead.clear();
-        return false;
-    }
     for (const QString& sql : sqls)
         if (!d.readAhead.contains(sql) || sqls.count(sql) > 1)
             return false;
     for (const QString& sql : sqls) {
         auto node = d.readAhead.extract(sql);
-        out.push_back(std::move(node.mapped()));
+        out.push_back(std::move(node.mapped().rs));
         out.back()->MoveFirst();
         LogSQL(QStringLiteral("Aff.: ") + QString::number(out.back()->RecordCount()) + QStringLiteral(" Ahead: ") + sql);
     }
@@ -171,6 +167,8 @@ bool clsDatabase::sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& 
     std::vector<ResultSetPtr> results;
     if (d.engine->queryBatch(all, results) || results.size() != std::size_t(all.size()))
         return false;
+    QElapsedTimer read;
+    read.start();
     for (qsizetype i = 0; i < all.size(); ++i) {
         ResultSetPtr& rs = results[std::size_t(i)];
         rs->MoveFirst();
@@ -178,17 +176,23 @@ bool clsDatabase::sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& 
             LogSQL(QStringLiteral("Aff.: ") + QString::number(rs->RecordCount()) + QStringLiteral(" Qry.: ") + all[i]);
             out.push_back(std::move(rs));
         } else {
-            d.readAhead.insert_or_assign(all[i], std::move(rs));
+            d.readAhead.insert_or_assign(all[i], Private::Ahead{std::move(rs), read});
         }
     }
-    d.readAheadAge.start();
     return true;
+}
+
+void clsDatabase::keepAhead(const QString& sql, ResultSetPtr rs) {
+    if (!rs)
+        return;
+    Private::Ahead kept{std::move(rs), {}};
+    kept.age.start();
+    d->readAhead.insert_or_assign(sql, std::move(kept));
 }
 
 ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (!isConnected())
         return nullptr;
-    d->startWithProfile.reset();
     FuncTrace t("QuerySQL", QStringLiteral("sql->") + sql.left(50));
     if (std::vector<ResultSetPtr> ahead; takeAhead({sql}, ahead) || sendAlong({sql}, ahead))
         return std::move(ahead.front());
@@ -222,7 +226,6 @@ std::vector<ResultSetPtr> clsDatabase::QueryBatch(const QStringList& sqls) {
     std::vector<ResultSetPtr> results;
     if (!isConnected())
         return results;
-    d->startWithProfile.reset();
     FuncTrace t("QueryBatch", QStringLiteral("sql->") + sqls.value(0).left(50));
     if (takeAhead(sqls, results) || sendAlong(sqls, results))
         return results;

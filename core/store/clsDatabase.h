@@ -361,7 +361,8 @@ public:
     };
     UserStart GetUserStart(const QString& user);
     // A profile row (the query text of the profile) and the user's start in one message to
-    // a server; a GetUserStart of that user right after it costs no second statement.
+    // a server; a GetUserStart of that user soon after it (within a second, before any write)
+    // costs no second statement.
     ResultSetPtr QueryProfileWithStart(const QString& profileSql, const QString& user);
     // The statements QueryProfileWithStart sends, to read them along with another message.
     QStringList ProfileWithStartReads(const QString& profileSql, const QString& user) const;
@@ -448,6 +449,9 @@ private:
     // ReadAlongNextRead: serve reads from what came along earlier, or send them along now.
     bool takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out);
     bool sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& out);
+    // A result read together with another, kept like one read along: it serves the first
+    // read of the same text within a second and before any write.
+    void keepAhead(const QString& sql, ResultSetPtr rs);
     // Forgets every cached summary (at each opening and at the end).
     void DropSummaryCache();
     QString msg(int n) const;

@@ -31,21 +31,17 @@ struct clsDatabase::Private {
     bool txFailed = false;
     bool rememberLocation = true;
     std::function<void(const QString&)> observer;
-    // A user's start read with the profile (QueryProfileWithStart): it serves the store's
-    // next statement only, if that is GetUserStart of the same user within a second.
-    struct StartRead {
-        QString user;
-        UserStart start;
-        QElapsedTimer age;
-    };
-    std::optional<StartRead> startWithProfile;
     const Engine* closedMonthsOn = nullptr;   // the connection seen keeping closed months
     QString closedMonthsAt;                   // and its location
     bool closedMonthsPresent = false;
-    // ReadAlongNextRead: the reads still to send, and the results kept for their first use.
+    // ReadAlongNextRead: the reads still to send, and the results kept for their first use,
+    // each with the time since it was read.
     std::function<QStringList(const clsDatabase&)> readAlong;
-    std::map<QString, ResultSetPtr> readAhead;
-    QElapsedTimer readAheadAge;
+    struct Ahead {
+        ResultSetPtr rs;
+        QElapsedTimer age;
+    };
+    std::map<QString, Ahead> readAhead;
 
     bool connected() const { return engine && engine->isOpen(); }
 
