@@ -383,94 +383,88 @@ double DatabaseAccountingQueries::DriveTimeSettingOf(const QString& user, int mo
 
 // ---- the facade's accounting queries ----------------------------------------------------
 
-DatabaseAccountingQueries& clsDatabase::Private::accounting(clsDatabase& db) {
-    if (!accountingPart)
-        accountingPart = std::make_unique<DatabaseAccountingQueries>(db);
-    return *accountingPart;
-}
-
 double clsDatabase::GetTimeInDay(const QString& user, const QDate& day) {
-    return d->accounting(*this).GetTimeInDay(user, day);
+    return d->accounting.GetTimeInDay(user, day);
 }
 
 double clsDatabase::GetWorkInDay(const QString& user, const QDate& day) {
-    return d->accounting(*this).GetWorkInDay(user, day);
+    return d->accounting.GetWorkInDay(user, day);
 }
 
 QList<ProjectHours> clsDatabase::GetWorkInMonthByProject(const QString& user, int month, int year) {
-    return d->accounting(*this).GetWorkInMonthByProject(user, month, year);
+    return d->accounting.GetWorkInMonthByProject(user, month, year);
 }
 
 MonthSums clsDatabase::GetMonthSums(const QString& user, int month, int year) {
-    return d->accounting(*this).GetMonthSums(user, month, year);
+    return d->accounting.GetMonthSums(user, month, year);
 }
 
 MonthSums clsDatabase::GetMonthSumsUntil(const QString& user, const QDate& day) {
-    return d->accounting(*this).GetMonthSumsUntil(user, day);
+    return d->accounting.GetMonthSumsUntil(user, day);
 }
 
 QList<MonthSums> clsDatabase::GetMonthlySumsRange(const QString& user, int fromMonth, int fromYear, int toMonth,
                                                   int toYear) {
-    return d->accounting(*this).GetMonthlySumsRange(user, fromMonth, fromYear, toMonth, toYear);
+    return d->accounting.GetMonthlySumsRange(user, fromMonth, fromYear, toMonth, toYear);
 }
 
 bool clsDatabase::GetSumsRangeAndUntil(const QString& user, int fromMonth, int fromYear, int toMonth, int toYear,
                                        const QDate& day, QList<MonthSums>& range, MonthSums& until,
                                        const QString& alsoRead, ResultSetPtr& also) {
-    return d->accounting(*this).GetSumsRangeAndUntil(user, fromMonth, fromYear, toMonth, toYear, day, range, until,
+    return d->accounting.GetSumsRangeAndUntil(user, fromMonth, fromYear, toMonth, toYear, day, range, until,
                                                      alsoRead, also);
 }
 
 double clsDatabase::GetWorkInMonth(const QString& user, int month, int year, double drivePercent, double* workNetto) {
-    return d->accounting(*this).GetWorkInMonth(user, month, year, drivePercent, workNetto);
+    return d->accounting.GetWorkInMonth(user, month, year, drivePercent, workNetto);
 }
 
 double clsDatabase::GetWorkInMonthUntil(const QString& user, const QDate& day, double drivePercent) {
-    return d->accounting(*this).GetWorkInMonthUntil(user, day, drivePercent);
+    return d->accounting.GetWorkInMonthUntil(user, day, drivePercent);
 }
 
 double clsDatabase::GetSpareTimeInMonth(const QString& user, int month, int year) {
-    return d->accounting(*this).GetSpareTimeInMonth(user, month, year);
+    return d->accounting.GetSpareTimeInMonth(user, month, year);
 }
 
 double clsDatabase::GetSpareTimeInMonthUntil(const QString& user, const QDate& day) {
-    return d->accounting(*this).GetSpareTimeInMonthUntil(user, day);
+    return d->accounting.GetSpareTimeInMonthUntil(user, day);
 }
 
 double clsDatabase::GetTakenOverHoursInMonth(const QString& user, int month, int year) {
-    return d->accounting(*this).GetTakenOverHoursInMonth(user, month, year);
+    return d->accounting.GetTakenOverHoursInMonth(user, month, year);
 }
 
 double clsDatabase::GetTakenOverHoursInMonthUntil(const QString& user, const QDate& day) {
-    return d->accounting(*this).GetTakenOverHoursInMonthUntil(user, day);
+    return d->accounting.GetTakenOverHoursInMonthUntil(user, day);
 }
 
 double clsDatabase::GetDriveTimeInMonth(const QString& user, int month, int year) {
-    return d->accounting(*this).GetDriveTimeInMonth(user, month, year);
+    return d->accounting.GetDriveTimeInMonth(user, month, year);
 }
 
 double clsDatabase::GetPauseInMonth(const QString& user, int month, int year) {
-    return d->accounting(*this).GetPauseInMonth(user, month, year);
+    return d->accounting.GetPauseInMonth(user, month, year);
 }
 
 double clsDatabase::GetHolidayInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
-    return d->accounting(*this).GetHolidayInMonth(user, month, year, hoursInWeek, daysInWeek);
+    return d->accounting.GetHolidayInMonth(user, month, year, hoursInWeek, daysInWeek);
 }
 
 double clsDatabase::GetHolidayUntilNow(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
-    return d->accounting(*this).GetHolidayUntilNow(user, month, year, hoursInWeek, daysInWeek);
+    return d->accounting.GetHolidayUntilNow(user, month, year, hoursInWeek, daysInWeek);
 }
 
 double clsDatabase::GetSickInMonth(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
-    return d->accounting(*this).GetSickInMonth(user, month, year, hoursInWeek, daysInWeek);
+    return d->accounting.GetSickInMonth(user, month, year, hoursInWeek, daysInWeek);
 }
 
 double clsDatabase::GetSickInYear(const QString& user, int month, int year, double hoursInWeek, int daysInWeek) {
-    return d->accounting(*this).GetSickInYear(user, month, year, hoursInWeek, daysInWeek);
+    return d->accounting.GetSickInYear(user, month, year, hoursInWeek, daysInWeek);
 }
 
 bool clsDatabase::CanBeSaved(const QString& user, int month, int year) {
-    return d->accounting(*this).CanBeSaved(user, month, year);
+    return d->accounting.CanBeSaved(user, month, year);
 }
 
 } // namespace hf

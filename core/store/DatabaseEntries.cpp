@@ -70,11 +70,6 @@ QString textOrNull(const QString& text) {
     return t.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
-void tell(clsDatabase& db, const MonthChange& change) {
-    if (const auto& told = GetStoreEvents().monthChanged)
-        told(db, change);
-}
-
 void addMonth(QList<std::pair<int, int>>& months, const QDateTime& d) {
     const std::pair<int, int> m{d.date().month(), d.date().year()};
     if (!months.contains(m))
@@ -658,7 +653,7 @@ void DatabaseEntries::RecalcSummaries(const QString& user, int month, int year) 
     c.user = user;
     c.month = month;
     c.year = year;
-    tell(m_db, c);
+    TellMonthChange(m_db, c);
 }
 
 void DatabaseEntries::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
@@ -668,30 +663,18 @@ void DatabaseEntries::ForgetSummary(const QString& user, int month, int year, bo
     c.month = month;
     c.year = year;
     c.laterToo = laterToo;
-    tell(m_db, c);
+    TellMonthChange(m_db, c);
 }
 
 // ---- the facade's entry members ---------------------------------------------------------
-
-DatabaseEntries& clsDatabase::Private::entries(clsDatabase& db) {
-    if (!entryPart)
-        entryPart = std::make_unique<DatabaseEntries>(db);
-    return *entryPart;
-}
 
 QDateTime clsDatabase::NoDate() {
     return QDateTime(QDate(1111, 11, 11), QTime(0, 0));
 }
 
-void clsDatabase::TellMonthChange(const MonthChange& change) { tell(*this, change); }
-
-void clsDatabase::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
-    d->entries(*this).ForgetSummary(user, month, year, laterToo);
-}
-
 clsDatabase::EntryCheck clsDatabase::CheckEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                                                 const QString& kind) {
-    return d->entries(*this).CheckEntry(user, start, end, kind);
+    return d->entries.CheckEntry(user, start, end, kind);
 }
 
 clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
@@ -704,41 +687,41 @@ clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDa
 clsDatabase::EntryResult clsDatabase::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                                                   const QString& project, const QString& remark, QString& pause,
                                                   const QString& kind, bool bolRecalc, OnOverlap onOverlap) {
-    return d->entries(*this).AddNewEntry(user, start, end, project, remark, pause, kind, bolRecalc, onOverlap);
+    return d->entries.AddNewEntry(user, start, end, project, remark, pause, kind, bolRecalc, onOverlap);
 }
 
 clsDatabase::EntryResult clsDatabase::ModifyEntry(int id, const QString& user, const QDateTime& start,
                                                   const QDateTime& end, const QString& project,
                                                   const QString& remark, QString& pause, const QString& kind,
                                                   bool bolCollision) {
-    return d->entries(*this).ModifyEntry(id, user, start, end, project, remark, pause, kind, bolCollision);
+    return d->entries.ModifyEntry(id, user, start, end, project, remark, pause, kind, bolCollision);
 }
 
 bool clsDatabase::SplitEntry(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId) {
-    return d->entries(*this).SplitEntry(user, start, end, excludedId);
+    return d->entries.SplitEntry(user, start, end, excludedId);
 }
 
 bool clsDatabase::DeleteItem(int id, const QString& user, bool bolRecalc) {
-    return d->entries(*this).DeleteItem(id, user, bolRecalc);
+    return d->entries.DeleteItem(id, user, bolRecalc);
 }
 
 bool clsDatabase::CollisionDetection(const QString& user, const QDateTime& start, const QDateTime& end, int excludedId,
                                      const sl::EntryFields* retry) {
-    return d->entries(*this).CollisionDetection(user, start, end, excludedId, retry);
+    return d->entries.CollisionDetection(user, start, end, excludedId, retry);
 }
 
 ResultSetPtr clsDatabase::GetWorkList(const QString& user, const QDateTime& from, const QDateTime& to) {
-    return d->entries(*this).GetWorkList(user, from, to);
+    return d->entries.GetWorkList(user, from, to);
 }
 
-QDateTime clsDatabase::GetFirstEntry(const QString& user) { return d->entries(*this).GetFirstEntry(user); }
+QDateTime clsDatabase::GetFirstEntry(const QString& user) { return d->entries.GetFirstEntry(user); }
 
 QString clsDatabase::GetLastProjectID(const QString& user, const QDateTime& before) {
-    return d->entries(*this).GetLastProjectID(user, before);
+    return d->entries.GetLastProjectID(user, before);
 }
 
-QStringList clsDatabase::GetProjects() { return d->entries(*this).GetProjects(); }
+QStringList clsDatabase::GetProjects() { return d->entries.GetProjects(); }
 
-QStringList clsDatabase::GetProjectList() { return d->entries(*this).GetProjectList(); }
+QStringList clsDatabase::GetProjectList() { return d->entries.GetProjectList(); }
 
 } // namespace hf

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Database password and copying one user's data into another file.
+#include "DatabaseProtection.h"
 #include "clsDatabase_p.h"
 #include "Schema.h"
-#include "modDAO.h"
 #include "services/Trace.h"
 #include "services/UserInterface.h"
 #include "services/modConst.h"
-
-#include <QFileInfo>
 
 namespace hf {
 namespace {
@@ -79,81 +77,61 @@ bool copyUser(clsDatabase& db, const QString& targetFile, const QString& user, c
 
 } // namespace
 
-QStringList clsDatabase::GetStandardPasswords() const {
-    return {d->candidates.local, d->candidates.domain, d->candidates.saved, d->candidates.given};
-}
+QString DatabaseProtection::currentPassword() const { return d.current; }
+QString DatabaseProtection::nextPassword() const { return d.pending.value_or(QString()); }
 
-QString clsDatabase::GetCurrentPassword() const { return d->current; }
-QString clsDatabase::GetNextPassword() const { return d->pending.value_or(QString()); }
-
-bool clsDatabase::SetPasswordForNextCycle(const QString& password) {
-    if (password == d->current)
+bool DatabaseProtection::SetPasswordForNextCycle(const QString& password) {
+    if (password == d.current)
         return false;
-    if (d->kind != 2)   // servers have no database password here
-        d->pending = password;
+    if (d.kind != 2)   // servers have no database password here
+        d.pending = password;
     return true;
 }
 
-bool clsDatabase::SetPassword(const QString& newPassword) {
-    if (!isConnected() || newPassword == d->current)
+bool DatabaseProtection::SetPassword(const QString& newPassword) {
+    if (!m_db.isConnected() || newPassword == d.current)
         return false;
-    if (d->kind == 2)
+    if (d.kind == 2)
         return true;
     FuncTrace t("SetPassword", QStringLiteral("strNewPwd = ***"));
-    DbError err = d->engine->changePassword(d->current, newPassword);
+    DbError err = d.engine->changePassword(d.current, newPassword);
     if (!err) {
-        d->current = newPassword;
-        d->pending.reset();
+        d.current = newPassword;
+        d.pending.reset();
         return true;
     }
     if (err.number == DbErr::SharedOpen)
         return SetPasswordForNextCycle(newPassword);
     LogFunc(2, QStringLiteral("SetPassword"),
             QStringLiteral("Information ") + QString::number(err.number) + QStringLiteral(", ") + err.description);
-    ShowMessage(msg(2) + QStringLiteral(" \nInformation ") + QString::number(err.number) + QStringLiteral(": ") + err.description,
+    ShowMessage(m_db.msg(2) + QStringLiteral(" \nInformation ") + QString::number(err.number) + QStringLiteral(": ") + err.description,
                 Msg::Information);
     return false;
 }
 
-void clsDatabase::SetDatabasePathInSecure(const QString& location, const QString& password) {
-    FuncTrace t("SetDatabasePathInSecure");
-    if (isConnected())
-        CloseDatabase();
-    d->location = location;
-    if (IsOdbcLocation(location)) {   // these files are plain files; a connect string is none
-        ShowMessage(msg(1), Msg::Critical);
-        return;
-    }
-    if (QFileInfo(location).size() == 0 && !CreateNewDatabase(password))
-        return;
-    d->candidates.given.clear();
-    LogSQL(QStringLiteral("Open DB: ") + location + QStringLiteral(" PWD: ---"));
-    d->engine = GetDBEngine(QString());   // always a file, whatever the name holds
-    d->kind = 1;
-    d->dialect = Dialect::File;
-    if (const DbError err = d->engine->open(location, password, false)) {
-        d->engine->close();
-        ShowMessage(msg(1) + QLatin1Char(' ') + err.description, Msg::Critical);
-        return;
-    }
-    d->current = password;
-    DropSummaryCache();
-    InitTables();
-}
-
-bool clsDatabase::CopyTo(const QString& targetFile, const QString& user) {
+bool DatabaseProtection::CopyTo(const QString& targetFile, const QString& user) {
     FuncTrace t("CopyTo", QStringLiteral("strUser->") + user);
-    const bool ok = copyUser(*this, targetFile, user, user, false);
+    const bool ok = copyUser(m_db, targetFile, user, user, false);
     if (!ok)
         LogFunc(1, QStringLiteral("CopyTo"), QStringLiteral("Information: copy failed, the target is unchanged"));
     return ok;
 }
 
-bool clsDatabase::CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser) {
+bool DatabaseProtection::CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser) {
     FuncTrace t("CopyToAndRename", QStringLiteral("strUser->") + user);
-    return copyUser(*this, targetFile, user, newUser, true);
+    return copyUser(m_db, targetFile, user, newUser, true);
 }
 
+// ---- the facade's members -------------------------------------------------------------
+
+QString clsDatabase::GetCurrentPassword() const { return d->protection.currentPassword(); }
+QString clsDatabase::GetNextPassword() const { return d->protection.nextPassword(); }
+bool clsDatabase::SetPasswordForNextCycle(const QString& password) { return d->protection.SetPasswordForNextCycle(password); }
+bool clsDatabase::SetPassword(const QString& newPassword) { return d->protection.SetPassword(newPassword); }
+bool clsDatabase::CopyTo(const QString& targetFile, const QString& user) { return d->protection.CopyTo(targetFile, user); }
+bool clsDatabase::CopyToAndRename(const QString& targetFile, const QString& user, const QString& newUser) {
+    return d->protection.CopyToAndRename(targetFile, user, newUser);
+}
 QString clsDatabase::HelperGetHolidayImportString() const { return msg(11); }
 
 } // namespace hf

@@ -21,4 +21,9 @@ const StoreEvents& GetStoreEvents() {
     return e;
 }
 
+void TellMonthChange(clsDatabase& db, const MonthChange& change) {
+    if (const auto& told = GetStoreEvents().monthChanged)
+        told(db, change);
+}
+
 } // namespace hf

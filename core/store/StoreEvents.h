@@ -41,5 +41,7 @@ struct StoreEvents {
 
 void SetStoreEvents(StoreEvents events);
 const StoreEvents& GetStoreEvents();
+// Tells the layers above that a user's months changed; nothing when none listens.
+void TellMonthChange(clsDatabase& db, const MonthChange& change);
 
 } // namespace hf

@@ -1,95 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clsDatabase_p.h"
-#include "clsParameter.h"
-#include "AuditTrail.h"
-#include "StoreEvents.h"
-#include "modDAO.h"
-#include "engines/CheckedFiles.h"
-#include "engines/SqlCipherEngine.h"
-#include "services/Paths.h"
-#include "services/Crypt.h"
-#include "services/SecretStore.h"
-#include "services/Identity.h"
-#include "services/SettingKeys.h"
 #include "services/Trace.h"
-#include "services/UserInterface.h"
 #include "services/modConst.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
-#include <QFile>
-#include <QFileInfo>
 
 namespace hf {
 namespace {
 
 constexpr int kRetries = 3;
 
-bool showSplash() {
-    UserInterface* ui = GetUserInterface();
-    return ui && ui->showsProgress() && CurrentProgram() != Program::Watcher && !ui->isMainWindowVisible();
-}
-
-bool fileMissingOrEmpty(const QString& path) {
-    const QFileInfo fi(path);
-    return !fi.exists() || fi.size() == 0;
-}
-
 } // namespace
-
-// ---- the saved password's raw key -----------------------------------------------------------
-
-// Saved as "<password>\n<raw key>" where the password is (keyring, else enciphered in the
-// settings): valid only while that password is the saved one.
-QString clsDatabase::rawKeyOfSavedPassword() const {
-    if (d->candidates.saved.isEmpty())
-        return {};
-    const QString text = LoadSecret(DatabaseRawKeySecret());
-    const qsizetype cut = text.lastIndexOf(QLatin1Char('\n'));
-    if (cut < 0 || text.left(cut) != d->candidates.saved || !SqlCipherEngine::IsRawKey(text.mid(cut + 1)))
-        return {};
-    return text.mid(cut + 1);
-}
-
-void clsDatabase::saveRawKey(const QString& location, const QString& password) {
-    const QString raw = SqlCipherEngine::RawKey(location, password);
-    if (raw.isEmpty())
-        return;
-    // Kept only when it opens the file: the library's key parameters may not be the ones
-    // assumed.
-    SqlCipherEngine probe;
-    if (probe.open(location, raw, false))
-        return;
-    probe.close();
-    SaveSecret(DatabaseRawKeySecret(), password + QLatin1Char('\n') + raw);
-}
 
 // ---- construction ---------------------------------------------------------------------
 
-clsDatabase::clsDatabase() : d(std::make_unique<Private>()) {
+clsDatabase::clsDatabase() : d(std::make_unique<Private>(*this)) {
     FuncTrace t("Class_Initialize");
     d->strings.Init(ProgramName(), QStringLiteral("clsDatabase"));
     d->strings.ImportStrings();
-    const bool splash = showSplash();
-    UserInterface* ui = GetUserInterface();
-    auto progress = [&](const char* step) {
-        if (splash)
-            ui->showSplash(msg(6) + QLatin1String(step));
-    };
-    progress(" 0%");
-    // The engines are linked in; which one serves is decided per location when opening.
-    progress(" 25%");
-    const QString key = SettingsCipherKey();
-    d->candidates.local = clsCrypt().Crypt(key, GetCompName()).left(16);
-    progress(" 50%");
-    d->candidates.domain = clsCrypt().Crypt(key, GetPDCName()).left(16);
-    progress(" 75%");
-    // The saved password is read where a database is opened: one keyring read per opening.
-    d->candidates.given.clear();
-    progress(" 100%");
-    if (splash)
-        ui->hideSplash();
+    d->opening.deriveCandidates();
 }
 
 clsDatabase::~clsDatabase() {
@@ -131,213 +60,11 @@ void clsDatabase::CloseDatabase() {
     }
 }
 
-void clsDatabase::SetDatabasePath(const QString& location) {
-    FuncTrace t("SetDatabasePath", kTraceFull ? sqltext::MaskSecrets(location) : QString());
-    if (isConnected())
-        CloseDatabase();
-    d->location = location;
-    const bool odbc = IsOdbcLocation(location);
-
-    auto fail = [&](const DbError& err) {
-        d->candidates.given.clear();
-        d->pending.reset();
-        if (d->engine)
-            d->engine->close();
-        if (err.number == DbErr::ExclusiveByOther)
-            ShowMessage(msg(2) + QStringLiteral("\n\n") + msg(3), Msg::Information, QStringLiteral("Information"));
-        else
-            ShowMessage(msg(1) + QLatin1Char(' ') + err.description, Msg::Critical);
-    };
-
-    if (!odbc && fileMissingOrEmpty(location)) {
-        if (!CreateNewDatabase(d->pending.value_or(QString()))) {
-            d->candidates.given.clear();
-            d->pending.reset();
-            return;
-        }
-    }
-
-    // A password saved by another program since we started counts at once.
-    d->candidates.saved = LoadSecret(DatabasePasswordSecret());
-    d->engine = GetDBEngine(location);
-    d->kind = odbc ? 2 : 1;
-    DbError err;
-    bool opened = false;
-
-    if (odbc) {
-        if constexpr (kTraceFull)
-            LogSQL(QStringLiteral("Open DB: ") + sqltext::MaskSecrets(location));
-        err = d->engine->open(OdbcConnectPart(location), QString(), false);
-        opened = !err;
-        if (opened) {
-            d->dialect = d->engine->dialect();
-            d->current.clear();
-            if (*d->dialect == Dialect::SqlServer)
-                ExecSQL(QStringLiteral("SET LANGUAGE us_english"));
-        }
-    } else {
-        d->dialect = Dialect::File;
-        bool exclusive = d->pending.has_value();
-        auto tryOpen = [&](const QString& pwd) {
-            LogSQL(QStringLiteral("Open DB: ") + location + QStringLiteral(" PWD: ***"));
-            err = d->engine->open(location, pwd, exclusive);
-            if (err.number == DbErr::ExclusiveByOther && exclusive) {
-                // Others hold the file: open it shared and leave the new password pending
-                // for an opening that finds the file free.
-                LogFunc(2, QStringLiteral("SetDatabasePath"), QStringLiteral("password change stays pending"));
-                exclusive = false;
-                err = d->engine->open(location, pwd, false);
-            }
-            if (!err)
-                d->current = pwd;
-            return !err;
-        };
-
-        // Exactly one key opens a file, so the order of the candidates decides nothing but
-        // the time, and every wrong key costs a key derivation (a plain file answers the
-        // empty key at once). The kind that opened the file last time goes first; then the
-        // empty key, the password given for this opening, the saved one, and the guesses
-        // made from the computer's and the domain's names. Each distinct key is tried once.
-        // Where the password is saved, the raw key it derives for this file is saved beside
-        // it (made once, below): it opens the file without a derivation, and a stale one
-        // is turned down at no cost.
-        const QString remembered = checkedfiles::OpeningKind(location);
-        const QString savedRawKey = rawKeyOfSavedPassword();
-        QList<std::pair<QString, QString>> tries = {{QStringLiteral("plain"), QString()},
-                                                    {QStringLiteral("given"), d->candidates.given},
-                                                    {QStringLiteral("saved"), savedRawKey},
-                                                    {QStringLiteral("saved"), d->candidates.saved},
-                                                    {QStringLiteral("local"), d->candidates.local},
-                                                    {QStringLiteral("domain"), d->candidates.domain}};
-        std::stable_partition(tries.begin(), tries.end(), [&](const auto& t) { return t.first == remembered; });
-        QString openedBy;
-        QStringList tried;
-        auto tryCandidates = [&] {
-            for (const auto& [kind, pwd] : tries) {
-                if (tried.contains(pwd))
-                    continue;
-                tried << pwd;
-                if ((opened = tryOpen(pwd))) {
-                    openedBy = kind;
-                    return;
-                }
-                if (err.number != DbErr::InvalidPassword)
-                    return;
-            }
-        };
-        // One prompt; false when the user gave none.
-        auto ask = [&] {
-            UserInterface* ui = GetUserInterface();
-            QString typed;
-            bool save = false;
-            if (!ui || !ui->askPassword(location, typed, save))
-                return false;
-            if ((opened = tryOpen(typed))) {
-                openedBy = QStringLiteral("asked");
-                if (save) {
-                    SaveSecret(DatabasePasswordSecret(), typed);
-                    openedBy = QStringLiteral("saved");
-                }
-            } else if (err.number == DbErr::InvalidPassword) {
-                ShowMessage(msg(1), Msg::Critical);
-            }
-            return true;
-        };
-        bool refused = false;
-        if (remembered == QLatin1String("asked")) {
-            // Typed last time: asked before the guesses that failed then, unless the file
-            // has become plain. A wrong or refused answer still leads to the guesses.
-            tried << QString();
-            if ((opened = tryOpen(QString())))
-                openedBy = QStringLiteral("plain");
-            else if (err.number == DbErr::InvalidPassword)
-                refused = !ask();
-        }
-        if (!opened && (tried.isEmpty() || err.number == DbErr::InvalidPassword))
-            tryCandidates();
-        d->candidates.given.clear();
-        // Ask the user for as long as a typed password is wrong.
-        while (!opened && !refused && err.number == DbErr::InvalidPassword)
-            refused = !ask();
-        if (opened && !savedRawKey.isEmpty() && d->current == savedRawKey)
-            d->current = d->candidates.saved;   // the password behind the key
-        else if (opened && openedBy == QLatin1String("saved") && !d->current.isEmpty())
-            saveRawKey(location, d->current);
-        const QString openedWith = d->current;
-
-        if (opened && d->pending && exclusive) {
-            const DbError change = d->engine->changePassword(d->current, *d->pending);
-            if (!change) {
-                d->current = *d->pending;
-                d->pending.reset();
-            } else if (change.number != DbErr::SharedOpen) {
-                LogFunc(2, QStringLiteral("SetDatabasePath"),
-                        QStringLiteral("Information ") + QString::number(change.number) + QStringLiteral(", ") + change.description);
-                d->pending.reset();
-            }
-            // Back to shared use, which also proves the new key.
-            d->engine->close();
-            err = d->engine->open(location, d->current, false);
-            opened = !err;
-        }
-        if (opened) {
-            if (d->current != openedWith) {   // the pending password took effect: whose is it now?
-                openedBy = QStringLiteral("asked");
-                for (const auto& [kind, pwd] : tries)
-                    if (pwd == d->current) {
-                        openedBy = kind;
-                        break;
-                    }
-            }
-            checkedfiles::RememberOpeningKind(location, openedBy);
-        }
-    }
-
-    if (!opened) {
-        fail(err);
-        return;
-    }
-    DropSummaryCache();
-    std::optional<QString> holidayStamp;
-    if (!layoutIsCurrent(&holidayStamp)) {
-        InitTables();
-        holidayStamp.reset();
-    }
-    // Before the holiday import, whose writes belong to this program too.
-    audit::AttachSession(*this);
-    if (const auto& opened = GetStoreEvents().opened)
-        opened(*this, holidayStamp);
-    // Remembered for the programs; written only when it changed, as every opening of
-    // every program passes here.
-    const QString key = QString::fromLatin1(Key::Datenbank);
-    if (d->rememberLocation && DecipherLocation(ReadSetting(kApplication, SettingWriteSection(key), key)) != location)
-        SaveKey(key, CipherLocation(location));
-    d->candidates.given.clear();
-}
-
-bool clsDatabase::ExistsDatabase(QString& location) {
-    FuncTrace t("ExistsDatabase");
-    if (location.toUpper().contains(QLatin1String("ODBC;")))
-        return true;
-    location.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // A folder names its Horaflux.mdb; a file (also one not ending in ".mdb") itself.
-    location = CompleteDatabaseLocation(location);
-    if (location.isEmpty())
-        return false;
-    QFile f(location);
-    if (QFileInfo(location).isFile() && f.open(QIODevice::ReadOnly))
-        return true;
-    const QString why = QFileInfo::exists(location) ? f.errorString() : QStringLiteral("No such file or directory");
-    ShowMessage(msg(7) + QLatin1Char(' ') + location + QStringLiteral(" : ") + why, Msg::Critical);
-    return false;
-}
-
 // ---- statements ---------------------------------------------------------------------------
 
 bool clsDatabase::ExecSQL(const QString& sql, int indent) {
     if (!isConnected())
         return false;
-    d->startWithProfile.reset();
     d->readAhead.clear();
     FuncTrace t("ExecSQL", QStringLiteral("sql->") + sql.left(50));
     DbError err;
@@ -409,18 +136,15 @@ void clsDatabase::ReadAlongNextRead(std::function<QStringList(const clsDatabase&
 
 bool clsDatabase::takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out) {
     Private& d = *this->d;
+    std::erase_if(d.readAhead, [](const auto& kept) { return kept.second.age.elapsed() >= 1000; });
     if (d.readAhead.empty())
         return false;
-    if (d.readAheadAge.elapsed() >= 1000) {
-        d.readAhead.clear();
-        return false;
-    }
     for (const QString& sql : sqls)
         if (!d.readAhead.contains(sql) || sqls.count(sql) > 1)
             return false;
     for (const QString& sql : sqls) {
         auto node = d.readAhead.extract(sql);
-        out.push_back(std::move(node.mapped()));
+        out.push_back(std::move(node.mapped().rs));
         out.back()->MoveFirst();
         LogSQL(QStringLiteral("Aff.: ") + QString::number(out.back()->RecordCount()) + QStringLiteral(" Ahead: ") + sql);
     }
@@ -443,6 +167,8 @@ bool clsDatabase::sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& 
     std::vector<ResultSetPtr> results;
     if (d.engine->queryBatch(all, results) || results.size() != std::size_t(all.size()))
         return false;
+    QElapsedTimer read;
+    read.start();
     for (qsizetype i = 0; i < all.size(); ++i) {
         ResultSetPtr& rs = results[std::size_t(i)];
         rs->MoveFirst();
@@ -450,17 +176,23 @@ bool clsDatabase::sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& 
             LogSQL(QStringLiteral("Aff.: ") + QString::number(rs->RecordCount()) + QStringLiteral(" Qry.: ") + all[i]);
             out.push_back(std::move(rs));
         } else {
-            d.readAhead.insert_or_assign(all[i], std::move(rs));
+            d.readAhead.insert_or_assign(all[i], Private::Ahead{std::move(rs), read});
         }
     }
-    d.readAheadAge.start();
     return true;
+}
+
+void clsDatabase::keepAhead(const QString& sql, ResultSetPtr rs) {
+    if (!rs)
+        return;
+    Private::Ahead kept{std::move(rs), {}};
+    kept.age.start();
+    d->readAhead.insert_or_assign(sql, std::move(kept));
 }
 
 ResultSetPtr clsDatabase::QuerySQL(const QString& sql, int indent) {
     if (!isConnected())
         return nullptr;
-    d->startWithProfile.reset();
     FuncTrace t("QuerySQL", QStringLiteral("sql->") + sql.left(50));
     if (std::vector<ResultSetPtr> ahead; takeAhead({sql}, ahead) || sendAlong({sql}, ahead))
         return std::move(ahead.front());
@@ -494,7 +226,6 @@ std::vector<ResultSetPtr> clsDatabase::QueryBatch(const QStringList& sqls) {
     std::vector<ResultSetPtr> results;
     if (!isConnected())
         return results;
-    d->startWithProfile.reset();
     FuncTrace t("QueryBatch", QStringLiteral("sql->") + sqls.value(0).left(50));
     if (takeAhead(sqls, results) || sendAlong(sqls, results))
         return results;
@@ -610,7 +341,7 @@ void clsDatabase::RollbackTransaction() {
 
 bool clsDatabase::inTransaction() const { return d->txDepth > 0; }
 
-// ---- summaries and rights of an opening ------------------------------------------------------
+// ---- summaries of an opening ------------------------------------------------------
 
 // Summaries belong to the database they were computed from: a store opening another one
 // must neither show nor write back the months of the first.
@@ -619,15 +350,5 @@ void clsDatabase::DropSummaryCache() {
         m_summaryState->forget();
 }
 
-// Recorded so the creator can still make the first administrator of a database that has
-// lost (or never had) one; new profiles default to edit rights, never to administration.
-void clsDatabase::GrantCreatorRights() {
-    const QString creator = GetWinBenutzer();
-    clsParameter newProfiles, createdBy;
-    newProfiles.Init(*this, QStringLiteral("NewProfiles"));
-    createdBy.Init(*this, QStringLiteral("Creator"));
-    if (!SetUserRights(creator, 3) || !newProfiles.setValue(QStringLiteral("1")) || !createdBy.setValue(creator))
-        LogFunc(2, QStringLiteral("GrantCreatorRights"), QStringLiteral("Information: the creator's rights were not written"));
-}
 
 } // namespace hf

@@ -16,7 +16,6 @@ namespace hf {
 
 class clsSummary;
 class clsCurUser;
-struct MonthChange;
 
 // The time store: one object per program, one connection, all SQL of the system.
 class clsDatabase {
@@ -190,12 +189,6 @@ public:
     static QDateTime NoDate();
     static bool IsNoDate(const QDateTime& d) { return d == NoDate(); }
 
-private:
-    // Tells the layer that keeps the summaries (StoreEvents.h) to forget the user's month,
-    // with laterToo every later one too.
-    void ForgetSummary(const QString& user, int month, int year, bool laterToo);
-
-public:
 
     // ---- accounting queries ----------------------------------------------------------
     // All figures are hours unless said otherwise; each is one grouped query. An entry
@@ -326,7 +319,8 @@ public:
     };
     UserStart GetUserStart(const QString& user);
     // A profile row (the query text of the profile) and the user's start in one message to
-    // a server; a GetUserStart of that user right after it costs no second statement.
+    // a server; a GetUserStart of that user soon after it (within a second, before any write)
+    // costs no second statement.
     ResultSetPtr QueryProfileWithStart(const QString& profileSql, const QString& user);
     // The statements QueryProfileWithStart sends, to read them along with another message.
     QStringList ProfileWithStartReads(const QString& profileSql, const QString& user) const;
@@ -366,20 +360,6 @@ public:
     bool UserDataChanged(const QString& user);
     bool RemoveChange(const QString& user);
 
-private:
-    QList<UserRecord> userRecords(const QString& sql, const char* label);
-    // Whether taking level 3 from these users would leave no administrator.
-    enum class AdministratorLoss { None, Last, Unknown };
-    AdministratorLoss administratorLoss(const QStringList& users);
-    // Every row of the user's data and rights, inside the caller's transaction.
-    bool removeUserRows(const QString& user);
-    bool writeRules(const QString& user, const QStringList& columns, const QStringList& values);
-    static bool AccountNames(QStringList& names);
-    // The current month's summary takes these rules, and the cap and key of Regeln.
-    void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
-    void TellMonthChange(const MonthChange& change);
-
-public:
 
     // ---- monthly summaries ---------------------------------------------------------
     // The cached summary of the profile's month, loaded or calculated on first use.
@@ -409,36 +389,21 @@ public:
 private:
     std::unique_ptr<DerivedState> m_summaryState;
 
-public:
-
-private:
-    struct Catalog;
-    Catalog readCatalog();
-    void InitTables();
-    // Whether the database carries this layout's fingerprint (and this program's version
-    // row): an unchanged database is then opened without reading its catalog.
-    // holidayStamp: the holiday import stamp, read in the same query.
-    QString rawKeyOfSavedPassword() const;
-    void saveRawKey(const QString& location, const QString& password);
-    bool layoutIsCurrent(std::optional<QString>* holidayStamp = nullptr);
-    QString userStartSql(const QString& user) const;
-    UserStart userStartOf(ResultSet* rs) const;
     // ReadAlongNextRead: serve reads from what came along earlier, or send them along now.
     bool takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out);
     bool sendAlong(const QStringList& sqls, std::vector<ResultSetPtr>& out);
-    void recordLayout();
-    bool CreateNewDatabase(const QString& password = {});
-    void holidayTables(bool emptyThem, const Catalog& catalog);
-    void createTable(const QString& name);
-    bool addMissingColumns(const QString& name, const QStringList& existing);
-    void ensureIndexes(const QString& name);
-    void ensureView(const Catalog& catalog);
-    void ensurePostgresFunctions();
+    // A result read together with another, kept like one read along: it serves the first
+    // read of the same text within a second and before any write.
+    void keepAhead(const QString& sql, ResultSetPtr rs);
     // The calculated months forget this database's (at each opening and at the end).
     void DropSummaryCache();
-    // A new database: its creator administers it; new profiles get edit rights only.
-    void GrantCreatorRights();
     QString msg(int n) const;
+
+    // The parts behind the facade share its connection's state.
+    friend class DatabaseOpening;
+    friend class DatabaseProtection;
+    friend class DatabaseSchema;
+    friend class DatabaseUsers;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -3,6 +3,10 @@
 #include "clsDatabase.h"
 #include "DatabaseAccountingQueries.h"
 #include "DatabaseEntries.h"
+#include "DatabaseOpening.h"
+#include "DatabaseProtection.h"
+#include "DatabaseSchema.h"
+#include "DatabaseUsers.h"
 #include "SqlText.h"
 
 #include <QElapsedTimer>
@@ -13,18 +17,14 @@
 namespace hf {
 
 struct clsDatabase::Private {
+    explicit Private(clsDatabase& db)
+        : opening(db, *this), protection(db, *this), schema(db), users(db), entries(db), accounting(db) {}
+
     std::unique_ptr<Engine> engine;
     QString location;
     int kind = 0;                          // 0 none yet, 1 file, 2 server
     std::optional<Dialect> dialect;        // follows the connection, or ForceDialect
-    // The passwords an opening tries, each from its own source.
-    struct Candidates {
-        QString local;    // derived from the computer's name
-        QString domain;   // derived from the domain controller's name
-        QString saved;    // from the desktop's keyring (or the settings)
-        QString given;    // typed in for this one opening
-    } candidates;
-    QString current;
+    QString current;                       // the key the open file answers to
     std::optional<QString> pending;        // new password for the next exclusive opening
     clsLocalize strings;
     qint64 rowsAffected = 0;
@@ -34,28 +34,27 @@ struct clsDatabase::Private {
     bool txFailed = false;
     bool rememberLocation = true;
     std::function<void(const QString&)> observer;
-    // A user's start read with the profile (QueryProfileWithStart): it serves the store's
-    // next statement only, if that is GetUserStart of the same user within a second.
-    struct StartRead {
-        QString user;
-        UserStart start;
-        QElapsedTimer age;
-    };
-    std::optional<StartRead> startWithProfile;
     const Engine* closedMonthsOn = nullptr;   // the connection seen keeping closed months
     QString closedMonthsAt;                   // and its location
     bool closedMonthsPresent = false;
-    // ReadAlongNextRead: the reads still to send, and the results kept for their first use.
+    // ReadAlongNextRead: the reads still to send, and the results kept for their first use,
+    // each with the time since it was read.
     std::function<QStringList(const clsDatabase&)> readAlong;
-    std::map<QString, ResultSetPtr> readAhead;
-    QElapsedTimer readAheadAge;
-    // The parts the facade forwards to, each made on first use.
-    std::unique_ptr<DatabaseEntries> entryPart;
-    std::unique_ptr<DatabaseAccountingQueries> accountingPart;
-    DatabaseEntries& entries(clsDatabase& db);
-    DatabaseAccountingQueries& accounting(clsDatabase& db);
+    struct Ahead {
+        ResultSetPtr rs;
+        QElapsedTimer age;
+    };
+    std::map<QString, Ahead> readAhead;
 
     bool connected() const { return engine && engine->isOpen(); }
+
+    // The parts behind the facade.
+    DatabaseOpening opening;
+    DatabaseProtection protection;
+    DatabaseSchema schema;
+    DatabaseUsers users;
+    DatabaseEntries entries;
+    DatabaseAccountingQueries accounting;
 };
 
 // Error line of the log-and-go-on handlers.

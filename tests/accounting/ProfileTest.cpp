@@ -58,7 +58,7 @@ TEST_P(ProfileTest, ReadsRulesPresetsAndEntries) {
     EXPECT_EQ(fromRow.LetzteAbmeldung(), u.LetzteAbmeldung());
 }
 
-// A server reads a balance's start with the profile; what was read so serves the very next
+// A server reads a balance's start with the profile; what was read so serves the next
 // request for that user's start only, never one after a write or for another user.
 TEST_P(ProfileTest, TheStartReadWithTheProfileIsNeverStale) {
     const QString user = QStringLiteral("O'Neill"), other = QStringLiteral("pat");
@@ -69,7 +69,12 @@ TEST_P(ProfileTest, TheStartReadWithTheProfileIsNeverStale) {
     entry(user, QDateTime(QDate(2004, 3, 1), QTime(8, 0)), QDateTime(QDate(2004, 3, 1), QTime(12, 0)));
     clsCurUser u;
     ASSERT_TRUE(u.Init(db(), user));
+    QStringList sent;
+    db().SetStatementObserver([&sent](const QString& sql) { sent << sql; });
     clsDatabase::UserStart start = db().GetUserStart(user);
+    db().SetStatementObserver({});
+    // On a server the start came with the profile; the file has no round trip to save.
+    EXPECT_EQ(sent.size(), GetParam() == hf::test::Backend::PostgreSQL ? 0 : 1) << sent.join(u'\n').toStdString();
     EXPECT_HOURS(start.restUeberstunden, 4);
     EXPECT_HOURS(start.hours, 38.5);
     EXPECT_EQ(start.firstEntry, QDateTime(QDate(2004, 3, 1), QTime(8, 0)));

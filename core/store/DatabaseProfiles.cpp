@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Creating, re-levelling and deleting profiles as Profiles and hfctl do it: each call is
 // one transaction, and none of them leaves the database without an administrator.
-#include "clsDatabase.h"
+#include "DatabaseUsers.h"
+#include "clsDatabase_p.h"
 #include "StoreValues_p.h"
 
 #include "clsParameter.h"
@@ -36,17 +37,17 @@ QString inList(const QStringList& users) {
 
 } // namespace
 
-int clsDatabase::CountAdministrators(const QStringList& excluding) {
+int DatabaseUsers::CountAdministrators(const QStringList& excluding) {
     FuncTrace trace("CountAdministrators");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return -1;
     const QString notIn = excluding.isEmpty() ? QString() : QStringLiteral(" AND Anwender NOT IN ") + inList(excluding);
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT COUNT(*) AS n FROM AnwenderRechte WHERE Rechte=3") + notIn);
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT COUNT(*) AS n FROM AnwenderRechte WHERE Rechte=3") + notIn);
     if (!rs || rs->isEOF())
         return -1;
     int count = rs->Fields(QStringLiteral("n")).toInt();
     if (NewProfilesRights() == kLevelAdmin) {
-        ResultSetPtr rn = QuerySQL(QStringLiteral("SELECT COUNT(*) AS n FROM Regeln WHERE Anwender NOT IN "
+        ResultSetPtr rn = m_db.QuerySQL(QStringLiteral("SELECT COUNT(*) AS n FROM Regeln WHERE Anwender NOT IN "
                                                   "(SELECT Anwender FROM AnwenderRechte WHERE Rechte IS NOT NULL)")
                                    + notIn);
         if (!rn || rn->isEOF())
@@ -56,7 +57,7 @@ int clsDatabase::CountAdministrators(const QStringList& excluding) {
     return count;
 }
 
-clsDatabase::AdministratorLoss clsDatabase::administratorLoss(const QStringList& users) {
+DatabaseUsers::AdministratorLoss DatabaseUsers::administratorLoss(const QStringList& users) {
     bool anAdministrator = false;
     for (const QString& u : users)
         anAdministrator = anAdministrator || GetUserRights(u) == kLevelAdmin;
@@ -66,17 +67,17 @@ clsDatabase::AdministratorLoss clsDatabase::administratorLoss(const QStringList&
     return left < 0 ? AdministratorLoss::Unknown : left == 0 ? AdministratorLoss::Last : AdministratorLoss::None;
 }
 
-bool clsDatabase::TakesLastAdministrator(const QStringList& users) {
+bool DatabaseUsers::TakesLastAdministrator(const QStringList& users) {
     // A failed count refuses too: the change may not go ahead unchecked.
     return administratorLoss(users) != AdministratorLoss::None;
 }
 
-bool clsDatabase::LockRights() {
-    switch (dialect()) {
+bool DatabaseUsers::LockRights() {
+    switch (m_db.dialect()) {
     case Dialect::PostgreSQL:
-        return ExecSQL(QStringLiteral("LOCK TABLE AnwenderRechte IN SHARE ROW EXCLUSIVE MODE"));
+        return m_db.ExecSQL(QStringLiteral("LOCK TABLE AnwenderRechte IN SHARE ROW EXCLUSIVE MODE"));
     case Dialect::SqlServer:
-        return QuerySQL(QStringLiteral("SELECT count(*) AS n FROM AnwenderRechte WITH (TABLOCKX, HOLDLOCK) WHERE 1=0"))
+        return m_db.QuerySQL(QStringLiteral("SELECT count(*) AS n FROM AnwenderRechte WITH (TABLOCKX, HOLDLOCK) WHERE 1=0"))
                != nullptr;
     case Dialect::File:
         // The transaction took the file's write lock when it began.
@@ -85,17 +86,17 @@ bool clsDatabase::LockRights() {
     return false;
 }
 
-QString clsDatabase::CreatorOfDatabase() {
+QString DatabaseUsers::CreatorOfDatabase() {
     FuncTrace trace("CreatorOfDatabase");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return {};
     clsParameter creator;
-    if (creator.Init(*this, kCreatorParameter) && !creator.Value().isEmpty())
+    if (creator.Init(m_db, kCreatorParameter) && !creator.Value().isEmpty())
         return creator.Value();
-    if (dialect() != Dialect::File)
+    if (m_db.dialect() != Dialect::File)
         return {};
     // Made before the creator was recorded: whoever owns the file made it.
-    const QFileInfo file(GetDatabasePath());
+    const QFileInfo file(m_db.GetDatabasePath());
     if (!file.exists())
         return {};
     if (file.ownerId() == ::getuid())
@@ -104,13 +105,13 @@ QString clsDatabase::CreatorOfDatabase() {
     return owner ? QString::fromLocal8Bit(owner->pw_name) : QString();
 }
 
-bool clsDatabase::CreateProfiles(const QList<NewProfile>& profiles) {
+bool DatabaseUsers::CreateProfiles(const QList<NewProfile>& profiles) {
     FuncTrace trace("CreateProfiles", QString::number(profiles.size()));
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
     if (profiles.isEmpty())
         return true;
-    Transaction tx(*this);
+    Transaction tx(m_db);
     if (!tx.active())
         return false;
     // Names once each, cut to the column's width; the first level given wins.
@@ -128,14 +129,14 @@ bool clsDatabase::CreateProfiles(const QList<NewProfile>& profiles) {
         QStringList names, rights, rules;
         for (const NewProfile& p : chunk) {
             names << p.user;
-            const QString q = QLatin1Char('\'') + quote(p.user) + QLatin1Char('\'');
+            const QString q = QLatin1Char('\'') + clsDatabase::quote(p.user) + QLatin1Char('\'');
             rights << QLatin1Char('(') + QString::number(p.rights) + QStringLiteral(", ") + q + QLatin1Char(')');
             rules << QLatin1Char('(') + q + QLatin1Char(')');
         }
         // A rights row without rules belongs to an account that is new all the same.
-        if (!ExecSQL(QStringLiteral("DELETE FROM AnwenderRechte WHERE Anwender IN ") + inList(names))
-            || !ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES ") + rights.join(QLatin1Char(',')))
-            || !ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ") + rules.join(QLatin1Char(',')))) {
+        if (!m_db.ExecSQL(QStringLiteral("DELETE FROM AnwenderRechte WHERE Anwender IN ") + inList(names))
+            || !m_db.ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES ") + rights.join(QLatin1Char(',')))
+            || !m_db.ExecSQL(QStringLiteral("INSERT INTO Regeln (Anwender) VALUES ") + rules.join(QLatin1Char(',')))) {
             trace.error(QStringLiteral("Information: profiles not created"));
             return false;
         }
@@ -143,9 +144,9 @@ bool clsDatabase::CreateProfiles(const QList<NewProfile>& profiles) {
     return tx.commit();
 }
 
-clsDatabase::ProfileChange clsDatabase::SetRightsOfProfiles(const QStringList& users, int level) {
+DatabaseUsers::ProfileChange DatabaseUsers::SetRightsOfProfiles(const QStringList& users, int level) {
     FuncTrace trace("SetRightsOfProfiles", QString::number(level));
-    if (!isConnected())
+    if (!m_db.isConnected())
         return ProfileChange::Failed;
     if (users.isEmpty())
         return ProfileChange::Done;
@@ -153,7 +154,7 @@ clsDatabase::ProfileChange clsDatabase::SetRightsOfProfiles(const QStringList& u
     for (const QString& u : users)
         if (!unique.contains(u))
             unique << u;
-    Transaction tx(*this);
+    Transaction tx(m_db);
     if (!tx.active() || !LockRights())
         return ProfileChange::Failed;
     if (level != kLevelAdmin) {
@@ -165,17 +166,17 @@ clsDatabase::ProfileChange clsDatabase::SetRightsOfProfiles(const QStringList& u
     }
     QStringList rows;
     for (const QString& u : unique)
-        rows << QStringLiteral("(") + QString::number(level) + QStringLiteral(", '") + quote(u) + QStringLiteral("')");
-    const bool ok = ExecSQL(QStringLiteral("DELETE FROM AnwenderRechte WHERE Anwender IN ") + inList(unique))
-                    && ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES ") + rows.join(QLatin1Char(',')));
+        rows << QStringLiteral("(") + QString::number(level) + QStringLiteral(", '") + clsDatabase::quote(u) + QStringLiteral("')");
+    const bool ok = m_db.ExecSQL(QStringLiteral("DELETE FROM AnwenderRechte WHERE Anwender IN ") + inList(unique))
+                    && m_db.ExecSQL(QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES ") + rows.join(QLatin1Char(',')));
     return ok && tx.commit() ? ProfileChange::Done : ProfileChange::Failed;
 }
 
-clsDatabase::ProfileChange clsDatabase::DeleteProfile(const QString& user) {
+DatabaseUsers::ProfileChange DatabaseUsers::DeleteProfile(const QString& user) {
     FuncTrace trace("DeleteProfile", user);
-    if (!isConnected())
+    if (!m_db.isConnected())
         return ProfileChange::Failed;
-    Transaction tx(*this);
+    Transaction tx(m_db);
     if (!tx.active() || !LockRights())
         return ProfileChange::Failed;
     switch (administratorLoss({user})) {
@@ -192,8 +193,20 @@ clsDatabase::ProfileChange clsDatabase::DeleteProfile(const QString& user) {
     }
     if (!tx.commit())
         return ProfileChange::Failed;
-    ForgetSummary(user, 1, 1, true);   // January of year 1 and every month after it
+    forgetMonths(user);
     return ProfileChange::Done;
 }
+
+// ---- the facade's members -------------------------------------------------------------
+
+bool clsDatabase::CreateProfiles(const QList<NewProfile>& profiles) { return d->users.CreateProfiles(profiles); }
+clsDatabase::ProfileChange clsDatabase::SetRightsOfProfiles(const QStringList& users, int level) {
+    return d->users.SetRightsOfProfiles(users, level);
+}
+clsDatabase::ProfileChange clsDatabase::DeleteProfile(const QString& user) { return d->users.DeleteProfile(user); }
+int clsDatabase::CountAdministrators(const QStringList& excluding) { return d->users.CountAdministrators(excluding); }
+bool clsDatabase::TakesLastAdministrator(const QStringList& users) { return d->users.TakesLastAdministrator(users); }
+bool clsDatabase::LockRights() { return d->users.LockRights(); }
+QString clsDatabase::CreatorOfDatabase() { return d->users.CreatorOfDatabase(); }
 
 } // namespace hf

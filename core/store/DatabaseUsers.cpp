@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Users, rights, rules, opening balances and change stamps.
-#include "clsDatabase.h"
-#include "StoreValues_p.h"
+// Users, rights, rules, opening balances and change stamps; the profile administration
+// is in DatabaseProfiles.cpp.
+#include "DatabaseUsers.h"
 #include "clsDatabase_p.h"
+#include "StoreValues_p.h"
 #include "clsParameter.h"
 #include "AccountProfiles.h"
 #include "ClosedMonths.h"
@@ -38,17 +39,17 @@ bool readDouble(const ResultSet& rs, const QString& column, double& out) {
 
 } // namespace
 
-QList<clsDatabase::UserRecord> clsDatabase::userRecords(const QString& sql, const char* label) {
+QList<DatabaseUsers::UserRecord> DatabaseUsers::userRecords(const QString& sql, const char* label) {
     FuncTrace trace(label);
     QList<UserRecord> list;
-    if (!isConnected())
+    if (!m_db.isConnected())
         return list;
-    ResultSetPtr rs = QuerySQL(sql);
+    ResultSetPtr rs = m_db.QuerySQL(sql);
     if (!rs) {
         trace.error(QStringLiteral("Information: recStatus is nothing"));
         return list;
     }
-    auto text = [&](const char* c) { return rs->hasColumn(QLatin1String(c)) ? deQuote(rs->Fields(QLatin1String(c))) : QString(); };
+    auto text = [&](const char* c) { return rs->hasColumn(QLatin1String(c)) ? clsDatabase::deQuote(rs->Fields(QLatin1String(c))) : QString(); };
     auto date = [&](const char* c) { return rs->hasColumn(QLatin1String(c)) ? toDateTime(rs->Fields(QLatin1String(c))) : QDateTime(); };
     auto number = [&](const char* c) { return rs->hasColumn(QLatin1String(c)) ? toDouble(rs->Fields(QLatin1String(c))) : 0.0; };
     for (; !rs->isEOF(); rs->MoveNext()) {
@@ -81,15 +82,15 @@ QList<clsDatabase::UserRecord> clsDatabase::userRecords(const QString& sql, cons
     return list;
 }
 
-QStringList clsDatabase::GetUsers() {
+QStringList DatabaseUsers::GetUsers() {
     FuncTrace trace("GetUsers");
     QStringList users;
-    if (!isConnected())
+    if (!m_db.isConnected())
         return users;
     for (const char* sql : {"SELECT DISTINCT Anwender from STATUS", "SELECT DISTINCT Anwender from REGELN"}) {
-        ResultSetPtr rs = QuerySQL(QLatin1String(sql));
+        ResultSetPtr rs = m_db.QuerySQL(QLatin1String(sql));
         for (; rs && !rs->isEOF(); rs->MoveNext()) {
-            const QString u = deQuote(rs->Fields(QStringLiteral("Anwender")));
+            const QString u = clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender")));
             if (!u.isEmpty() && !users.contains(u))
                 users << u;
         }
@@ -97,29 +98,29 @@ QStringList clsDatabase::GetUsers() {
     return users;
 }
 
-QList<clsDatabase::UserRecord> clsDatabase::GetUserObjets() {
+QList<DatabaseUsers::UserRecord> DatabaseUsers::GetUserObjets() {
     return userRecords(QStringLiteral("SELECT * FROM ANWENDER"), "GetUserObjets");
 }
 
-QList<clsDatabase::UserRecord> clsDatabase::GetUsersByRight(int level) {
+QList<DatabaseUsers::UserRecord> DatabaseUsers::GetUsersByRight(int level) {
     QString sql = QStringLiteral("SELECT * FROM ANWENDER WHERE (((Rechte)=") + QString::number(level);
     sql += level == NewProfilesRights() ? QStringLiteral(")) OR (((Rechte) Is Null))") : QStringLiteral("))");
     return userRecords(sql, "GetUsersByRight");
 }
 
-QList<clsDatabase::UserRecord> clsDatabase::GetCurrentUsers() {
+QList<DatabaseUsers::UserRecord> DatabaseUsers::GetCurrentUsers() {
     return userRecords(QStringLiteral("SELECT * FROM AktAnwender"), "GetCurrentUsers");
 }
 
-QList<clsDatabase::UserRecord> clsDatabase::GetCurrentUsersLoggedOn() {
+QList<DatabaseUsers::UserRecord> DatabaseUsers::GetCurrentUsersLoggedOn() {
     return userRecords(QStringLiteral("SELECT * FROM AktAnwender WHERE Abmeldung is NULL"), "GetCurrentUsersLoggedOn");
 }
 
-int clsDatabase::GetUserRights(const QString& user) {
+int DatabaseUsers::GetUserRights(const QString& user) {
     FuncTrace trace("GetUserRights");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return 0;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte") + whereUser(user));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte") + whereUser(user));
     if (!rs)
         return 0;
     if (rs->isEOF() || isNull(rs->Fields(QStringLiteral("Rechte"))))
@@ -129,21 +130,21 @@ int clsDatabase::GetUserRights(const QString& user) {
 
 // Whoever asks, the last administrator keeps level 3: without one nobody could give
 // rights any more.
-bool clsDatabase::SetUserRights(const QString& user, int level) {
+bool DatabaseUsers::SetUserRights(const QString& user, int level) {
     FuncTrace trace("SetUserRights");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
-    Transaction tx(*this);
+    Transaction tx(m_db);
     if (!tx.active() || !LockRights())
         return false;
     if (level != 3 && TakesLastAdministrator({user})) {
         trace.error(QStringLiteral("Information: the last administrator keeps level 3"));
         return false;
     }
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte") + whereUser(user));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM AnwenderRechte") + whereUser(user));
     return rs
-           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (")
-                                        + QString::number(level) + QStringLiteral(", '") + quote(user)
+           && m_db.ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO AnwenderRechte (Rechte, Anwender) VALUES (")
+                                        + QString::number(level) + QStringLiteral(", '") + clsDatabase::quote(user)
                                         + QStringLiteral("')")
                                   : QStringLiteral("UPDATE AnwenderRechte SET Rechte=") + QString::number(level)
                                         + whereUser(user))
@@ -152,12 +153,12 @@ bool clsDatabase::SetUserRights(const QString& user, int level) {
 
 // Read from this store, not from the program's current one: a store being set up, or a
 // second database opened by Profiles, has its own default.
-int clsDatabase::NewProfilesRights() {
+int DatabaseUsers::NewProfilesRights() {
     FuncTrace trace("NewProfilesRights");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return 0;
     clsParameter parameter;
-    parameter.Init(*this, QStringLiteral("NewProfiles"));
+    parameter.Init(m_db, QStringLiteral("NewProfiles"));
     if (parameter.failed())
         return 0;
     return NewProfilesLevelOf(parameter.Value());
@@ -166,7 +167,7 @@ int clsDatabase::NewProfilesRights() {
 // The accounts of this computer, then those of the directory's primary controller in the
 // form logon domain + "\" + account (not cut: a name that only fits cut is refused by the
 // check). False when an account list cannot be read.
-bool clsDatabase::AccountNames(QStringList& names) {
+bool DatabaseUsers::AccountNames(QStringList& names) {
     FuncTrace trace("AccountNames");
     try {
         clsLocalUserInfo info;
@@ -188,14 +189,14 @@ bool clsDatabase::AccountNames(QStringList& names) {
     }
 }
 
-bool clsDatabase::CheckUserRightsAgainstDatabase() {
+bool DatabaseUsers::CheckUserRightsAgainstDatabase() {
     QStringList accounts;
     return AccountNames(accounts) && CheckUserRightsAgainstDatabase(accounts, GetWinBenutzer());
 }
 
-bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser) {
+bool DatabaseUsers::CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser) {
     FuncTrace trace("CheckUserRightsAgainstDatabase");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
     UserInterface* ui = GetUserInterface();
     const bool splash = ui && !ui->isMainWindowVisible() && CurrentProgram() != Program::Watcher;
@@ -213,13 +214,13 @@ bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, co
     const int ownLevel = GetUserRights(runningUser);
     // A profile is known once it has rules; an account with rights but no rules is new.
     QSet<QString> known;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln"));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln"));
     if (!rs) {
         trace.error(QStringLiteral("Information: profiles not readable"));
         return false;
     }
     for (; !rs->isEOF(); rs->MoveNext())
-        known.insert(deQuote(rs->Fields(QStringLiteral("Anwender"))));
+        known.insert(clsDatabase::deQuote(rs->Fields(QStringLiteral("Anwender"))));
     QList<NewProfile> missing;
     for (const AccountRow& row : PlanAccountRows(accounts)) {
         if (row.refused()) {
@@ -236,7 +237,7 @@ bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, co
     return CreateProfiles(missing);
 }
 
-void clsDatabase::GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state) {
+void DatabaseUsers::GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state) {
     FuncTrace trace("GetRegeln");
     const WorkingRules r = GetRules(user);
     hours = r.hours;
@@ -246,25 +247,25 @@ void clsDatabase::GetRegeln(const QString& user, double& hours, int& days, int& 
     state = r.state;
 }
 
-bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state) {
+bool DatabaseUsers::SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state) {
     FuncTrace trace("SetRegeln");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
     if (!writeRules(user, {QStringLiteral("Wochenstunden"), QStringLiteral("Wochentage"), QStringLiteral("Jahresurlaub"),
                            QStringLiteral("Fahrtzeitanrechung"), QStringLiteral("Bundesland")},
-                    {replaceSeperator(hours), QString::number(days), QString::number(vacation), replaceSeperator(drive),
+                    {clsDatabase::replaceSeperator(hours), QString::number(days), QString::number(vacation), clsDatabase::replaceSeperator(drive),
                      QString::number(state)}))
         return false;
     ApplyRulesToCurrentSummary(user, hours, days, drive, state);
     return true;
 }
 
-clsDatabase::WorkingRules clsDatabase::GetRules(const QString& user) {
+DatabaseUsers::WorkingRules DatabaseUsers::GetRules(const QString& user) {
     FuncTrace trace("GetRules", user);
     WorkingRules r;
-    if (!isConnected())
+    if (!m_db.isConnected())
         return r;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Regeln") + whereUser(user));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM Regeln") + whereUser(user));
     if (!rs || rs->isEOF())
         return r;
     double v = 0;
@@ -280,7 +281,7 @@ clsDatabase::WorkingRules clsDatabase::GetRules(const QString& user) {
         r.state = int(v);
     readDouble(*rs, QStringLiteral("MaxUeberstunden"), r.maxOvertime);
     const QVariant key = rs->Fields(QStringLiteral("KeyUeberstunden"));
-    const QString k = isNull(key) ? QString() : deQuote(key).trimmed().toUpper();
+    const QString k = isNull(key) ? QString() : clsDatabase::deQuote(key).trimmed().toUpper();
     r.overtimeKey = k == QLatin1String("C") || k == QLatin1String("P") ? k.at(0) : QLatin1Char('-');
     const QVariant self = rs->Fields(QStringLiteral("Selbststaendig"));
     const QString t = self.toString().trimmed().toLower();
@@ -292,9 +293,9 @@ clsDatabase::WorkingRules clsDatabase::GetRules(const QString& user) {
 // One statement for every rule: a recalculation between two partial writes would store
 // earlier months (the vacation carry-over walks every December) with half a profile, and a
 // stored month keeps its rules for good.
-bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
+bool DatabaseUsers::SetRules(const QString& user, const WorkingRules& r) {
     FuncTrace trace("SetRules", user);
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
     const QString key = r.overtimeKey == QLatin1Char('C') || r.overtimeKey == QLatin1Char('P') ? QString(r.overtimeKey)
                                                                                               : QStringLiteral("-");
@@ -302,8 +303,8 @@ bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
     if (!writeRules(user, {QStringLiteral("Wochenstunden"), QStringLiteral("Wochentage"), QStringLiteral("Jahresurlaub"),
                            QStringLiteral("Fahrtzeitanrechung"), QStringLiteral("Bundesland"), QStringLiteral("Selbststaendig"),
                            QStringLiteral("MaxUeberstunden"), QStringLiteral("KeyUeberstunden")},
-                    {replaceSeperator(r.hours), QString::number(r.days), QString::number(r.vacation),
-                     replaceSeperator(r.drive), QString::number(r.state), self, replaceSeperator(r.maxOvertime),
+                    {clsDatabase::replaceSeperator(r.hours), QString::number(r.days), QString::number(r.vacation),
+                     clsDatabase::replaceSeperator(r.drive), QString::number(r.state), self, clsDatabase::replaceSeperator(r.maxOvertime),
                      QLatin1Char('\'') + key + QLatin1Char('\'')}))
         return false;
     ApplyRulesToCurrentSummary(user, r.hours, r.days, r.drive, r.state);
@@ -313,24 +314,24 @@ bool clsDatabase::SetRules(const QString& user, const WorkingRules& r) {
 // The user's row of Regeln takes these columns (SQL literals), made when missing; the other
 // columns keep what they hold. One transaction. The current month takes the rules at once,
 // so it must be open.
-bool clsDatabase::writeRules(const QString& user, const QStringList& columns, const QStringList& values) {
+bool DatabaseUsers::writeRules(const QString& user, const QStringList& columns, const QStringList& values) {
     QStringList assignments;
     for (qsizetype i = 0; i < columns.size(); ++i)
         assignments << columns.at(i) + QStringLiteral(" = ") + values.at(i);
-    Transaction tx(*this);
-    if (months::RefusesWrite(*this, {{user, Clock::today(), Clock::today()}}))
+    Transaction tx(m_db);
+    if (months::RefusesWrite(m_db, {{user, Clock::today(), Clock::today()}}))
         return false;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln") + whereUser(user));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT Anwender FROM Regeln") + whereUser(user));
     return tx.active() && rs
-           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Regeln (Anwender, ") + columns.join(QStringLiteral(", "))
-                                        + QStringLiteral(") VALUES ('") + quote(user) + QStringLiteral("', ")
+           && m_db.ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Regeln (Anwender, ") + columns.join(QStringLiteral(", "))
+                                        + QStringLiteral(") VALUES ('") + clsDatabase::quote(user) + QStringLiteral("', ")
                                         + values.join(QStringLiteral(", ")) + QLatin1Char(')')
                                   : QStringLiteral("UPDATE Regeln SET ") + assignments.join(QStringLiteral(", "))
                                         + whereUser(user))
            && tx.commit();
 }
 
-void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
+void DatabaseUsers::ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state) {
     MonthChange c;
     c.kind = MonthChange::Kind::Rules;
     c.user = user;
@@ -338,21 +339,31 @@ void clsDatabase::ApplyRulesToCurrentSummary(const QString& user, double hours, 
     c.days = days;
     c.drive = drive;
     c.state = state;
-    TellMonthChange(c);
+    TellMonthChange(m_db, c);
 }
 
-void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) {
+void DatabaseUsers::forgetMonths(const QString& user) {
+    MonthChange c;
+    c.kind = MonthChange::Kind::Forget;
+    c.user = user;
+    c.month = 1;   // January of year 1 and every month after it
+    c.year = 1;
+    c.laterToo = true;
+    TellMonthChange(m_db, c);
+}
+
+void DatabaseUsers::ApplyRulesToCurrentSummary(const QString& user) {
     double hours = 40, drive = 0;
     int days = 5, vacation = 30, state = 0;
     GetRegeln(user, hours, days, vacation, drive, state);
     ApplyRulesToCurrentSummary(user, hours, days, drive, state);
 }
 
-void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
+void DatabaseUsers::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
     FuncTrace trace("GetVorgaben");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
     if (!rs)
         return;
     if (rs->isEOF()) {
@@ -368,37 +379,31 @@ void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& r
     readDouble(*rs, QStringLiteral("Krank"), krank);
 }
 
-clsDatabase::UserStart clsDatabase::GetUserStart(const QString& user) {
+DatabaseUsers::UserStart DatabaseUsers::GetUserStart(const QString& user) {
     FuncTrace trace("GetUserStart");
-    if (d->startWithProfile && d->startWithProfile->user == user && d->startWithProfile->age.elapsed() < 1000) {
-        const UserStart start = d->startWithProfile->start;
-        d->startWithProfile.reset();
-        return start;
-    }
-    if (!isConnected())
+    if (!m_db.isConnected())
         return userStartOf(nullptr);
-    ResultSetPtr rs = QuerySQL(userStartSql(user));
+    ResultSetPtr rs = m_db.QuerySQL(userStartSql(user));
     return userStartOf(rs.get());
 }
 
-QStringList clsDatabase::ProfileWithStartReads(const QString& profileSql, const QString& user) const {
+QStringList DatabaseUsers::ProfileWithStartReads(const QString& profileSql, const QString& user) const {
     return {profileSql, userStartSql(user)};
 }
 
-ResultSetPtr clsDatabase::QueryProfileWithStart(const QString& profileSql, const QString& user) {
-    if (dialect() == Dialect::File)   // no round trip to save
-        return QuerySQL(profileSql);
-    std::vector<ResultSetPtr> rs = QueryBatch(ProfileWithStartReads(profileSql, user));
+ResultSetPtr DatabaseUsers::QueryProfileWithStart(const QString& profileSql, const QString& user) {
+    if (m_db.dialect() == Dialect::File)   // no round trip to save
+        return m_db.QuerySQL(profileSql);
+    const QStringList reads = ProfileWithStartReads(profileSql, user);
+    std::vector<ResultSetPtr> rs = m_db.QueryBatch(reads);
     if (rs.size() != 2)
         return nullptr;
-    Private::StartRead read{user, userStartOf(rs[1].get()), {}};
-    read.age.start();
-    d->startWithProfile = std::move(read);
+    m_db.keepAhead(reads[1], std::move(rs[1]));   // for the GetUserStart that usually follows
     return std::move(rs[0]);
 }
 
-QString clsDatabase::userStartSql(const QString& user) const {
-    const QString u = quote(user);
+QString DatabaseUsers::userStartSql(const QString& user) const {
+    const QString u = clsDatabase::quote(user);
     return QStringLiteral("SELECT f.ErsterEintrag, v.Anwender AS VAnwender, v.RestUrlaub, v.RestUeberstunden, v.Krank, "
                           "r.Wochenstunden, r.Wochentage, r.Jahresurlaub, r.Fahrtzeitanrechung, r.Bundesland "
                           "FROM ((SELECT min(Angemeldet) AS ErsterEintrag FROM Status WHERE Anwender='")
@@ -406,9 +411,9 @@ QString clsDatabase::userStartSql(const QString& user) const {
            + QStringLiteral("') LEFT JOIN Regeln r ON r.Anwender='") + u + QLatin1Char('\'');
 }
 
-clsDatabase::UserStart clsDatabase::userStartOf(ResultSet* rs) const {
+DatabaseUsers::UserStart DatabaseUsers::userStartOf(ResultSet* rs) const {
     UserStart start;
-    start.firstEntry = NoDate();
+    start.firstEntry = clsDatabase::NoDate();
     if (!rs || rs->isEOF())
         return start;
     const QDateTime first = toDateTime(rs->Fields(QStringLiteral("ErsterEintrag")));
@@ -435,37 +440,37 @@ clsDatabase::UserStart clsDatabase::userStartOf(ResultSet* rs) const {
     return start;
 }
 
-bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank) {
+bool DatabaseUsers::SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank) {
     FuncTrace trace("SetVorgaben");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
-    Transaction tx(*this);
+    Transaction tx(m_db);
     // Every month starts from the opening balances: a closed month anywhere keeps them.
-    if (months::RefusesWrite(*this, {{user, QDate(1, 1, 1), QDate(9999, 12, 31)}}))
+    if (months::RefusesWrite(m_db, {{user, QDate(1, 1, 1), QDate(9999, 12, 31)}}))
         return false;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM Vorgaben") + whereUser(user));
     const bool ok = tx.active() && rs
-           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO VORGABEN (Anwender, restUrlaub, restUeberstunden, krank) VALUES ('")
-                                        + quote(user) + QStringLiteral("', ") + replaceSeperator(restUrlaub)
-                                        + QStringLiteral(", ") + replaceSeperator(restUeberstunden) + QStringLiteral(", ")
-                                        + replaceSeperator(krank) + QLatin1Char(')')
-                                  : QStringLiteral("UPDATE VORGABEN SET restUrlaub = ") + replaceSeperator(restUrlaub)
-                                        + QStringLiteral(", restUeberstunden = ") + replaceSeperator(restUeberstunden)
-                                        + QStringLiteral(", krank = ") + replaceSeperator(krank) + whereUser(user))
+           && m_db.ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO VORGABEN (Anwender, restUrlaub, restUeberstunden, krank) VALUES ('")
+                                        + clsDatabase::quote(user) + QStringLiteral("', ") + clsDatabase::replaceSeperator(restUrlaub)
+                                        + QStringLiteral(", ") + clsDatabase::replaceSeperator(restUeberstunden) + QStringLiteral(", ")
+                                        + clsDatabase::replaceSeperator(krank) + QLatin1Char(')')
+                                  : QStringLiteral("UPDATE VORGABEN SET restUrlaub = ") + clsDatabase::replaceSeperator(restUrlaub)
+                                        + QStringLiteral(", restUeberstunden = ") + clsDatabase::replaceSeperator(restUeberstunden)
+                                        + QStringLiteral(", krank = ") + clsDatabase::replaceSeperator(krank) + whereUser(user))
            && tx.commit();
     // Every month's remaining vacation, sick days and balance start from these: months held
     // in the cache (unstored ones above all) are made afresh.
     if (ok)
-        ForgetSummary(user, 1, 1, true);
+        forgetMonths(user);
     return ok;
 }
 
-bool clsDatabase::deleteUser(const QString& user) {
+bool DatabaseUsers::deleteUser(const QString& user) {
     FuncTrace trace("DeleteUser", user);
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
     {
-        Transaction tx(*this);
+        Transaction tx(m_db);
         if (!tx.active() || !LockRights())
             return false;
         if (TakesLastAdministrator({user})) {
@@ -479,23 +484,23 @@ bool clsDatabase::deleteUser(const QString& user) {
         if (!tx.commit())
             return false;
     }
-    ForgetSummary(user, 1, 1, true);   // January of year 1 and every month after it
+    forgetMonths(user);
     return true;
 }
 
-bool clsDatabase::removeUserRows(const QString& user) {
+bool DatabaseUsers::removeUserRows(const QString& user) {
     for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG", "ANWENDERRECHTE", "GESPERRTEANWENDER"})
-        if (!ExecSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table) + whereUser(user)))
+        if (!m_db.ExecSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table) + whereUser(user)))
             return false;
     return true;
 }
 
-bool clsDatabase::RenameUser(const QString& oldName, const QString& newName) {
+bool DatabaseUsers::RenameUser(const QString& oldName, const QString& newName) {
     FuncTrace trace("RenameUser", oldName + QStringLiteral(" -> ") + newName);
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
     {
-        Transaction tx(*this);
+        Transaction tx(m_db);
         if (!tx.active() || !LockRights())
             return false;
         // The old name's account would be left without its administrator profile.
@@ -504,45 +509,87 @@ bool clsDatabase::RenameUser(const QString& oldName, const QString& newName) {
             return false;
         }
         for (const char* table : {"STATUS", "REGELN", "VORGABEN", "ZUSAMMENFASSUNG"})
-            if (!ExecSQL(QStringLiteral("UPDATE ") + QLatin1String(table) + QStringLiteral(" SET Anwender='")
-                         + quote(newName) + QStringLiteral("' WHERE Anwender = '") + quote(oldName) + QLatin1Char('\''))) {
+            if (!m_db.ExecSQL(QStringLiteral("UPDATE ") + QLatin1String(table) + QStringLiteral(" SET Anwender='")
+                         + clsDatabase::quote(newName) + QStringLiteral("' WHERE Anwender = '") + clsDatabase::quote(oldName) + QLatin1Char('\''))) {
                 trace.error(QStringLiteral("Information: user not renamed"));
                 return false;
             }
         if (!tx.commit())
             return false;
     }
-    ForgetSummary(oldName, 1, 1, true);
+    forgetMonths(oldName);
     return true;
 }
 
-bool clsDatabase::SetChange(const QString& user) {
+bool DatabaseUsers::SetChange(const QString& user) {
     FuncTrace trace("SetChange");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
-    const QString now = formatDate(Clock::now());
-    Transaction tx(*this);
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Aenderungsliste") + whereUser(user));
+    const QString now = m_db.formatDate(Clock::now());
+    Transaction tx(m_db);
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM Aenderungsliste") + whereUser(user));
     return tx.active() && rs
-           && ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Aenderungsliste (Zeit, Anwender) VALUES (") + now
-                                        + QStringLiteral(", '") + quote(user) + QStringLiteral("')")
+           && m_db.ExecSQL(rs->isEOF() ? QStringLiteral("INSERT INTO Aenderungsliste (Zeit, Anwender) VALUES (") + now
+                                        + QStringLiteral(", '") + clsDatabase::quote(user) + QStringLiteral("')")
                                   : QStringLiteral("UPDATE Aenderungsliste SET Zeit=") + now + whereUser(user))
            && tx.commit();
 }
 
-bool clsDatabase::UserDataChanged(const QString& user) {
+bool DatabaseUsers::UserDataChanged(const QString& user) {
     FuncTrace trace("UserDataChanged");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
-    ResultSetPtr rs = QuerySQL(QStringLiteral("SELECT * FROM Aenderungsliste") + whereUser(user));
+    ResultSetPtr rs = m_db.QuerySQL(QStringLiteral("SELECT * FROM Aenderungsliste") + whereUser(user));
     return rs && !rs->isEOF();
 }
 
-bool clsDatabase::RemoveChange(const QString& user) {
+bool DatabaseUsers::RemoveChange(const QString& user) {
     FuncTrace trace("RemoveChange");
-    if (!isConnected())
+    if (!m_db.isConnected())
         return false;
-    return ExecSQL(QStringLiteral("DELETE FROM Aenderungsliste") + whereUser(user));
+    return m_db.ExecSQL(QStringLiteral("DELETE FROM Aenderungsliste") + whereUser(user));
 }
+
+// ---- the facade's members -------------------------------------------------------------
+
+QStringList clsDatabase::GetUsers() { return d->users.GetUsers(); }
+QList<clsDatabase::UserRecord> clsDatabase::GetUserObjets() { return d->users.GetUserObjets(); }
+QList<clsDatabase::UserRecord> clsDatabase::GetUsersByRight(int level) { return d->users.GetUsersByRight(level); }
+QList<clsDatabase::UserRecord> clsDatabase::GetCurrentUsers() { return d->users.GetCurrentUsers(); }
+QList<clsDatabase::UserRecord> clsDatabase::GetCurrentUsersLoggedOn() { return d->users.GetCurrentUsersLoggedOn(); }
+int clsDatabase::GetUserRights(const QString& user) { return d->users.GetUserRights(user); }
+bool clsDatabase::SetUserRights(const QString& user, int level) { return d->users.SetUserRights(user, level); }
+int clsDatabase::NewProfilesRights() { return d->users.NewProfilesRights(); }
+bool clsDatabase::CheckUserRightsAgainstDatabase() { return d->users.CheckUserRightsAgainstDatabase(); }
+bool clsDatabase::CheckUserRightsAgainstDatabase(const QStringList& accounts, const QString& runningUser) {
+    return d->users.CheckUserRightsAgainstDatabase(accounts, runningUser);
+}
+void clsDatabase::GetRegeln(const QString& user, double& hours, int& days, int& vacation, double& drive, int& state) {
+    d->users.GetRegeln(user, hours, days, vacation, drive, state);
+}
+bool clsDatabase::SetRegeln(const QString& user, double hours, int days, int vacation, double drive, int state) {
+    return d->users.SetRegeln(user, hours, days, vacation, drive, state);
+}
+clsDatabase::WorkingRules clsDatabase::GetRules(const QString& user) { return d->users.GetRules(user); }
+bool clsDatabase::SetRules(const QString& user, const WorkingRules& rules) { return d->users.SetRules(user, rules); }
+void clsDatabase::GetVorgaben(const QString& user, double& restUrlaub, double& restUeberstunden, double& krank) {
+    d->users.GetVorgaben(user, restUrlaub, restUeberstunden, krank);
+}
+clsDatabase::UserStart clsDatabase::GetUserStart(const QString& user) { return d->users.GetUserStart(user); }
+ResultSetPtr clsDatabase::QueryProfileWithStart(const QString& profileSql, const QString& user) {
+    return d->users.QueryProfileWithStart(profileSql, user);
+}
+QStringList clsDatabase::ProfileWithStartReads(const QString& profileSql, const QString& user) const {
+    return d->users.ProfileWithStartReads(profileSql, user);
+}
+bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank) {
+    return d->users.SetVorgaben(user, restUrlaub, restUeberstunden, krank);
+}
+bool clsDatabase::deleteUser(const QString& user) { return d->users.deleteUser(user); }
+bool clsDatabase::RenameUser(const QString& oldName, const QString& newName) { return d->users.RenameUser(oldName, newName); }
+bool clsDatabase::SetChange(const QString& user) { return d->users.SetChange(user); }
+void clsDatabase::ApplyRulesToCurrentSummary(const QString& user) { d->users.ApplyRulesToCurrentSummary(user); }
+bool clsDatabase::UserDataChanged(const QString& user) { return d->users.UserDataChanged(user); }
+bool clsDatabase::RemoveChange(const QString& user) { return d->users.RemoveChange(user); }
 
 } // namespace hf
