@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
         }
         user = rep.users.first();
         db->SetUserRights(user, 2);
+        // Both with their planner statistics, not whichever the autovacuum reached first.
+        db->ExecSQL(QStringLiteral("ANALYZE"));
     }
     const QString shared = server::WithConnectPart(base, "DATABASE", names[0]);
     admin = server::WithConnectPart(admin, "DATABASE", name);

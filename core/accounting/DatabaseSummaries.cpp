@@ -84,11 +84,18 @@ std::shared_ptr<clsSummary> clsDatabase::GetSummary(const clsCurUser& user, int 
         return cached;
     }
     std::shared_ptr<clsSummary> s = months.Add(key);
-    // A month on its own reads its year's sums, its row, the opening balances and the closed
-    // months in one message instead of one statement each; a walk already lends its own.
+    // A month on its own reads its sums, its row, the opening balances and the closed months
+    // in one message instead of one statement each; a walk already lends its own. Without
+    // last December it also needs the Decembers before (their vacation rests): then the
+    // history up to it is read at once rather than a handful of statements a year.
     std::optional<PrefetchScope> scope;
-    if (!SummaryCache::PrefetchOf(*this) && isConnected() && year > 0 && month >= 1 && month <= 12)
-        scope.emplace(*this, SummaryPrefetch::Fetch(*this, user.User(), MonthIndex(1, year), MonthIndex(month, year)));
+    std::optional<HistoryScope> history;
+    if (!SummaryCache::PrefetchOf(*this) && isConnected() && year > 1 && month >= 1 && month <= 12) {
+        if (!isSummaryCached(user.User(), 12, year - 1))
+            history.emplace(*this, user.User(), MonthIndex(month, year));
+        else
+            scope.emplace(*this, SummaryPrefetch::Fetch(*this, user.User(), MonthIndex(1, year), MonthIndex(month, year)));
+    }
     s->Init(*this, user, month, year);
     if (scope && !scope->flush())   // believed stored but not: calculated afresh next time
         SummaryCache::Of(*this).months().Remove(key);

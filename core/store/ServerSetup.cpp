@@ -194,13 +194,23 @@ QStringList functions(const Names& n) {
                        .arg(s, refuse));
     // A month's rules are the profile's (level 3 writes those): below level 3 a new month
     // takes them from the rules, a stored month keeps its own unless it takes the rules.
-    // The level is asked only for a row that would change: the programs write the rules.
+    // New months are looked at once a statement and mended only where they differ (the
+    // programs write the rules); the level is asked only then.
+    out << definer(s, QStringLiteral("hf_summary_rules_added()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
+                   QStringLiteral(" BEGIN "
+                                  "IF NOT EXISTS (SELECT 1 FROM hf_changed n JOIN %1.regeln r ON r.anwender = n.anwender WHERE "
+                                  "coalesce(r.wochenstunden, n.wochenstunden) IS DISTINCT FROM n.wochenstunden OR coalesce(r.wochentage, n.wochentage) IS DISTINCT FROM n.wochentage OR coalesce(r.fahrtzeitanrechung, n.fahrtzeitanrechung) IS DISTINCT FROM n.fahrtzeitanrechung OR coalesce(r.jahresurlaub, n.jahresurlaub) IS DISTINCT FROM n.jahresurlaub OR coalesce(r.bundesland, n.bundesland) IS DISTINCT FROM n.bundesland OR coalesce(r.maxueberstunden, n.maxueberstunden) IS DISTINCT FROM n.maxueberstunden OR coalesce(r.keyueberstunden, n.keyueberstunden) IS DISTINCT FROM n.keyueberstunden) THEN RETURN NULL; END IF; "
+                                  "IF %1.hf_is_admin() THEN RETURN NULL; END IF; "
+                                  "UPDATE %1.zusammenfassung z SET wochenstunden = coalesce(r.wochenstunden, z.wochenstunden), wochentage = coalesce(r.wochentage, z.wochentage), fahrtzeitanrechung = coalesce(r.fahrtzeitanrechung, z.fahrtzeitanrechung), jahresurlaub = coalesce(r.jahresurlaub, z.jahresurlaub), bundesland = coalesce(r.bundesland, z.bundesland), maxueberstunden = coalesce(r.maxueberstunden, z.maxueberstunden), keyueberstunden = coalesce(r.keyueberstunden, z.keyueberstunden) "
+                                  "FROM hf_changed n JOIN %1.regeln r ON r.anwender = n.anwender "
+                                  "WHERE z.anwender = n.anwender AND z.jahr = n.jahr AND z.monat = n.monat; "
+                                  "RETURN NULL; END ")
+                       .arg(s));
     out << definer(s, QStringLiteral("hf_summary_rules()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
                    QStringLiteral(" DECLARE r %1.regeln%ROWTYPE; f %1.zusammenfassung%ROWTYPE; BEGIN "
                                   "SELECT * INTO r FROM %1.regeln WHERE anwender = NEW.anwender; "
                                   "f := NEW; "
-                                  "IF TG_OP = 'INSERT' THEN f.wochenstunden := coalesce(r.wochenstunden, f.wochenstunden); f.wochentage := coalesce(r.wochentage, f.wochentage); f.fahrtzeitanrechung := coalesce(r.fahrtzeitanrechung, f.fahrtzeitanrechung); f.jahresurlaub := coalesce(r.jahresurlaub, f.jahresurlaub); f.bundesland := coalesce(r.bundesland, f.bundesland); f.maxueberstunden := coalesce(r.maxueberstunden, f.maxueberstunden); f.keyueberstunden := coalesce(r.keyueberstunden, f.keyueberstunden); "
-                                  "ELSE f.wochenstunden := CASE WHEN f.wochenstunden IS NOT DISTINCT FROM r.wochenstunden THEN f.wochenstunden ELSE OLD.wochenstunden END; f.wochentage := CASE WHEN f.wochentage IS NOT DISTINCT FROM r.wochentage THEN f.wochentage ELSE OLD.wochentage END; f.fahrtzeitanrechung := CASE WHEN f.fahrtzeitanrechung IS NOT DISTINCT FROM r.fahrtzeitanrechung THEN f.fahrtzeitanrechung ELSE OLD.fahrtzeitanrechung END; f.jahresurlaub := CASE WHEN f.jahresurlaub IS NOT DISTINCT FROM r.jahresurlaub THEN f.jahresurlaub ELSE OLD.jahresurlaub END; f.bundesland := CASE WHEN f.bundesland IS NOT DISTINCT FROM r.bundesland THEN f.bundesland ELSE OLD.bundesland END; f.maxueberstunden := CASE WHEN f.maxueberstunden IS NOT DISTINCT FROM r.maxueberstunden THEN f.maxueberstunden ELSE OLD.maxueberstunden END; f.keyueberstunden := CASE WHEN f.keyueberstunden IS NOT DISTINCT FROM r.keyueberstunden THEN f.keyueberstunden ELSE OLD.keyueberstunden END; END IF; "
+                                  "f.wochenstunden := CASE WHEN f.wochenstunden IS NOT DISTINCT FROM r.wochenstunden THEN f.wochenstunden ELSE OLD.wochenstunden END; f.wochentage := CASE WHEN f.wochentage IS NOT DISTINCT FROM r.wochentage THEN f.wochentage ELSE OLD.wochentage END; f.fahrtzeitanrechung := CASE WHEN f.fahrtzeitanrechung IS NOT DISTINCT FROM r.fahrtzeitanrechung THEN f.fahrtzeitanrechung ELSE OLD.fahrtzeitanrechung END; f.jahresurlaub := CASE WHEN f.jahresurlaub IS NOT DISTINCT FROM r.jahresurlaub THEN f.jahresurlaub ELSE OLD.jahresurlaub END; f.bundesland := CASE WHEN f.bundesland IS NOT DISTINCT FROM r.bundesland THEN f.bundesland ELSE OLD.bundesland END; f.maxueberstunden := CASE WHEN f.maxueberstunden IS NOT DISTINCT FROM r.maxueberstunden THEN f.maxueberstunden ELSE OLD.maxueberstunden END; f.keyueberstunden := CASE WHEN f.keyueberstunden IS NOT DISTINCT FROM r.keyueberstunden THEN f.keyueberstunden ELSE OLD.keyueberstunden END; "
                                   "IF f IS DISTINCT FROM NEW AND NOT %1.hf_is_admin() THEN RETURN f; END IF; "
                                   "RETURN NEW; END ")
                        .arg(s));
@@ -340,7 +350,7 @@ QStringList SetupStatements(const Names& n) {
         out << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(s, f);
         out << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3").arg(s, f, people);
     }
-    for (const QString& f : {QStringLiteral("hf_closed_month(varchar, timestamp, timestamp)"), QStringLiteral("hf_check_rights()"), QStringLiteral("hf_audit()"), QStringLiteral("hf_guard_status()"), QStringLiteral("hf_check_summary_closed()"), QStringLiteral("hf_summary_rules()")})
+    for (const QString& f : {QStringLiteral("hf_closed_month(varchar, timestamp, timestamp)"), QStringLiteral("hf_check_rights()"), QStringLiteral("hf_audit()"), QStringLiteral("hf_guard_status()"), QStringLiteral("hf_check_summary_closed()"), QStringLiteral("hf_summary_rules()"), QStringLiteral("hf_summary_rules_added()")})
         out << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(s, f);
 
     // Checks of a whole statement see its rows through a transition table, which PostgreSQL
@@ -379,8 +389,11 @@ QStringList SetupStatements(const Names& n) {
                .arg(s);
     out << QStringLiteral("DROP TRIGGER IF EXISTS hf_closed ON %1.zusammenfassung").arg(s);
     statementTriggers(QStringLiteral("zusammenfassung"), "hf_closed", QStringLiteral("hf_check_summary_closed()"));
-    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_rules BEFORE INSERT OR UPDATE ON %1.zusammenfassung "
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_rules BEFORE UPDATE ON %1.zusammenfassung "
                           "FOR EACH ROW EXECUTE FUNCTION %1.hf_summary_rules()")
+               .arg(s);
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_rules_insert AFTER INSERT ON %1.zusammenfassung "
+                          "REFERENCING NEW TABLE AS hf_changed FOR EACH STATEMENT EXECUTE FUNCTION %1.hf_summary_rules_added()")
                .arg(s);
     out << QStringLiteral("DROP FUNCTION IF EXISTS %1.hf_guard_rights()").arg(s);
     out << QStringLiteral("DROP FUNCTION IF EXISTS %1.hf_guard_summary()").arg(s);
