@@ -235,6 +235,26 @@ bool DatabaseEntries::AskOverwrite() {
     return answer == Msg::Yes;
 }
 
+// Why the entry cannot be written as given (nullopt: it can, its pause in pauseSeconds).
+std::optional<clsDatabase::EntryResult> DatabaseEntries::refusalOf(const QString& user, const QDateTime& start,
+                                                                  const QDateTime& end, const QString& project,
+                                                                  const QString& remark, const QString& pause,
+                                                                  const QString& kind, int& pauseSeconds,
+                                                                  FuncTrace& trace) {
+    const std::optional<int> parsed = sl::ParsePause(pause);
+    if (!parsed) {
+        trace.error(QStringLiteral("Information: no time: ") + pause);
+        return EntryResult::Failed;
+    }
+    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok
+        || entryrules::TextTooLong(project, remark) != entryrules::TextField::None) {
+        trace.error(QStringLiteral("Information: entry refused by the entry rules"));
+        return EntryResult::Refused;
+    }
+    pauseSeconds = *parsed;
+    return std::nullopt;
+}
+
 clsDatabase::EntryResult DatabaseEntries::AddNewEntry(const QString& user, const QDateTime& start, const QDateTime& end,
                                                       const QString& project, const QString& remark, QString& pause,
                                                       const QString& kind, bool bolRecalc, OnOverlap onOverlap) {
@@ -250,16 +270,10 @@ clsDatabase::EntryResult DatabaseEntries::AddNewEntry(const QString& user, const
         trace.error(QStringLiteral("Information: the no-date instant cannot start an entry"));
         return EntryResult::Failed;
     }
-    const std::optional<int> pauseSecs = sl::ParsePause(pause);
-    if (!pauseSecs) {
-        trace.error(QStringLiteral("Information: no time: ") + pause);
-        return EntryResult::Failed;
-    }
-    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok
-        || entryrules::TextTooLong(project, remark) != entryrules::TextField::None) {
-        trace.error(QStringLiteral("Information: entry refused by the entry rules"));
-        return EntryResult::Refused;
-    }
+    int pauseSeconds = 0;
+    if (const std::optional<EntryResult> no = refusalOf(user, start, end, project, remark, pause, kind, pauseSeconds, trace))
+        return *no;
+    const std::optional<int> pauseSecs = pauseSeconds;
     if (StatusShown())
         ShowStatus(QStringLiteral("Neuer Eintrag: ") + localText(start) + QStringLiteral(" - ") + localText(end));
 
@@ -318,16 +332,10 @@ clsDatabase::EntryResult DatabaseEntries::ModifyEntry(int id, const QString& use
                                                  : QString());
     if (!m_db.isConnected() || clsDatabase::IsNoDate(start))
         return EntryResult::Failed;
-    const std::optional<int> pauseSecs = sl::ParsePause(pause);
-    if (!pauseSecs) {
-        trace.error(QStringLiteral("Information: no time: ") + pause);
-        return EntryResult::Failed;
-    }
-    if (CheckEntry(user, start, end, kind).rule != EntryRule::Ok
-        || entryrules::TextTooLong(project, remark) != entryrules::TextField::None) {
-        trace.error(QStringLiteral("Information: entry refused by the entry rules"));
-        return EntryResult::Refused;
-    }
+    int pauseSeconds = 0;
+    if (const std::optional<EntryResult> no = refusalOf(user, start, end, project, remark, pause, kind, pauseSeconds, trace))
+        return *no;
+    const std::optional<int> pauseSecs = pauseSeconds;
     ResultSetPtr old =
         m_db.QuerySQL(QStringLiteral("SELECT Anwender, Angemeldet FROM Status WHERE ID=") + QString::number(id));
     if (!old || old->isEOF()) {
@@ -657,13 +665,7 @@ void DatabaseEntries::RecalcSummaries(const QString& user, int month, int year) 
 }
 
 void DatabaseEntries::ForgetSummary(const QString& user, int month, int year, bool laterToo) {
-    MonthChange c;
-    c.kind = MonthChange::Kind::Forget;
-    c.user = user;
-    c.month = month;
-    c.year = year;
-    c.laterToo = laterToo;
-    TellMonthChange(m_db, c);
+    TellMonthsForgotten(m_db, user, month, year, laterToo);
 }
 
 // ---- the facade's entry members ---------------------------------------------------------

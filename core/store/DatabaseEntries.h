@@ -10,6 +10,8 @@
 
 namespace hf {
 
+class FuncTrace;
+
 class DatabaseEntries {
 public:
     using EntryResult = clsDatabase::EntryResult;
@@ -45,6 +47,9 @@ public:
     void ForgetSummary(const QString& user, int month, int year, bool laterToo);
 
 private:
+    std::optional<EntryResult> refusalOf(const QString& user, const QDateTime& start, const QDateTime& end,
+                                         const QString& project, const QString& remark, const QString& pause,
+                                         const QString& kind, int& pauseSeconds, FuncTrace& trace);
     // Serialises writers of entries on back ends whose transactions do not already do so.
     bool LockEntries();
     enum class Clearing { Cleared, AlreadyStored, Failed };

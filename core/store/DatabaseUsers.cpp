@@ -343,13 +343,7 @@ void DatabaseUsers::ApplyRulesToCurrentSummary(const QString& user, double hours
 }
 
 void DatabaseUsers::forgetMonths(const QString& user) {
-    MonthChange c;
-    c.kind = MonthChange::Kind::Forget;
-    c.user = user;
-    c.month = 1;   // January of year 1 and every month after it
-    c.year = 1;
-    c.laterToo = true;
-    TellMonthChange(m_db, c);
+    TellMonthsForgotten(m_db, user, 1, 1, true);   // January of year 1 and every month after it
 }
 
 void DatabaseUsers::ApplyRulesToCurrentSummary(const QString& user) {

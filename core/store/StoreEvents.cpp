@@ -26,4 +26,14 @@ void TellMonthChange(clsDatabase& db, const MonthChange& change) {
         told(db, change);
 }
 
+void TellMonthsForgotten(clsDatabase& db, const QString& user, int month, int year, bool laterToo) {
+    MonthChange c;
+    c.kind = MonthChange::Kind::Forget;
+    c.user = user;
+    c.month = month;
+    c.year = year;
+    c.laterToo = laterToo;
+    TellMonthChange(db, c);
+}
+
 } // namespace hf

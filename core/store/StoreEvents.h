@@ -43,5 +43,7 @@ void SetStoreEvents(StoreEvents events);
 const StoreEvents& GetStoreEvents();
 // Tells the layers above that a user's months changed; nothing when none listens.
 void TellMonthChange(clsDatabase& db, const MonthChange& change);
+// The user's month is gone from the calculated ones (laterToo: every later month too).
+void TellMonthsForgotten(clsDatabase& db, const QString& user, int month, int year, bool laterToo);
 
 } // namespace hf
