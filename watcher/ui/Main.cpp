@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Longer than most: the tray window is where the watcher meets the desktop (tray host, menu,
+// screen saver, sleep and clock changes, away question); each handler is short, and apart
+// they would all share the window's state.
 #include "Main.h"
 
 #include "LanguageDialog.h"
