@@ -253,6 +253,7 @@ std::vector<ResultSetPtr> clsDatabase::QueryBatch(const QStringList& sqls) {
     if (d->txDepth > 0)
         d->txFailed = true;
     d->lastError = err.description;
+    d->lastErrorSource = err.source;   // or an older failure's SQLSTATE would stand for this one
     LogFunc(1, QStringLiteral("QueryBatch"), ErrorText(err) + QStringLiteral("\nSQL: ") + sqls.join(QStringLiteral(";\n")));
     return results;
 }

@@ -61,6 +61,22 @@ TEST_P(StoreFailure, AWriteIntoAClosedMonthIsToldAsTheRefusal) {
     expectLoggedOnce(r);
 }
 
+// A failed batch of reads is told by its own cause, not by the failure before it (a stale
+// SQLSTATE read as a refusal would tell the person "no right").
+TEST_P(StoreFailure, AFailedBatchIsToldByItsOwnCause) {
+    if (backend() == Backend::PostgreSQL) {
+        ASSERT_EQ(db().QuerySQL(QStringLiteral("SELECT 1/0 AS n")), nullptr);
+        ASSERT_EQ(db().LastErrorState(), QStringLiteral("22012"));
+    } else {
+        ASSERT_FALSE(db().ExecSQL(QStringLiteral("INSERT INTO Elsewhere (n) VALUES (1)")));
+    }
+    EXPECT_TRUE(db().QueryBatch({QStringLiteral("SELECT 1 AS n"), QStringLiteral("SELECT n FROM Nowhere")}).empty());
+    EXPECT_TRUE(db().LastErrorText().contains(QStringLiteral("nowhere"), Qt::CaseInsensitive)) << db().LastErrorText().toStdString();
+    if (backend() == Backend::PostgreSQL) {
+        EXPECT_EQ(db().LastErrorState(), QStringLiteral("42P01"));
+    }
+}
+
 TEST_P(StoreFailure, AnyOtherFailureKeepsTheCallersMessage) {
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("CREATE TABLE Fleeting (n INTEGER)")));
     ASSERT_TRUE(db().ExecSQL(QStringLiteral("DROP TABLE Fleeting")));
