@@ -189,7 +189,7 @@ std::unique_ptr<SummaryPrefetch> SummaryPrefetch::Fetch(clsDatabase& db, const Q
         db.ReadAlongNextRead([user, closedKept, start = !opening](const clsDatabase& d) {
             QStringList reads;
             if (start)
-                reads << d.ProfileWithStartReads({}, user).constLast();
+                reads << d.UserStartRead(user);
             if (closedKept)
                 reads << months::ClosedMonthsRead(user);
             return reads;

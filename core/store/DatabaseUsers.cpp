@@ -576,6 +576,10 @@ ResultSetPtr clsDatabase::QueryProfileWithStart(const QString& profileSql, const
 QStringList clsDatabase::ProfileWithStartReads(const QString& profileSql, const QString& user) const {
     return d->users.ProfileWithStartReads(profileSql, user);
 }
+
+QString clsDatabase::UserStartRead(const QString& user) const {
+    return d->users.userStartSql(user);
+}
 bool clsDatabase::SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank) {
     return d->users.SetVorgaben(user, restUrlaub, restUeberstunden, krank);
 }

@@ -53,6 +53,9 @@ public:
     bool UserDataChanged(const QString& user);
     bool RemoveChange(const QString& user);
 
+    // The statement that reads a user's start (GetUserStart).
+    QString userStartSql(const QString& user) const;
+
 private:
     QList<UserRecord> userRecords(const QString& sql, const char* label);
     // Whether taking level 3 from these users would leave no administrator.
@@ -66,7 +69,6 @@ private:
     void ApplyRulesToCurrentSummary(const QString& user, double hours, int days, double drive, int state);
     // Every cached month of the user goes: the user's data changed as a whole.
     void forgetMonths(const QString& user);
-    QString userStartSql(const QString& user) const;
     UserStart userStartOf(ResultSet* rs) const;
 
     clsDatabase& m_db;

@@ -131,7 +131,6 @@ QString clsDatabase::CheckDatabase() {
 
 void clsDatabase::ReadAlongNextRead(std::function<QStringList(const clsDatabase&)> reads) {
     d->readAlong = std::move(reads);
-    d->readAhead.clear();
 }
 
 bool clsDatabase::takeAhead(const QStringList& sqls, std::vector<ResultSetPtr>& out) {

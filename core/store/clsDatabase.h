@@ -73,10 +73,11 @@ public:
     // Reads that do not depend on each other, sent to a server in one message; in order,
     // each positioned on its first row. Empty when any of them failed.
     std::vector<ResultSetPtr> QueryBatch(const QStringList& sqls);
-    // Reads a caller will make soon after the opening, sent to a server in the same message
-    // as the next read (the layout check). Asked for at that read, when the dialect is
+    // Reads a caller will make soon, sent to a server in the same message as the next read
+    // (after an opening, the layout check). Asked for at that read, when the dialect is
     // known; each result serves the first read of the same text within a second and before
-    // any write. Where that message fails, the next read goes alone and they are dropped.
+    // any write, as do results kept earlier. Where that message fails, the next read goes
+    // alone and they are dropped.
     void ReadAlongNextRead(std::function<QStringList(const clsDatabase&)> reads);
     // A setting of the server session (SET name = value), sent with the next statement
     // and again after a reconnection; nothing on a file.
@@ -324,6 +325,8 @@ public:
     ResultSetPtr QueryProfileWithStart(const QString& profileSql, const QString& user);
     // The statements QueryProfileWithStart sends, to read them along with another message.
     QStringList ProfileWithStartReads(const QString& profileSql, const QString& user) const;
+    // The statement GetUserStart sends, to read it along with another message.
+    QString UserStartRead(const QString& user) const;
     bool SetVorgaben(const QString& user, double restUrlaub, double restUeberstunden, double krank);
     bool deleteUser(const QString& user);
     // ---- profile administration: each call one transaction --------------------------
