@@ -62,14 +62,39 @@ const char* const kAuditedTables[] = {"status", "regeln", "vorgaben", "anwenderr
 // Longer than the user column, so it is never a row's user.
 QString allRows() { return QStringLiteral("repeat('*', 51)"); }
 
+// Commands any person may do on their own rows are the persons' own policies, whose
+// condition is a constant (see hf_person_policies); the rest ask the session's level.
 QString ownCondition(const QString& s, int level) {
     if (level > 3)
         return adminCondition(s);
     return QStringLiteral("(SELECT %1.hf_rows(%2)) IN (anwender, %3)").arg(s).arg(level).arg(allRows());
 }
 
+// An empty condition leaves the command to the persons' own policies (or to nobody).
+// `seen` is what a person reads: the rows an update or a delete is first tried on.
+// Per table, the commands every person may do on their own rows, whatever their level:
+// these are each person's own policies with the profile as a constant (level 3: all rows),
+// so reading costs no look-up of the session's level. They are remade only when a person's
+// mapping or administrator rights change.
+QString personCommands() {
+    QStringList rows;
+    auto add = [&rows](const char* table, int level, const char* command) {
+        if (level == 0)
+            rows << QStringLiteral("('%1', '%2')").arg(QLatin1String(table), QLatin1String(command));
+    };
+    for (const PerUserTable& t : kPerUserTables) {
+        add(t.name, t.own.select, "SELECT");
+        add(t.name, t.own.insert, "INSERT");
+        add(t.name, t.own.update, "UPDATE");
+        add(t.name, t.own.remove, "DELETE");
+    }
+    add("aenderungsprotokoll", 0, "SELECT");
+    return QStringLiteral("(VALUES %1) v(t, c)").arg(rows.join(QStringLiteral(", ")));
+}
+
 QStringList policies(const QString& s, const QString& table, const QString& owner, const QString& people,
-                     const QString& select, const QString& insert, const QString& update, const QString& remove) {
+                     const QString& select, const QString& insert, const QString& update, const QString& remove,
+                     const QString& seen) {
     const QString t = s + QLatin1Char('.') + table;
     QStringList out = {
         QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(t),
@@ -93,8 +118,8 @@ QStringList policies(const QString& s, const QString& table, const QString& owne
     one("hf_insert", "INSERT", {}, insert);
     // Rows a person sees reach the rights trigger, which refuses with a clear message
     // instead of changing nothing silently.
-    one("hf_update", "UPDATE", update.isEmpty() || select.isEmpty() ? update : select, update);
-    one("hf_delete", "DELETE", remove.isEmpty() || select.isEmpty() ? remove : select, {});
+    one("hf_update", "UPDATE", update.isEmpty() || seen.isEmpty() ? update : seen, update);
+    one("hf_delete", "DELETE", remove.isEmpty() || seen.isEmpty() ? remove : seen, {});
     return out;
 }
 
@@ -112,15 +137,17 @@ QStringList functions(const Names& n) {
     out << definer(s, QStringLiteral("hf_profile()"), QStringLiteral("varchar"), "plpgsql", "STABLE",
                    QStringLiteral(" BEGIN RETURN (SELECT anwender FROM %1.serverrollen WHERE rolle = session_user); END ").arg(s));
     // No rights row: the default level of new profiles, as the programs read it.
-    out << definer(s, QStringLiteral("hf_level()"), QStringLiteral("integer"), "plpgsql", "STABLE",
-                   QStringLiteral(" DECLARE p varchar; l integer; BEGIN "
-                                  "SELECT anwender INTO p FROM %1.serverrollen WHERE rolle = session_user; "
+    out << definer(s, QStringLiteral("hf_level_of(p varchar)"), QStringLiteral("integer"), "plpgsql", "STABLE",
+                   QStringLiteral(" DECLARE l integer; BEGIN "
                                   "IF p IS NULL THEN RETURN -1; END IF; "
                                   "SELECT rechte INTO l FROM %1.anwenderrechte WHERE anwender = p; "
                                   "IF l IS NOT NULL THEN RETURN l; END IF; "
                                   "SELECT CASE WHEN trim(v.value) IN ('-1','0','1','2','3') THEN trim(v.value)::integer END INTO l "
                                   "FROM %1.parameter v WHERE v.parameter = 'NewProfiles'; "
                                   "RETURN coalesce(l, 1); END ")
+                       .arg(s));
+    out << definer(s, QStringLiteral("hf_level()"), QStringLiteral("integer"), "plpgsql", "STABLE",
+                   QStringLiteral(" BEGIN RETURN %1.hf_level_of((SELECT anwender FROM %1.serverrollen WHERE rolle = session_user)); END ")
                        .arg(s));
     // What the policies compare a row's user with, in one call per statement: the
     // session's profile when its level reaches p_min, the mark of "every row" for level 3
@@ -138,6 +165,39 @@ QStringList functions(const Names& n) {
     out << definer(s, QStringLiteral("hf_is_admin()"), QStringLiteral("boolean"), "plpgsql", "STABLE",
                    QStringLiteral(" BEGIN RETURN %1.hf_level() = 3 OR EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper); END ")
                        .arg(s));
+    // A person's own policies (see personCommands): made afresh when the mapping or
+    // whether the person is an administrator changed, or when forced (the set-up, a new
+    // mapping). Policy changes lock their tables, so a busy table fails the change after
+    // a while rather than holding everyone up behind it.
+    out << definer(s, QStringLiteral("hf_person_policies(p_role name, p_force boolean)"), QStringLiteral("void"), "plpgsql", "VOLATILE",
+                   QStringLiteral(" DECLARE p varchar; have varchar; want varchar; cond text; waits text; x record; n text; BEGIN "
+                                  "SELECT m.anwender, m.sicht INTO p, have FROM %1.serverrollen m WHERE m.rolle = p_role; "
+                                  "IF p IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_role) THEN p := NULL; END IF; "
+                                  "want := CASE WHEN p IS NULL THEN NULL WHEN %1.hf_level_of(p) = 3 THEN %2 ELSE p END; "
+                                  "IF NOT p_force AND want IS NOT DISTINCT FROM have THEN RETURN; END IF; "
+                                  "waits := current_setting('lock_timeout'); "
+                                  "IF waits IN ('0', '') THEN PERFORM set_config('lock_timeout', '10s', true); END IF; "
+                                  "cond := CASE WHEN want = %2 THEN 'true' ELSE format('anwender = %L', p) END; "
+                                  "FOR x IN SELECT v.t, v.c FROM %3 LOOP "
+                                  "n := 'hf_' || lower(left(x.c, 1)) || '_' || md5(p_role); "
+                                  "IF EXISTS (SELECT 1 FROM pg_policy WHERE polname = n AND polrelid = format('%I.%I', %4, x.t)::regclass) THEN "
+                                  "EXECUTE format('DROP POLICY %I ON %I.%I', n, %4, x.t); END IF; "
+                                  "IF want IS NOT NULL THEN "
+                                  "EXECUTE format('CREATE POLICY %I ON %I.%I FOR %s TO %I %s', n, %4, x.t, x.c, p_role, "
+                                  "CASE x.c WHEN 'INSERT' THEN format('WITH CHECK (%s)', cond) "
+                                  "WHEN 'UPDATE' THEN format('USING (%s) WITH CHECK (%s)', cond, cond) ELSE format('USING (%s)', cond) END); "
+                                  "END IF; END LOOP; "
+                                  "UPDATE %1.serverrollen SET sicht = want WHERE rolle = p_role AND sicht IS DISTINCT FROM want; "
+                                  "IF waits IN ('0', '') THEN PERFORM set_config('lock_timeout', waits, true); END IF; END ")
+                       .arg(s, allRows(), personCommands(), lit(n.schema)));
+    // After rights or the default level of new profiles changed: the persons whose
+    // administrator rights differ from their policies.
+    out << definer(s, QStringLiteral("hf_sync_persons()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
+                   QStringLiteral(" BEGIN PERFORM %1.hf_person_policies(m.rolle, false) FROM %1.serverrollen m "
+                                  "WHERE m.sicht IS DISTINCT FROM CASE WHEN %1.hf_level_of(m.anwender) = 3 THEN %2 ELSE m.anwender END "
+                                  "AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = m.rolle); "
+                                  "RETURN NULL; END ")
+                       .arg(s, allRows()));
     // The first closed month of the user that the interval touches, as YYYY-MM.
     out << definer(s, QStringLiteral("hf_closed_month(p_user varchar, p_from timestamp, p_to timestamp)"),
                    QStringLiteral("text"), "plpgsql", "STABLE",
@@ -228,7 +288,8 @@ QStringList functions(const Names& n) {
                                   "EXECUTE format('CREATE ROLE %I LOGIN', p_role); END IF; "
                                   "EXECUTE format('GRANT %I TO %I', %3, p_role); "
                                   "INSERT INTO %1.serverrollen (rolle, anwender) VALUES (p_role, p_profile) "
-                                  "ON CONFLICT (rolle) DO UPDATE SET anwender = EXCLUDED.anwender; END ")
+                                  "ON CONFLICT (rolle) DO UPDATE SET anwender = EXCLUDED.anwender; "
+                                  "PERFORM %1.hf_person_policies(p_role, true); END ")
                        .arg(s, lit(n.owner), lit(n.people), lit(n.schema)));
     // A password arrives as its SCRAM verifier only. Own role always; others' for level 3.
     out << definer(s, QStringLiteral("hf_set_password(p_role text, p_verifier text)"), QStringLiteral("void"), "plpgsql", "VOLATILE",
@@ -280,6 +341,8 @@ QStringList SetupStatements(const Names& n) {
 
     out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.serverrollen (rolle name PRIMARY KEY, anwender varchar(50) NOT NULL)").arg(s);
     out << QStringLiteral("CREATE INDEX IF NOT EXISTS serverrollen_anwender ON %1.serverrollen (anwender)").arg(s);
+    // What the person's own policies let them see: the profile, or every row (level 3).
+    out << QStringLiteral("ALTER TABLE %1.serverrollen ADD COLUMN IF NOT EXISTS sicht varchar(51)").arg(s);
     out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.monatsabschluss (anwender varchar(50) NOT NULL, jahr integer NOT NULL, "
                           "monat integer NOT NULL CHECK (monat BETWEEN 1 AND 12), zeit timestamp NOT NULL DEFAULT localtimestamp, "
                           "rolle name NOT NULL DEFAULT session_user, werte text, PRIMARY KEY (anwender, jahr, monat))")
@@ -318,23 +381,24 @@ QStringList SetupStatements(const Names& n) {
         out << QStringLiteral("REVOKE ALL ON %1.%2 FROM PUBLIC").arg(s, name);
         out << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.%2 TO %3").arg(s, name, people);
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_anwender ON %2.%1 (anwender)").arg(name, s);
-        out << policies(s, name, owner, people, ownCondition(s, t.own.select), ownCondition(s, t.own.insert),
-                        ownCondition(s, t.own.update), ownCondition(s, t.own.remove));
+        const auto generic = [&](int level) { return level == 0 ? QString() : ownCondition(s, level); };
+        out << policies(s, name, owner, people, generic(t.own.select), generic(t.own.insert), generic(t.own.update),
+                        generic(t.own.remove), ownCondition(s, 0));
     }
     for (const char* table : kSharedTables) {
         const QString name = QString::fromLatin1(table);
         const QString admin = adminCondition(s);
         out << QStringLiteral("REVOKE ALL ON %1.%2 FROM PUBLIC").arg(s, name);
         out << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.%2 TO %3").arg(s, name, people);
-        out << policies(s, name, owner, people, QStringLiteral("true"), admin, admin, admin);
+        out << policies(s, name, owner, people, QStringLiteral("true"), admin, admin, admin, QStringLiteral("true"));
     }
     // The trail: read your own rows (level 3 all); written only by the owner's trigger.
     out << QStringLiteral("REVOKE ALL ON %1.aenderungsprotokoll FROM PUBLIC").arg(s);
     out << QStringLiteral("GRANT SELECT ON %1.aenderungsprotokoll TO %2").arg(s, people);
-    out << policies(s, QStringLiteral("aenderungsprotokoll"), owner, people, ownCondition(s, 0), {}, {}, {});
+    out << policies(s, QStringLiteral("aenderungsprotokoll"), owner, people, {}, {}, {}, {}, {});
     // The mapping: nobody but the owner and the set-up.
     out << QStringLiteral("REVOKE ALL ON %1.serverrollen FROM PUBLIC").arg(s);
-    out << policies(s, QStringLiteral("serverrollen"), owner, people, {}, {}, {}, {});
+    out << policies(s, QStringLiteral("serverrollen"), owner, people, {}, {}, {}, {}, {});
 
     // New entries and holidays draw their numbers; the trail's numbers are the owner's.
     out << QStringLiteral("DO $hf$ DECLARE q text; BEGIN FOR q IN SELECT pg_get_serial_sequence(%1 || '.' || t, 'id') "
@@ -350,7 +414,9 @@ QStringList SetupStatements(const Names& n) {
         out << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(s, f);
         out << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3").arg(s, f, people);
     }
-    for (const QString& f : {QStringLiteral("hf_closed_month(varchar, timestamp, timestamp)"), QStringLiteral("hf_check_rights()"), QStringLiteral("hf_audit()"), QStringLiteral("hf_guard_status()"), QStringLiteral("hf_check_summary_closed()"), QStringLiteral("hf_summary_rules()"), QStringLiteral("hf_summary_rules_added()")})
+    for (const QString& f : {QStringLiteral("hf_closed_month(varchar, timestamp, timestamp)"), QStringLiteral("hf_check_rights()"), QStringLiteral("hf_audit()"), QStringLiteral("hf_guard_status()"), QStringLiteral("hf_check_summary_closed()"), QStringLiteral("hf_summary_rules()"), QStringLiteral("hf_summary_rules_added()"),
+                           QStringLiteral("hf_level_of(varchar)"), QStringLiteral("hf_person_policies(name, boolean)"),
+                           QStringLiteral("hf_sync_persons()")})
         out << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(s, f);
 
     // Checks of a whole statement see its rows through a transition table, which PostgreSQL
@@ -363,9 +429,12 @@ QStringList SetupStatements(const Names& n) {
     const Event events[] = {{"insert", "INSERT", "NEW TABLE AS hf_changed"},
                             {"update", "UPDATE", "OLD TABLE AS hf_before NEW TABLE AS hf_changed"},
                             {"delete", "DELETE", "OLD TABLE AS hf_changed"}};
-    auto statementTriggers = [&](const QString& table, const char* name, const QString& call) {
+    auto statementTriggers = [&](const QString& table, const char* name, const QString& call, const int* need = nullptr) {
         for (const Event& e : events)
-            out << QStringLiteral("CREATE OR REPLACE TRIGGER %1_%2 AFTER %3 ON %4.%5 REFERENCING %6 FOR EACH STATEMENT "
+            if (need && need[&e - events] == 0)   // the persons' own policies say all there is
+                out << QStringLiteral("DROP TRIGGER IF EXISTS %1_%2 ON %3.%4").arg(QLatin1String(name), QLatin1String(e.name), s, table);
+            else
+                out << QStringLiteral("CREATE OR REPLACE TRIGGER %1_%2 AFTER %3 ON %4.%5 REFERENCING %6 FOR EACH STATEMENT "
                                   "EXECUTE FUNCTION %4.%7")
                        .arg(QLatin1String(name), QLatin1String(e.name), QLatin1String(e.command), s, table,
                             QLatin1String(e.rows), call);
@@ -373,8 +442,9 @@ QStringList SetupStatements(const Names& n) {
     auto rightsTrigger = [&](const QString& table, const Levels& own) {
         // The row triggers of earlier set-ups asked the level for every row.
         out << QStringLiteral("DROP TRIGGER IF EXISTS hf_rights ON %1.%2").arg(s, table);
+        const int need[] = {own.insert, own.update, own.remove};
         statementTriggers(table, "hf_rights",
-                          QStringLiteral("hf_check_rights('%1', '%2', '%3')").arg(own.insert).arg(own.update).arg(own.remove));
+                          QStringLiteral("hf_check_rights('%1', '%2', '%3')").arg(own.insert).arg(own.update).arg(own.remove), need);
     };
     for (const PerUserTable& t : kPerUserTables)
         rightsTrigger(QString::fromLatin1(t.name), t.own);
@@ -395,6 +465,21 @@ QStringList SetupStatements(const Names& n) {
     out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_rules_insert AFTER INSERT ON %1.zusammenfassung "
                           "REFERENCING NEW TABLE AS hf_changed FOR EACH STATEMENT EXECUTE FUNCTION %1.hf_summary_rules_added()")
                .arg(s);
+    // Rights and the default level decide who is an administrator.
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_persons AFTER INSERT OR UPDATE OR DELETE ON %1.anwenderrechte "
+                          "FOR EACH STATEMENT EXECUTE FUNCTION %1.hf_sync_persons()")
+               .arg(s);
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_persons_insert AFTER INSERT ON %1.parameter FOR EACH ROW "
+                          "WHEN (NEW.parameter = 'NewProfiles') EXECUTE FUNCTION %1.hf_sync_persons()")
+               .arg(s);
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_persons_update AFTER UPDATE ON %1.parameter FOR EACH ROW "
+                          "WHEN (NEW.parameter = 'NewProfiles' OR OLD.parameter = 'NewProfiles') EXECUTE FUNCTION %1.hf_sync_persons()")
+               .arg(s);
+    out << QStringLiteral("CREATE OR REPLACE TRIGGER hf_persons_delete AFTER DELETE ON %1.parameter FOR EACH ROW "
+                          "WHEN (OLD.parameter = 'NewProfiles') EXECUTE FUNCTION %1.hf_sync_persons()")
+               .arg(s);
+    // Every person's own policies as this version makes them (an older set-up had none).
+    out << QStringLiteral("SELECT %1.hf_person_policies(rolle, true) FROM %1.serverrollen").arg(s);
     out << QStringLiteral("DROP FUNCTION IF EXISTS %1.hf_guard_rights()").arg(s);
     out << QStringLiteral("DROP FUNCTION IF EXISTS %1.hf_guard_summary()").arg(s);
     return out;

@@ -341,6 +341,48 @@ TEST_F(ServerModeTest, RefusalsReachThePersonInPlainWords) {
     }
 }
 
+// Whose rows a person reads follows their rights at once, in sessions already open: made
+// an administrator (by a rights row or by the default level of new profiles), they read
+// everyone's; no longer one, their own again; mapped to another profile, that profile's.
+TEST_F(ServerModeTest, ReadingFollowsRightsAtOnce) {
+    auto anna = engineOf(people[0]);
+    auto chef = engineOf(people[2]);
+    auto profilesAnnaReads = [&](const char* table) {
+        ResultSetPtr rs;
+        EXPECT_FALSE(anna->query(QStringLiteral("SELECT string_agg(DISTINCT anwender, ',' ORDER BY anwender) FROM %1")
+                                     .arg(QLatin1String(table)),
+                                 rs));
+        return rs && !rs->isEOF() ? rs->Fields(0).toString() : QStringLiteral("?");
+    };
+    auto chefDoes = [&](const QString& sql) {
+        const DbError err = chef->execute(sql);
+        EXPECT_FALSE(err) << sql.toStdString() << ": " << err.description.toStdString();
+    };
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("anna"));
+    EXPECT_EQ(profilesAnnaReads("regeln"), QStringLiteral("anna"));
+
+    chefDoes(QStringLiteral("UPDATE anwenderrechte SET rechte=3 WHERE anwender='anna'"));
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("anna,bert"));
+    EXPECT_EQ(profilesAnnaReads("regeln"), QStringLiteral("anna,bert,chef"));
+    chefDoes(QStringLiteral("UPDATE anwenderrechte SET rechte=1 WHERE anwender='anna'"));
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("anna"));
+
+    chefDoes(QStringLiteral("DELETE FROM anwenderrechte WHERE anwender='anna'"));
+    chefDoes(QStringLiteral("DELETE FROM parameter WHERE parameter='NewProfiles'"));
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("anna"));
+    chefDoes(QStringLiteral("INSERT INTO parameter (parameter, value) VALUES ('NewProfiles', '3')"));
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("anna,bert"));
+    chefDoes(QStringLiteral("UPDATE parameter SET value='0' WHERE parameter='NewProfiles'"));
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("anna"));
+    EXPECT_TRUE(anna->execute(QStringLiteral("UPDATE status SET bemerkung='x' WHERE anwender='anna'"))) << "level 0 changed an entry";
+
+    ASSERT_TRUE(server::AddPerson(*admin, people[0].role, QStringLiteral("bert")).ok);
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("bert"));
+    // The set-up keeps what the persons read.
+    ASSERT_TRUE(server::RunSetup(*admin).ok);
+    EXPECT_EQ(profilesAnnaReads("status"), QStringLiteral("bert"));
+}
+
 // The set-up twice changes nothing: same roles, policies, grants, triggers, functions, owners.
 TEST_F(ServerModeTest, SetupTwiceChangesNothing) {
     const QString snapshot = QStringLiteral(
