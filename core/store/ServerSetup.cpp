@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <array>
+
 namespace hf::server {
 namespace {
 
@@ -70,8 +72,6 @@ QString ownCondition(const QString& s, int level) {
     return QStringLiteral("(SELECT %1.hf_rows(%2)) IN (anwender, %3)").arg(s).arg(level).arg(allRows());
 }
 
-// An empty condition leaves the command to the persons' own policies (or to nobody).
-// `seen` is what a person reads: the rows an update or a delete is first tried on.
 // Per table, the commands every person may do on their own rows, whatever their level:
 // these are each person's own policies with the profile as a constant (level 3: all rows),
 // so reading costs no look-up of the session's level. They are remade only when a person's
@@ -92,6 +92,8 @@ QString personCommands() {
     return QStringLiteral("(VALUES %1) v(t, c)").arg(rows.join(QStringLiteral(", ")));
 }
 
+// An empty condition leaves the command to the persons' own policies (or to nobody).
+// `seen` is what a person reads: the rows an update or a delete is first tried on.
 QStringList policies(const QString& s, const QString& table, const QString& owner, const QString& people,
                      const QString& select, const QString& insert, const QString& update, const QString& remove,
                      const QString& seen) {
@@ -130,6 +132,13 @@ QString definer(const QString& s, const QString& signature, const QString& retur
         .arg(s, signature, returns, QLatin1String(language), QLatin1String(volatility), body);
 }
 
+// A piece of the owner's functions, run with their rights and pinned search_path: no
+// second switch of user and settings inside a call that already made it.
+QString ownersPiece(const QString& s, const QString& signature, const QString& returns, const QString& body) {
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2 RETURNS %3 LANGUAGE plpgsql STABLE AS $hf$%4$hf$")
+        .arg(s, signature, returns, body);
+}
+
 QStringList functions(const Names& n) {
     const QString s = QuoteIdent(n.schema);
     QStringList out;
@@ -137,7 +146,7 @@ QStringList functions(const Names& n) {
     out << definer(s, QStringLiteral("hf_profile()"), QStringLiteral("varchar"), "plpgsql", "STABLE",
                    QStringLiteral(" BEGIN RETURN (SELECT anwender FROM %1.serverrollen WHERE rolle = session_user); END ").arg(s));
     // No rights row: the default level of new profiles, as the programs read it.
-    out << definer(s, QStringLiteral("hf_level_of(p varchar)"), QStringLiteral("integer"), "plpgsql", "STABLE",
+    out << ownersPiece(s, QStringLiteral("hf_level_of(p varchar)"), QStringLiteral("integer"),
                    QStringLiteral(" DECLARE l integer; BEGIN "
                                   "IF p IS NULL THEN RETURN -1; END IF; "
                                   "SELECT rechte INTO l FROM %1.anwenderrechte WHERE anwender = p; "
@@ -190,14 +199,11 @@ QStringList functions(const Names& n) {
                                   "UPDATE %1.serverrollen SET sicht = want WHERE rolle = p_role AND sicht IS DISTINCT FROM want; "
                                   "IF waits IN ('0', '') THEN PERFORM set_config('lock_timeout', waits, true); END IF; END ")
                        .arg(s, allRows(), personCommands(), lit(n.schema)));
-    // After rights or the default level of new profiles changed: the persons whose
-    // administrator rights differ from their policies.
+    // After rights or the default level of new profiles changed: every person's policies
+    // are looked at, and remade where administrator rights differ from them.
     out << definer(s, QStringLiteral("hf_sync_persons()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
-                   QStringLiteral(" BEGIN PERFORM %1.hf_person_policies(m.rolle, false) FROM %1.serverrollen m "
-                                  "WHERE m.sicht IS DISTINCT FROM CASE WHEN %1.hf_level_of(m.anwender) = 3 THEN %2 ELSE m.anwender END "
-                                  "AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = m.rolle); "
-                                  "RETURN NULL; END ")
-                       .arg(s, allRows()));
+                   QStringLiteral(" BEGIN PERFORM %1.hf_person_policies(m.rolle, false) FROM %1.serverrollen m; RETURN NULL; END ")
+                       .arg(s));
     // The first closed month of the user that the interval touches, as YYYY-MM.
     out << definer(s, QStringLiteral("hf_closed_month(p_user varchar, p_from timestamp, p_to timestamp)"),
                    QStringLiteral("text"), "plpgsql", "STABLE",
@@ -429,22 +435,26 @@ QStringList SetupStatements(const Names& n) {
     const Event events[] = {{"insert", "INSERT", "NEW TABLE AS hf_changed"},
                             {"update", "UPDATE", "OLD TABLE AS hf_before NEW TABLE AS hf_changed"},
                             {"delete", "DELETE", "OLD TABLE AS hf_changed"}};
-    auto statementTriggers = [&](const QString& table, const char* name, const QString& call, const int* need = nullptr) {
-        for (const Event& e : events)
-            if (need && need[&e - events] == 0)   // the persons' own policies say all there is
+    // `need` per event, in the order of `events`: none where any person may (their own
+    // policies say all there is).
+    auto statementTriggers = [&](const QString& table, const char* name, const QString& call, std::array<int, 3> need = {4, 4, 4}) {
+        for (std::size_t i = 0; i < std::size(events); ++i) {
+            const Event& e = events[i];
+            if (need[i] == 0)
                 out << QStringLiteral("DROP TRIGGER IF EXISTS %1_%2 ON %3.%4").arg(QLatin1String(name), QLatin1String(e.name), s, table);
             else
                 out << QStringLiteral("CREATE OR REPLACE TRIGGER %1_%2 AFTER %3 ON %4.%5 REFERENCING %6 FOR EACH STATEMENT "
-                                  "EXECUTE FUNCTION %4.%7")
-                       .arg(QLatin1String(name), QLatin1String(e.name), QLatin1String(e.command), s, table,
-                            QLatin1String(e.rows), call);
+                                      "EXECUTE FUNCTION %4.%7")
+                           .arg(QLatin1String(name), QLatin1String(e.name), QLatin1String(e.command), s, table,
+                                QLatin1String(e.rows), call);
+        }
     };
     auto rightsTrigger = [&](const QString& table, const Levels& own) {
         // The row triggers of earlier set-ups asked the level for every row.
         out << QStringLiteral("DROP TRIGGER IF EXISTS hf_rights ON %1.%2").arg(s, table);
-        const int need[] = {own.insert, own.update, own.remove};
         statementTriggers(table, "hf_rights",
-                          QStringLiteral("hf_check_rights('%1', '%2', '%3')").arg(own.insert).arg(own.update).arg(own.remove), need);
+                          QStringLiteral("hf_check_rights('%1', '%2', '%3')").arg(own.insert).arg(own.update).arg(own.remove),
+                          {own.insert, own.update, own.remove});
     };
     for (const PerUserTable& t : kPerUserTables)
         rightsTrigger(QString::fromLatin1(t.name), t.own);
