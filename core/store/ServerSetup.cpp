@@ -246,18 +246,18 @@ QStringList functions(const Names& n) {
                        .arg(s));
     // The month's figures of a closed month stay as they were closed: one look at the
     // closed months for all rows a statement wrote (and, for an update, the rows it left).
+    const auto firstClosedOf = [&s](const char* rows) {
+        return QStringLiteral("SELECT c.anwender, c.jahr || '-' || lpad(c.monat::text, 2, '0') INTO u, m FROM %2 n "
+                              "JOIN %1.monatsabschluss c ON c.anwender = n.anwender AND c.jahr = n.jahr AND c.monat = n.monat "
+                              "ORDER BY c.jahr, c.monat LIMIT 1; ")
+            .arg(s, QLatin1String(rows));
+    };
     out << definer(s, QStringLiteral("hf_check_summary_closed()"), QStringLiteral("trigger"), "plpgsql", "VOLATILE",
-                   QStringLiteral(" DECLARE m text; u text; BEGIN "
-                                  "SELECT c.anwender, c.jahr || '-' || lpad(c.monat::text, 2, '0') INTO u, m FROM hf_changed n "
-                                  "JOIN %1.monatsabschluss c ON c.anwender = n.anwender AND c.jahr = n.jahr AND c.monat = n.monat "
-                                  "ORDER BY c.jahr, c.monat LIMIT 1; "
-                                  "IF m IS NULL AND TG_OP = 'UPDATE' THEN "
-                                  "SELECT c.anwender, c.jahr || '-' || lpad(c.monat::text, 2, '0') INTO u, m FROM hf_before n "
-                                  "JOIN %1.monatsabschluss c ON c.anwender = n.anwender AND c.jahr = n.jahr AND c.monat = n.monat "
-                                  "ORDER BY c.jahr, c.monat LIMIT 1; END IF; "
+                   QStringLiteral(" DECLARE m text; u text; BEGIN %3"
+                                  "IF m IS NULL AND TG_OP = 'UPDATE' THEN %4END IF; "
                                   "IF m IS NOT NULL AND NOT %1.hf_is_admin() THEN %2 END IF; "
                                   "RETURN NULL; END ")
-                       .arg(s, refuse));
+                       .arg(s, refuse, firstClosedOf("hf_changed"), firstClosedOf("hf_before")));
     // A month's rules are the profile's (level 3 writes those): below level 3 a new month
     // takes them from the rules, a stored month keeps its own unless it takes the rules.
     // New months are looked at once a statement and mended only where they differ (the
